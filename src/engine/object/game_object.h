@@ -1,0 +1,239 @@
+#pragma once
+// Scene objects, components and transforms.
+//
+// Lifetime: a Scene owns its GameObjects; a GameObject owns its Components and children.
+// Destroy() takes effect at once for everything observable (handles read absent, OnDisable and
+// OnDestroy run, routines and tweens of the object are cancelled without callbacks); the memory
+// is released at the end of the frame so pointers on the current call stack stay valid.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/object/math.h"
+#include "engine/object/ref.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Routine;
+class RoutineHandle;
+
+// Position, rotation (Euler degrees, applied Z then X then Y is not needed: 2D game, so rotation
+// about Z is what drawing uses; X and Y are kept for the camera turns) and scale, local to the
+// parent. A zero scale axis makes the world-to-local inverse degenerate; conversions then treat
+// that axis as scale 1 rather than dividing by zero.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;          // world position
+    void SetPosition(Vec3 world);   // keeps the world position under the current parent
+    Vec3 eulerAngles() const;       // world rotation (sum of Z rotations along the chain, etc.)
+    void SetEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;        // product of scales along the chain
+
+    Vec3 TransformPoint(Vec3 local) const;         // local → world
+    Vec3 InverseTransformPoint(Vec3 world) const;  // world → local
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+private:
+    GameObject& owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Vec3 localEuler_{0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+class Component {
+public:
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;  // the object's name
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // A weak handle to this component as its own type.
+    template <class T = Component>
+    Ref<T> Self() {
+        return Ref<T>(static_cast<T*>(this), token_);
+    }
+
+    // Routines run at once up to their first wait; they end when this component is destroyed
+    // or its object is deactivated, without running further.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Hooks, called by the engine in the order of the frame.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+};
+
+class GameObject {
+public:
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    std::string tag;
+    int layer = 0;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Runs OnEnable/OnDisable of the components whose effective state changes, children too.
+    void SetActive(bool active);
+    bool destroyed() const { return destroyed_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return childView_; }
+    // Moves this object under a new parent (nullptr: scene root). With keepWorld the world
+    // position, rotation and scale stay as they were.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    GameObject* FindChild(std::string_view name) const;  // direct child by name
+    Scene* scene() const { return scene_; }
+
+    Ref<GameObject> Self() { return Ref<GameObject>(this, token_); }
+
+    // Adds a component; Awake runs at once, OnEnable too when the object is active.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Self first, then descendants depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : childView_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parent_)
+            if (auto* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend class Engine;
+    GameObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (auto* child : childView_) child->CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    Scene* scene_;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<GameObject*> childView_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{*this};
+    std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+};
+
+// Creates an object at the root of the active scene (or under parent, in the parent's scene).
+GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+// Destroys the object with its children and components (see the lifetime note above).
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+// Marks a root object (or the root above it) to survive scene switches.
+void DontDestroyOnLoad(GameObject* object);
+
+// Find-by-type over every loaded scene, kept objects included; active objects only unless asked.
+template <class T>
+T* FindFirstObjectByType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsByType(bool includeInactive = false);
+
+// Object templates are builder functions: they create a fresh object under the given parent
+// (nullptr: the active scene's root) and return it.
+using Prefab = std::function<GameObject*(GameObject* parent)>;
+
+}  // namespace eng
+
+#include "engine/object/find.inl"
