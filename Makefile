@@ -30,7 +30,7 @@ bench: deps
 
 fuzz-smoke: deps
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(NPROC)
+	@cmake --build --preset fuzz -j $(NPROC) --target fuzz_all
 	@scripts/fuzz-smoke build/fuzz
 
 clean:

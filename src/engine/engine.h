@@ -1,6 +1,7 @@
 #pragma once
 // The engine instance: owns the scenes, the clock, the main-thread queue and the platform
 // services, and runs frames. One Engine lives at a time; tests make a fresh one per test.
+#include <functional>
 #include <memory>
 
 namespace eng {
@@ -30,6 +31,15 @@ public:
     void SetApplicationPaused(bool paused);  // OnApplicationPause to every component
     bool quitRequested() const;
     void RequestQuit();  // the game asks to exit; the app loop stops after this frame
+
+    // Counts the engines made in this process (1 for the first). State kept in statics across
+    // engines (single instances) compares it to tell a new run from the old one.
+    static unsigned long long RunId();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng

@@ -21,12 +21,13 @@ namespace eng {
 class GameObject;
 class Scene;
 class Routine;
+struct ComponentAccess;  // the engine's internal access (object/world.h)
 class RoutineHandle;
 
-// Position, rotation (Euler degrees, applied Z then X then Y is not needed: 2D game, so rotation
-// about Z is what drawing uses; X and Y are kept for the camera turns) and scale, local to the
-// parent. A zero scale axis makes the world-to-local inverse degenerate; conversions then treat
-// that axis as scale 1 rather than dividing by zero.
+// Position, rotation (Euler degrees, applied Z, then X, then Y; a 2D game mostly turns about Z,
+// X and Y are kept for camera turns) and scale, local to the parent. A zero scale axis makes the
+// world-to-local inverse degenerate; conversions then treat that axis as scale 1 rather than
+// dividing by zero. World rotation is the per-axis sum along the chain (exact for Z-only turns).
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -99,17 +100,25 @@ public:
 
 protected:
     Component() = default;
+    // For generic bases (single-instance classes), so that a derived class overriding OnEnable or
+    // OnApplicationQuit cannot skip them: run just before the first OnEnable, and just before
+    // OnApplicationQuit.
+    virtual void BaseFirstEnable() {}
+    virtual void BaseApplicationQuit() {}
 
 private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend struct ComponentAccess;
     GameObject* owner_ = nullptr;
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
+    long long createdFrame_ = 0;  // frame count when added; Start waits for a later frame
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool everEnabled_ = false;
     bool destroyed_ = false;
 };
 
@@ -195,6 +204,7 @@ private:
     friend class Scene;
     friend class Component;
     friend class Engine;
+    friend struct ComponentAccess;
     GameObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
     template <class T>
@@ -221,10 +231,12 @@ GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
 // Destroys the object with its children and components (see the lifetime note above).
 void Destroy(GameObject* object);
 void Destroy(Component* component);
-// Marks a root object (or the root above it) to survive scene switches.
+// Marks a root object (or the root above it) to survive scene switches: it moves to the scene of
+// kept objects, which lives as long as the engine.
 void DontDestroyOnLoad(GameObject* object);
 
-// Find-by-type over every loaded scene, kept objects included; active objects only unless asked.
+// Find-by-type over every loaded scene (kept objects first, then the active scene, each in
+// hierarchy order); active objects only unless asked.
 template <class T>
 T* FindFirstObjectByType(bool includeInactive = false);
 template <class T>

@@ -40,13 +40,39 @@ private:
     std::shared_ptr<State> state_;
 };
 
-struct WaitSeconds { float seconds; };
-struct WaitRealSeconds { float seconds; };
+// The constructors let `WaitSeconds(1.0f)` compile on compilers without parenthesised
+// aggregate initialisation.
+//
+// Timing rule: a WaitSeconds(s) begun during frame k adds up Time::deltaTime() of frames k+1,
+// k+2, ... and ends at the first step 6 where that sum reaches s (within 1e-6 s, so float frame
+// times such as 0.1f do not cost an extra frame). s <= 0 ends at step 6 of frame k+1, the same as
+// NextFrame. WaitRealSeconds is the same with Time::unscaledDeltaTime().
+// NextFrame ends at step 6 of frame k+1. EndOfFrame ends at step 7 of frame k (after LateUpdate
+// and tweens), or of frame k+1 when begun during that end-of-frame pass. NextFixedStep ends at
+// the next fixed step that falls due after the wait began. WaitUntil/WaitWhile are first tested
+// at the next step 6 (frame k itself when begun before it) and then once per frame. Awaiting a
+// routine or an operation that is already done goes on at once; otherwise the waiter goes on as
+// soon as the awaited routine ends by itself, or at the next step 6 after it is stopped or the
+// operation finishes. No wait ends in the pass during which it was begun.
+struct WaitSeconds {
+    WaitSeconds(float s) : seconds(s) {}
+    float seconds;
+};
+struct WaitRealSeconds {
+    WaitRealSeconds(float s) : seconds(s) {}
+    float seconds;
+};
 struct NextFrame {};
 struct EndOfFrame {};
 struct NextFixedStep {};
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitUntil {
+    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+};
 
 // Something that finishes later (scene load, web request, decode). Progress 0..1.
 class AsyncOperation {

@@ -1,0 +1,101 @@
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_decode.h"
+#include "engine/audio/mixer.h"
+
+namespace {
+
+eng::AudioClipPtr Noise(const char* name, double seconds, int channels, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-0.3f, 0.3f);
+    std::vector<float> s(static_cast<size_t>(seconds * 48000) * channels);
+    for (float& x : s) x = d(rng);
+    return eng::AudioClip::FromPcm(name, std::move(s), channels, 48000);
+}
+
+// One 512-frame buffer of a song (instrumental and voices) with six effects over it, all at a
+// playback rate other than 1. buffer_share is the time taken over the buffer's duration.
+void BM_Mix512(benchmark::State& state) {
+    constexpr int kFrames = 512;
+    eng::Mixer mixer(48000);
+    auto inst = Noise("inst", 60, 2, 1);
+    auto voices = Noise("voices", 60, 2, 2);
+    auto effect = Noise("effect", 1, 1, 3);
+    std::vector<eng::Mixer::VoiceId> ids;
+    for (const auto& clip : {inst, voices}) {
+        auto v = mixer.CreateVoice();
+        mixer.SetClip(v, clip);
+        mixer.SetLoop(v, true);
+        ids.push_back(v);
+    }
+    mixer.PlayTogether(ids);
+    for (int i = 0; i < 6; ++i) {
+        auto v = mixer.CreateVoice();
+        mixer.SetClip(v, effect);
+        mixer.SetLoop(v, true);
+        mixer.SetVolume(v, 0.5f);
+        mixer.Play(v);
+        ids.push_back(v);
+    }
+    for (auto v : ids) mixer.SetPitch(v, 1.25f);
+    std::vector<float> out(kFrames * eng::Mixer::kChannels);
+    for (auto _ : state) {
+        mixer.Render(out.data(), kFrames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    const double bufferSeconds = static_cast<double>(kFrames) / 48000.0;
+    state.counters["buffer_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Mix512);
+
+std::filesystem::path LongestSong() {
+    std::filesystem::path best;
+    double bestSeconds = -1;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::path(GAME_BUILT_CONTENT_DIR) / "MusicData";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".mp3") continue;
+        SF_INFO info{};
+        SNDFILE* f = sf_open(e.path().string().c_str(), SFM_READ, &info);
+        if (!f) continue;
+        const double seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0;
+        sf_close(f);
+        if (seconds > bestSeconds) {
+            bestSeconds = seconds;
+            best = e.path();
+        }
+    }
+    return best;
+}
+
+void BM_DecodeLongestSong(benchmark::State& state) {
+    const auto path = LongestSong();
+    if (path.empty()) {
+        state.SkipWithError("no .mp3 under " GAME_BUILT_CONTENT_DIR "/MusicData/ (build the content first)");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        auto r = eng::DecodeAudioFile(path, 48000);
+        if (!r.ok()) {
+            state.SkipWithError(r.error.c_str());
+            return;
+        }
+        seconds = r.clip->lengthSeconds();
+        benchmark::DoNotOptimize(r.clip);
+    }
+    state.SetLabel(path.filename().string());
+    state.counters["song_seconds"] = seconds;
+}
+BENCHMARK(BM_DecodeLongestSong)->Unit(benchmark::kMillisecond);
+
+}  // namespace

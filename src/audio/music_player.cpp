@@ -1,0 +1,167 @@
+#include "audio/music_player.h"
+
+#include <utility>
+
+#include "engine/audio/audio_decode.h"
+#include "engine/platform/log.h"
+#include "engine/resources/resources.h"
+#include "engine/store/files.h"
+
+void MusicPlayer::Awake() {
+    instrumentalSource_ =
+        eng::CreateObject("instrumental", &gameObject())->AddComponent<eng::AudioSource>()->Self<eng::AudioSource>();
+    vocalSource_ =
+        eng::CreateObject("vocal", &gameObject())->AddComponent<eng::AudioSource>()->Self<eng::AudioSource>();
+    eng::LogInfo("Init audio source");
+}
+
+void MusicPlayer::BeginLoad(std::shared_ptr<const Song> song) {
+    StopAllRoutines();  // results of an earlier load must not land in this one
+    song_ = std::move(song);
+    loadCompleted_ = false;
+    clipsFromFiles_ = false;
+    vocalPending_ = false;
+    playsVocal_ = false;
+    if (auto* s = instrumentalSource()) s->SetClip(nullptr);
+    if (auto* s = vocalSource()) s->SetClip(nullptr);
+}
+
+void MusicPlayer::LoadSongAudio(std::shared_ptr<const Song> song, eng::AudioClipPtr clip) {
+    BeginLoad(std::move(song));
+    if (!clip || !instrumentalSource()) {
+        eng::LogError("MusicPlayer: no clip to play");
+        onLoadMusicError.Raise();
+        return;
+    }
+    instrumentalSource()->SetClip(std::move(clip));
+    onLoadMusicCompleted.Raise();
+    loadCompleted_ = true;
+}
+
+void MusicPlayer::LoadSongAudio(std::shared_ptr<const Song> song, const StageMusic& stage) {
+    BeginLoad(std::move(song));
+    if (!song_ || !instrumentalSource()) {
+        eng::LogError("MusicPlayer: no song to load");
+        onLoadMusicError.Raise();
+        return;
+    }
+    const bool wantsVocal = song_->hasVocal;
+    if (stage.musicInst) {
+        instrumentalSource()->SetClip(stage.musicInst);
+        if (wantsVocal && vocalSource()) vocalSource()->SetClip(stage.musicVoice);
+        StartRoutine(WaitAndFinishLoad());
+        return;
+    }
+    clipsFromFiles_ = true;
+    vocalPending_ = wantsVocal;
+    StartRoutine(LoadAudioFile(Track::Instrumental, song_->GetInstFileName()));
+    if (wantsVocal) StartRoutine(LoadAudioFile(Track::Vocal, song_->GetVoiceFileName()));
+}
+
+eng::Routine MusicPlayer::WaitAndFinishLoad() {
+    co_await eng::NextFixedStep();
+    CheckLoadComplete();
+}
+
+std::optional<std::filesystem::path> MusicPlayer::TrackPath(const std::string& name) {
+    if (!eng::IsSafeName(name)) return std::nullopt;
+    const std::string file = name + ".mp3";
+    std::filesystem::path downloaded = eng::DataFolder() / "MusicData" / file;
+    if (eng::FileExists(downloaded)) return downloaded;
+    return eng::ResolveResource("MusicData/" + file);
+}
+
+eng::Routine MusicPlayer::LoadAudioFile(Track track, std::string name) {
+    const bool vocal = track == Track::Vocal;
+    const std::optional<std::filesystem::path> path = TrackPath(name);
+    bool ok = false;
+    if (path) {
+        eng::LogInfo("load from directory :: path :: file://" + path->string());
+        auto op = eng::DecodeAudioFileAsync(*path);
+        co_await op;
+        const eng::AudioDecodeResult& result = op->result();
+        if (result.ok()) {
+            if (auto* s = vocal ? vocalSource() : instrumentalSource()) s->SetClip(result.clip);
+            ok = true;
+        } else {
+            eng::LogError("MusicPlayer: /MusicData/" + name + ".mp3 not loaded: " + result.error);
+        }
+    } else {
+        eng::LogError("MusicPlayer: /MusicData/" + name + ".mp3 is missing or not a safe name");
+    }
+    if (vocal) vocalPending_ = false;
+    if (!ok && !vocal) {
+        onLoadMusicError.Raise();
+        co_return;
+    }
+    CheckLoadComplete();
+}
+
+void MusicPlayer::CheckLoadComplete() {
+    const eng::AudioSource* inst = instrumentalSource();
+    const eng::AudioSource* voice = vocalSource();
+    const bool hasInst = inst && inst->clip();
+    const bool hasVoice = voice && voice->clip();
+    eng::LogInfo(std::string("Load song complete ") + (hasInst ? " audio 1 " : " ") +
+                 (hasVoice ? " audio 2" : ""));
+    if (!song_ || loadCompleted_ || !hasInst) return;
+    if (!song_->hasVocal) {
+        Complete(false);
+    } else if (hasVoice) {
+        Complete(true);
+    } else if (!vocalPending_) {
+        eng::LogWarning("MusicPlayer: no voice track for " + song_->id +
+                        "; playing the instrumental alone");
+        Complete(false);
+    }
+}
+
+void MusicPlayer::Complete(bool withVocal) {
+    playsVocal_ = withVocal;
+    onLoadMusicCompleted.Raise();
+    loadCompleted_ = true;
+}
+
+void MusicPlayer::Play() {
+    if (!instrumentalSource()) return;
+    if (playsVocal_) eng::AudioSource::PlayTogether({instrumentalSource(), vocalSource()});
+    else instrumentalSource()->Play();
+}
+
+void MusicPlayer::Pause() {
+    if (playsVocal_) eng::AudioSource::PauseTogether({instrumentalSource(), vocalSource()});
+    else if (auto* s = instrumentalSource()) s->Pause();
+}
+
+void MusicPlayer::ChangeTime(float time) {
+    if (playsVocal_) eng::AudioSource::SetTimeTogether({instrumentalSource(), vocalSource()}, time);
+    else if (auto* s = instrumentalSource()) s->SetTime(time);
+}
+
+void MusicPlayer::SetVolume(bool isVocal, float volume) {
+    if (auto* s = isVocal ? vocalSource() : instrumentalSource()) s->SetVolume(volume);
+}
+
+void MusicPlayer::ChangePlaybackSpeed(float pitch) {
+    if (auto* s = instrumentalSource()) s->SetPitch(pitch);
+    if (auto* s = vocalSource()) s->SetPitch(pitch);
+}
+
+float MusicPlayer::GetTime() const {
+    const eng::AudioSource* s = instrumentalSource();
+    return s ? s->time() : 0.0f;
+}
+
+float MusicPlayer::GetLength() const {
+    const eng::AudioSource* s = instrumentalSource();
+    return (s && s->clip()) ? s->clip()->length() : 0.0f;
+}
+
+void MusicPlayer::Dispose() {
+    if (!clipsFromFiles_) return;
+    for (eng::AudioSource* s : {instrumentalSource(), vocalSource()}) {
+        if (!s || !s->clip()) continue;
+        s->Stop();
+        s->SetClip(nullptr);
+    }
+}

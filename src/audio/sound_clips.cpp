@@ -1,0 +1,42 @@
+#include "audio/sound_clips.h"
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "engine/audio/audio_decode.h"
+#include "engine/platform/log.h"
+#include "engine/resources/resources.h"
+
+namespace {
+
+bool IsPlainId(std::string_view s) {
+    if (s.empty() || s.find("..") != std::string_view::npos) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+eng::AudioClipPtr LoadSoundClip(std::string_view folder, std::string_view name) {
+    if (!IsPlainId(name)) return nullptr;
+    std::string base(folder == kBuiltinSoundFolder ? kSoundContentFolder : folder);
+    base += name;
+    static std::map<std::string, eng::AudioClipPtr, std::less<>> cache;  // by file path
+    for (std::string_view ext : {"", ".wav", ".ogg", ".mp3", ".flac"}) {
+        auto file = eng::ResolveResource(base + std::string(ext));
+        if (!file) continue;
+        const std::string key = file->string();
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        auto result = eng::DecodeAudioFile(*file);
+        if (!result.ok()) {
+            eng::LogWarning("Sound clip " + base + ": " + result.error);
+            return nullptr;
+        }
+        cache.emplace(key, result.clip);
+        return result.clip;
+    }
+    return nullptr;
+}

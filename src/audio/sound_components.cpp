@@ -1,0 +1,27 @@
+#include "audio/sound_components.h"
+
+#include "audio/sound_manager.h"
+
+std::string_view ButtonSoundName(ButtonSoundType type) {
+    switch (type) {
+        case ButtonSoundType::se_bt: return "se_bt";
+        case ButtonSoundType::se_bt_ok: return "se_bt_ok";
+        case ButtonSoundType::se_bt_cancel: return "se_bt_cancel";
+    }
+    return "se_bt";
+}
+
+void ButtonSound::PlayClickSound() {
+    if (auto* m = AudioManager2::Instance()) m->PlaySFX(ButtonSoundName(buttonType), "", -1.0f);
+}
+
+void PlayOnEnable::OnEnable() {
+    if (soundFx.empty()) return;
+    if (auto* m = AudioManager2::Instance()) m->PlaySFX(soundFx, "", -1.0f);
+}
+
+void PlaySoundOnEnable::OnEnable() {
+    auto* m = AudioManager2::Instance();
+    if (!m) return;
+    for (const auto& clip : listAudioClip) m->PlaySFX(clip, "");
+}

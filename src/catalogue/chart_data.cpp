@@ -1,0 +1,350 @@
+#include "catalogue/chart_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "core/game_constants.h"
+#include "engine/platform/log.h"
+#include "engine/resources/resources.h"
+#include "engine/store/files.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+    {"a1", "singer"},     {"b1", "start_time"},     {"c1", "min_length"},  {"d1", "max_length"},
+    {"e1", "num_note"},   {"f1", "mustHitSection"}, {"g1", "track_1"},     {"h1", "note_id"},
+    {"i1", "sub_size_y"}, {"k1", "size_y"},         {"l1", "extra_notes"}, {"n1", "length"},
+    {"o1", "notes"},      {"p1", "num"},
+};
+
+// Deepest [ / { nesting outside strings; stops counting once past the bound.
+bool NestingWithin(std::string_view text, int bound) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > bound) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+constexpr int kMaxWarningLines = 10;
+
+// Builds the chart from the parsed root. A failure leaves `error` set.
+class Builder {
+public:
+    explicit Builder(ChartData& chart) : chart_(chart) {}
+
+    bool Build(const json& root) {
+        chart_.minLength = Int(root, "min_length", "chart");
+        chart_.maxLength = Int(root, "max_length", "chart");
+        chart_.songName = String(root, "songName", "chart");
+        chart_.singer = String(root, "singer", "chart");
+        chart_.numNote = Int(root, "num_note", "chart");
+        chart_.bpm = Int(root, "bpm", "chart");
+        chart_.speedOffset = Float(root, "speed_offset", "chart");
+
+        if (Present(root, "score_star_1", "chart", &json::is_number)) {
+            chart_.scoreStar1 = Int(root, "score_star_1", "chart");
+            chart_.scoreStar2 = Int(root, "score_star_2", "chart");
+            chart_.scoreStar3 = Int(root, "score_star_3", "chart");
+        } else {
+            chart_.scoreStar1 = GameConstants::SCORE_STAR_1_DEFAULT;
+            chart_.scoreStar2 = GameConstants::SCORE_STAR_2_DEFAULT;
+            chart_.scoreStar3 = GameConstants::SCORE_STAR_3_DEFAULT;
+        }
+
+        const json* track = Array(root, "track_1", "chart");
+        if (track) {
+            chart_.segments.reserve(track->size());
+            for (std::size_t s = 0; s < track->size(); ++s)
+                if (!AddSegment((*track)[s], s)) return false;
+        }
+        chart_.segments.shrink_to_fit();
+
+        if (warnings_ > kMaxWarningLines)
+            eng::LogWarning("Chart: " + std::to_string(warnings_ - kMaxWarningLines) +
+                            " more values of the wrong kind");
+        return true;
+    }
+
+    std::string error;
+
+private:
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+
+    void WrongKind(std::string_view where, std::string_view key, std::string_view wanted) {
+        if (++warnings_ <= kMaxWarningLines)
+            eng::LogWarning("Chart: " + std::string(where) + " \"" + std::string(key) +
+                            "\" is not " + std::string(wanted) + ", read as absent");
+    }
+
+    // The value under key when it exists and is not null; a value of another kind than
+    // `is` wants counts as absent, with a warning.
+    const json* Present(const json& obj, std::string_view key, std::string_view where,
+                        bool (json::*is)() const noexcept, std::string_view wanted = "a number") {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null()) return nullptr;
+        if (!((*it).*is)()) {
+            WrongKind(where, key, wanted);
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    int Int(const json& obj, std::string_view key, std::string_view where) {
+        const json* v = Present(obj, key, where, &json::is_number);
+        if (!v) return 0;
+        constexpr auto kMin = std::numeric_limits<int>::min();
+        constexpr auto kMax = std::numeric_limits<int>::max();
+        if (v->is_number_unsigned())
+            return static_cast<int>(std::min<std::uint64_t>(v->get<std::uint64_t>(), kMax));
+        if (v->is_number_integer())
+            return static_cast<int>(std::clamp<std::int64_t>(v->get<std::int64_t>(), kMin, kMax));
+        double d = std::trunc(v->get<double>());
+        return static_cast<int>(std::clamp<double>(d, kMin, kMax));
+    }
+
+    float Float(const json& obj, std::string_view key, std::string_view where) {
+        const json* v = Present(obj, key, where, &json::is_number);
+        if (!v) return 0.0f;
+        constexpr double kMax = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(v->get<double>(), -kMax, kMax));
+    }
+
+    bool Bool(const json& obj, std::string_view key, std::string_view where) {
+        const json* v = Present(obj, key, where, &json::is_boolean, "a boolean");
+        return v && v->get<bool>();
+    }
+
+    std::string String(const json& obj, std::string_view key, std::string_view where) {
+        const json* v = Present(obj, key, where, &json::is_string, "a string");
+        return v ? v->get<std::string>() : std::string();
+    }
+
+    const json* Array(const json& obj, std::string_view key, std::string_view where) {
+        return Present(obj, key, where, &json::is_array, "an array");
+    }
+
+    bool AddRecords(const json& section, std::string_view key, bool extra,
+                    std::vector<NoteTiming>& out, std::string_view where) {
+        const json* list = Array(section, key, where);
+        if (!list) return true;
+        out.reserve(list->size());
+        for (const json& note : *list) {
+            if (!note.is_object())
+                return Fail(std::string(where) + " \"" + std::string(key) +
+                            "\" holds a note record that is not an object");
+            NoteTiming t(Int(note, "note_id", "note"), Float(note, "vol", "note"),
+                         Float(note, "start_time", "note"), Float(note, "length", "note"),
+                         extra ? Int(note, "offset_time", "note") : 0,
+                         Float(note, "sub_size_y", "note"));
+            out.push_back(t);
+        }
+        return true;
+    }
+
+    bool AddSegment(const json& seg, std::size_t index) {
+        const std::string where = "segment " + std::to_string(index);
+        if (!seg.is_object()) return Fail(where + " is not an object");
+        ChartSegment segment;
+        segment.start_time = Int(seg, "start_time", "segment");
+        segment.end_time = Int(seg, "end_time", "segment");
+        segment.speed = Float(seg, "speed", "segment");
+        segment.offset_time = Int(seg, "offset_time", "segment");
+        if (auto it = seg.find("segment_name"); it != seg.end()) segment.segment_name = *it;
+
+        if (const json* groups = Array(seg, "notes", "segment")) {
+            segment.notes.reserve(groups->size());
+            for (std::size_t g = 0; g < groups->size(); ++g) {
+                const json& group = (*groups)[g];
+                const std::string gwhere = where + ", group " + std::to_string(g);
+                if (!group.is_array()) return Fail(gwhere + " is not an array");
+                if (group.empty()) {
+                    eng::LogWarning("Chart: " + gwhere + " is empty, dropped");
+                    continue;
+                }
+                NoteGroup sections;
+                sections.reserve(group.size());
+                for (std::size_t k = 0; k < group.size(); ++k) {
+                    const json& sec = group[k];
+                    const std::string swhere = gwhere + ", section " + std::to_string(k);
+                    if (!sec.is_object()) return Fail(swhere + " is not an object");
+                    ChartSection section;
+                    section.num = Int(sec, "num", "section");
+                    section.note_id = Int(sec, "note_id", "section");
+                    section.mustHitSection = Bool(sec, "mustHitSection", "section");
+                    section.length = Float(sec, "length", "section");
+                    section.size_y = Float(sec, "size_y", "section");
+                    section.start_time = Float(sec, "start_time", "section");
+                    section.speed = segment.speed;
+                    if (!AddRecords(sec, "notes", false, section.notes, swhere)) return false;
+                    if (!AddRecords(sec, "extra_notes", true, section.extra_notes, swhere))
+                        return false;
+                    sections.push_back(std::move(section));
+                }
+                segment.notes.push_back(std::move(sections));
+            }
+        }
+        if (segment.notes.empty()) {
+            // The song clock reads the first group of every segment it reaches.
+            eng::LogWarning("Chart: " + where + " has no note groups, dropped");
+            return true;
+        }
+        segment.notes.shrink_to_fit();
+        chart_.segments.push_back(std::move(segment));
+        return true;
+    }
+
+    ChartData& chart_;
+    int warnings_ = 0;
+};
+
+ChartLoadResult Failed(ChartLoadResult r, std::string error) {
+    r.ok = false;
+    r.error = std::move(error);
+    std::string songId = std::move(r.chart.songId);
+    r.chart = ChartData();
+    r.chart.songId = std::move(songId);
+    return r;
+}
+
+}  // namespace
+
+std::string ExpandChartAbbreviations(std::string_view text) {
+    std::string out(text);
+    std::string next;
+    for (const auto& [from, to] : kAbbreviations) {
+        std::size_t pos = out.find(from);
+        if (pos == std::string::npos) continue;
+        next.clear();
+        next.reserve(out.size() + out.size() / 2);
+        std::size_t start = 0;
+        for (; pos != std::string::npos; pos = out.find(from, start)) {
+            next.append(out, start, pos - start);
+            next.append(to);
+            start = pos + from.size();
+        }
+        next.append(out, start, std::string::npos);
+        out.swap(next);
+    }
+    return out;
+}
+
+ChartLoadResult ParseChart(std::string_view text, std::string_view songId) {
+    ChartLoadResult r;
+    r.chart.songId = std::string(songId);
+    if (text.empty()) return Failed(std::move(r), "the chart text is empty");
+    if (text.size() > kMaxChartTextBytes)
+        return Failed(std::move(r), "the chart text is larger than 16 MiB");
+    const std::string expanded = ExpandChartAbbreviations(text);
+    if (!NestingWithin(expanded, kMaxChartDepth))
+        return Failed(std::move(r), "the chart nests deeper than " + std::to_string(kMaxChartDepth));
+    json root;
+    try {
+        root = json::parse(expanded, nullptr, /*allow_exceptions=*/false);
+    } catch (const std::exception& e) {
+        return Failed(std::move(r), std::string("the chart cannot be parsed: ") + e.what());
+    }
+    if (root.is_discarded()) return Failed(std::move(r), "the chart text is not JSON");
+    if (!root.is_object()) return Failed(std::move(r), "the chart's root is not an object");
+    Builder builder(r.chart);
+    bool built = false;
+    try {
+        built = builder.Build(root);
+    } catch (const std::exception& e) {
+        builder.error = std::string("the chart cannot be read: ") + e.what();
+    }
+    if (!built) return Failed(std::move(r), builder.error);
+    if (r.chart.bpm <= 0) return Failed(std::move(r), "the chart's \"bpm\" is missing or not above 0");
+    r.ok = true;
+    return r;
+}
+
+ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
+                          DifficultMode difficulty, const ChartSource& source) {
+    const std::string name(fileName);
+    eng::LogInfo("Load file name " + name);
+    auto finish = [&](ChartLoadResult r, ChartOrigin origin, const std::string& where) {
+        r.source = origin;
+        if (!r.ok) eng::LogError("Chart " + where + " not loaded: " + r.error);
+        return r;
+    };
+
+    if (!eng::IsSafeName(name)) {
+        ChartLoadResult r;
+        r.chart.songId = std::string(songId);
+        return finish(Failed(std::move(r), "the chart name \"" + name + "\" is not a safe name"),
+                      ChartOrigin::None, name);
+    }
+
+    if (const std::vector<std::string>* stage = source.StageCharts(); stage && !stage->empty()) {
+        const auto index = static_cast<std::size_t>(static_cast<int>(difficulty));
+        if (static_cast<int>(difficulty) >= 0 && index < stage->size())
+            return finish(ParseChart((*stage)[index], songId), ChartOrigin::Stage,
+                          "of the stage for " + name);
+        eng::LogWarning("The stage holds " + std::to_string(stage->size()) +
+                        " charts, none for difficulty " +
+                        std::to_string(static_cast<int>(difficulty)) + "; looking further");
+    }
+
+    const std::string dataPath = "/" + name + ".json";
+    if (std::optional<std::string> text = source.DataFile(dataPath)) {
+        ChartLoadResult r = ParseChart(*text, songId);
+        if (r.ok && !r.chart.segments.empty()) {
+            r.source = ChartOrigin::DataFolder;
+            return r;
+        }
+        eng::LogWarning("Downloaded chart " + dataPath + " not used (" +
+                        (r.ok ? std::string("it has no segments") : r.error) +
+                        "); using the built-in one");
+    }
+
+    const std::string resource = "Level/" + name;
+    std::optional<std::string> text = source.BuiltIn(resource);
+    if (!text) {
+        ChartLoadResult r;
+        r.chart.songId = std::string(songId);
+        return finish(Failed(std::move(r), "the resource " + resource + " is missing or not text"),
+                      ChartOrigin::BuiltIn, resource);
+    }
+    return finish(ParseChart(*text, songId), ChartOrigin::BuiltIn, resource);
+}
+
+ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
+                          DifficultMode difficulty, const std::vector<std::string>* stageCharts) {
+    return LoadChart(songId, fileName, difficulty, GameChartSource(stageCharts));
+}
+
+std::optional<std::string> GameChartSource::DataFile(const std::string& path) const {
+    std::string_view relative = path;
+    while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+    if (!eng::IsSafeName(relative)) return std::nullopt;
+    const std::filesystem::path file = eng::DataFolder() / std::string(relative);
+    if (!eng::FileExists(file)) return std::nullopt;
+    // Unreadable or oversized: present but empty, which does not load.
+    return eng::ReadFile(file, kMaxChartTextBytes).value_or(std::string());
+}
+
+std::optional<std::string> GameChartSource::BuiltIn(const std::string& path) const {
+    eng::TextResource res = eng::LoadText(path);
+    if (res.status != eng::ResourceStatus::Ok) return std::nullopt;
+    return std::move(res.text);
+}

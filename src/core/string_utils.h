@@ -1,0 +1,18 @@
+#pragma once
+// Text helpers: score formatting and stripping Vietnamese diacritics for search.
+#include <string>
+#include <string_view>
+
+class StringUtils {
+public:
+    // Rounded (half away from zero) to a whole number, digits grouped in threes with "." as
+    // separator, "-" in front of negatives: 1234567 -> "1.234.567", 0 -> "0".
+    static std::string getNumberDot(double number);
+
+    // Every precomposed Vietnamese letter with a diacritic, lower or upper case, by its base
+    // letter (đ -> d, Ấ -> A); decomposed letters and all other characters stay.
+    static std::string ConvertStringToUnUnicode(std::string_view text);
+
+    // Canonical decomposition, combining marks U+0300..U+036F removed, then đ -> d, Đ -> D.
+    static std::string convertToUnSign3(std::string_view text);
+};

@@ -1,0 +1,115 @@
+#include "engine/audio/audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_decode.h"
+#include "engine/platform/log.h"
+
+namespace eng {
+
+NullAudioDevice::NullAudioDevice(Mixer& mixer, int sampleRate) : mixer_(mixer), rate_(sampleRate) {
+    mixer_.SetSampleRate(rate_);
+    rate_ = mixer_.sampleRate();
+}
+
+void NullAudioDevice::Advance(float unscaledDt) {
+    if (!(unscaledDt > 0.0f) || !std::isfinite(unscaledDt)) return;
+    carry_ += static_cast<double>(unscaledDt) * rate_;
+    auto frames = static_cast<int64_t>(std::floor(carry_));
+    carry_ -= static_cast<double>(frames);
+    constexpr int kChunk = 512;
+    scratch_.resize(static_cast<size_t>(kChunk) * Mixer::kChannels);
+    while (frames > 0) {
+        const int n = static_cast<int>(std::min<int64_t>(frames, kChunk));
+        mixer_.Render(scratch_.data(), n);
+        frames -= n;
+    }
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int sampleRate,
+                                                     int bufferFrames, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice(mixer));
+    SDL_AudioSpec want{};
+    SDL_AudioSpec have{};
+    want.freq = sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Mixer::kChannels;
+    want.samples = static_cast<Uint16>(std::clamp(bufferFrames, 64, 4096));
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = dev.get();
+    // Set the rate before the callback can run, in case SDL keeps the asked one.
+    mixer.SetSampleRate(sampleRate);
+    dev->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (dev->device_ == 0) {
+        if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    dev->rate_ = have.freq;
+    dev->bufferFrames_ = have.samples;
+    mixer.SetSampleRate(have.freq);
+    SDL_PauseAudioDevice(dev->device_, 0);
+    LogInfo(std::string("Audio device opened: ") + SDL_GetCurrentAudioDriver() + ", " +
+            std::to_string(have.freq) + " Hz, " + std::to_string(have.samples) + " frames");
+    return dev;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
+    auto* dev = static_cast<SdlAudioDevice*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float) * Mixer::kChannels);
+    dev->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+}
+
+namespace {
+struct AudioGlobals {
+    Mixer mixer;  // declared first: outlives the device that pulls from it
+    std::unique_ptr<AudioDevice> device;
+};
+AudioGlobals& Globals() {
+    static AudioGlobals g;
+    return g;
+}
+}  // namespace
+
+Mixer& Audio() { return Globals().mixer; }
+
+AudioDevice& AudioOutput() {
+    auto& g = Globals();
+    if (!g.device) g.device = std::make_unique<NullAudioDevice>(g.mixer);
+    return *g.device;
+}
+
+void SetAudioDevice(std::unique_ptr<AudioDevice> device) {
+    auto& g = Globals();
+    g.device.reset();  // close the old one before the new one pulls
+    g.device = device ? std::move(device) : std::make_unique<NullAudioDevice>(g.mixer);
+}
+
+}  // namespace eng
+
+namespace eng::detail {
+
+void AdvanceAudio(float unscaledDt) {
+    AudioOutput().Advance(unscaledDt);
+    Audio().CollectFinished();
+}
+
+void ResetAudio() {
+    InvalidatePendingDecodes();
+    SetAudioDevice(nullptr);
+    Audio().Reset();
+}
+
+}  // namespace eng::detail

@@ -1,0 +1,79 @@
+#pragma once
+// Audio output. One global mixer (eng::Audio()) feeds the current device: the null device
+// headless, SDL's device on desktop. The app picks the device; until it does, the null one is
+// used.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/mixer.h"
+
+namespace eng {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual const char* name() const = 0;
+    virtual int sampleRate() const = 0;
+    // Once per frame on the main thread with the unscaled frame time.
+    virtual void Advance(float unscaledDt) {}
+};
+
+// Headless: pulls exactly dt × rate frames from the mixer each frame (the fraction carried
+// over), so positions follow the manual clock exactly. The samples are dropped.
+class NullAudioDevice final : public AudioDevice {
+public:
+    explicit NullAudioDevice(Mixer& mixer, int sampleRate = Mixer::kDefaultSampleRate);
+    const char* name() const override { return "null"; }
+    int sampleRate() const override { return rate_; }
+    void Advance(float unscaledDt) override;
+
+private:
+    Mixer& mixer_;
+    int rate_;
+    double carry_ = 0;
+    std::vector<float> scratch_;
+};
+
+// Desktop: SDL2's audio device in float stereo with a small buffer; SDL's thread pulls the
+// buffers, so positions follow what the device has consumed.
+class SdlAudioDevice final : public AudioDevice {
+public:
+    // Nothing when SDL cannot open a device; *error then says why.
+    static std::unique_ptr<SdlAudioDevice> Open(Mixer& mixer, int sampleRate = 48000,
+                                                int bufferFrames = 512,
+                                                std::string* error = nullptr);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+    const char* name() const override { return "sdl"; }
+    int sampleRate() const override { return rate_; }
+    int bufferFrames() const { return bufferFrames_; }
+
+private:
+    explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}
+    static void Callback(void* self, unsigned char* stream, int bytes);
+    Mixer& mixer_;
+    unsigned int device_ = 0;
+    int rate_ = 0;
+    int bufferFrames_ = 0;
+};
+
+// The mixer every source plays through.
+Mixer& Audio();
+// The current output device (the null device until one is set).
+AudioDevice& AudioOutput();
+// Replaces the output device; null goes back to a null device. The mixer's voices stay.
+void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+
+}  // namespace eng
+
+namespace eng::detail {
+// Called by the frame loop once per frame, right after the clock advanced and before the
+// main-thread queue: advances the null device by the unscaled frame time and releases
+// finished one-shots.
+void AdvanceAudio(float unscaledDt);
+// Engine teardown: drops every voice, goes back to the null device, and makes decodes still
+// in flight deliver nothing.
+void ResetAudio();
+}  // namespace eng::detail

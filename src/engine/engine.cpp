@@ -1,0 +1,156 @@
+#include "engine/engine.h"
+
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "engine/frame_hooks.h"
+#include "engine/object/game_object.h"
+#include "engine/object/scene.h"
+#include "engine/object/world.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/time/time.h"
+
+namespace eng {
+namespace {
+
+Engine* g_current = nullptr;
+unsigned long long g_runId = 0;
+
+// Started, alive, enabled and active: gets the per-frame hooks.
+bool Ticks(const Component* c) {
+    return ComponentAccess::Started(*c) && c->isActiveAndEnabled();
+}
+
+}  // namespace
+
+struct Engine::Impl {
+    EngineConfig config;
+    detail::World world;
+    std::vector<Component*> frameComponents;  // reused each frame
+    bool inFrame = false;
+    bool quitDone = false;
+    bool quitRequested = false;
+};
+
+Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
+    if (g_current) LogError("Engine: another engine is still alive; the new one takes over");
+    g_current = this;
+    ++g_runId;
+    impl_->config = config;
+    detail::ResetClock(config.headless);
+    SetGlobalRandomSeed(config.randomSeed);
+    impl_->world.active = std::make_unique<Scene>("");
+    impl_->world.kept = std::make_unique<Scene>("DontDestroyOnLoad");
+    detail::SetCurrentWorld(&impl_->world);
+}
+
+Engine::~Engine() {
+    detail::DestroyEverything(impl_->world);
+    detail::ResetAudio();
+    detail::ResetTimeModules();
+    detail::ClearSceneRegistry();
+    if (g_current == this) {
+        g_current = nullptr;
+        detail::SetCurrentWorld(nullptr);
+    }
+    detail::ResetClock(true);
+}
+
+Engine* Engine::Current() { return g_current; }
+unsigned long long Engine::RunId() { return g_runId; }
+
+void Engine::Frame(float dt) {
+    if (impl_->inFrame) {
+        LogError("Engine::Frame called from inside a frame; ignored");
+        return;
+    }
+    impl_->inFrame = true;
+
+    // 1. Clock.
+    int fixedSteps = detail::AdvanceClock(dt);
+    // The null audio device follows the clock, so Update reads positions of this frame's time.
+    detail::AdvanceAudio(Time::unscaledDeltaTime());
+    // 2. Input. 3. Work posted to the main thread.
+    detail::ReadInput();
+    detail::RunMainThreadQueue();
+
+    // One snapshot of the hierarchy serves the whole frame: components added from here on are
+    // not in it, and they also wait for the next frame by their creation stamp. Destroyed ones
+    // stay in memory until the end of the frame, so the pointers hold; their flags are checked.
+    std::vector<Component*>& comps = impl_->frameComponents;
+    comps.clear();
+    detail::CollectActiveComponents(comps);
+    const long long frame = Time::frameCount();
+
+    // 4. Start, in hierarchy order, before any Update.
+    for (Component* c : comps)
+        if (!ComponentAccess::Started(*c) && ComponentAccess::CreatedFrame(*c) < frame &&
+            c->isActiveAndEnabled()) {
+            ComponentAccess::MarkStarted(*c);
+            c->Start();
+        }
+
+    // Fixed steps that fell due, after Start so every FixedUpdate follows its Start.
+    for (int i = 0; i < fixedSteps; ++i) {
+        detail::SetInFixedStep(true);
+        for (Component* c : comps)
+            if (Ticks(c)) c->FixedUpdate();
+        detail::ResumeFixedStepRoutines();
+        detail::SetInFixedStep(false);
+    }
+
+    // 5. Update. 6. Routines.
+    for (Component* c : comps)
+        if (Ticks(c)) c->Update();
+    detail::ResumeRoutines();
+
+    // 7. LateUpdate, tweens, end-of-frame waits.
+    for (Component* c : comps)
+        if (Ticks(c)) c->LateUpdate();
+    detail::AdvanceTweens(Time::deltaTime(), Time::unscaledDeltaTime());
+    detail::ResumeEndOfFrameRoutines();
+    comps.clear();
+
+    // 8. Scene switch, then the memory of what died this frame.
+    detail::ProcessSceneLoads(impl_->world);
+    detail::FreeDead(impl_->world);
+
+    // 9. Drawing belongs to the renderer (none headless).
+    impl_->inFrame = false;
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float dt, int maxFrames) {
+    if (done()) return true;
+    for (int i = 0; i < maxFrames; ++i) {
+        Frame(dt);
+        if (done()) return true;
+    }
+    return false;
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Frame(dt);
+}
+
+void Engine::Quit() {
+    impl_->quitRequested = true;
+    if (impl_->quitDone) return;
+    impl_->quitDone = true;
+    std::vector<Component*> comps;
+    detail::CollectAllComponents(comps);
+    for (Component* c : comps)
+        if (!c->destroyed()) ComponentAccess::QuitHook(*c);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    std::vector<Component*> comps;
+    detail::CollectAllComponents(comps);
+    for (Component* c : comps)
+        if (!c->destroyed()) c->OnApplicationPause(paused);
+}
+
+bool Engine::quitRequested() const { return impl_->quitRequested; }
+void Engine::RequestQuit() { impl_->quitRequested = true; }
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/frame_hooks.h"
+#include "engine/platform/log.h"
+#include "engine/time/time_modules.h"
+
+namespace eng {
+
+namespace {
+
+struct Finger {
+    int id;
+    Vec2 position;
+    Vec2 frameStart;  // position when this frame began
+    TouchPhase phase;
+    bool beganThisFrame;
+};
+
+constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+
+struct State {
+    std::unique_ptr<InputSource> source;
+    RawInput raw;
+    std::vector<RawEvent> carried;  // held back for the next frame
+    std::vector<int> deferredIds;   // fingers whose further events this frame are held back
+    std::vector<Finger> fingers;    // in order of first contact
+    std::vector<Touch> touches;
+    std::array<bool, kKeys> held{}, down{}, up{};
+    bool mouseHeld = false, mouseDown = false, mouseUp = false;
+    Vec2 mousePos;
+    bool mouseAsTouch = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Finger* FindFinger(int id) {
+    for (auto& f : S().fingers)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+bool Deferred(int id) {
+    auto& d = S().deferredIds;
+    return std::find(d.begin(), d.end(), id) != d.end();
+}
+
+void Defer(const RawEvent& e) {
+    S().carried.push_back(e);
+    if (!Deferred(e.id)) S().deferredIds.push_back(e.id);
+}
+
+bool IsFingerEvent(RawEvent::Type t) {
+    return t == RawEvent::Type::FingerDown || t == RawEvent::Type::FingerMove || t == RawEvent::Type::FingerUp ||
+           t == RawEvent::Type::FingerCancel;
+}
+
+void ApplyFinger(const RawEvent& e) {
+    State& s = S();
+    if (Deferred(e.id)) {
+        Defer(e);
+        return;
+    }
+    Finger* f = FindFinger(e.id);
+    const bool lifted = f && (f->phase == TouchPhase::Ended || f->phase == TouchPhase::Cancelled);
+    switch (e.type) {
+        case RawEvent::Type::FingerDown:
+            if (lifted) {
+                Defer(e);  // the same finger lands again: its Ended is delivered first
+            } else if (f) {
+                ApplyFinger({RawEvent::Type::FingerMove, e.id, e.position, true});
+            } else {
+                s.fingers.push_back({e.id, e.position, e.position, TouchPhase::Began, true});
+            }
+            break;
+        case RawEvent::Type::FingerMove:
+            if (!f || lifted || e.position == f->position) break;
+            f->position = e.position;
+            if (!f->beganThisFrame) f->phase = TouchPhase::Moved;
+            break;
+        case RawEvent::Type::FingerUp:
+        case RawEvent::Type::FingerCancel:
+            if (!f || lifted) break;
+            if (f->beganThisFrame) {
+                Defer(e);  // keep the Began of a quick tap; it lifts next frame
+                break;
+            }
+            if (e.hasPosition) f->position = e.position;
+            f->phase = e.type == RawEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Cancelled;
+            break;
+        default: break;
+    }
+}
+
+void Apply(const RawEvent& e) {
+    State& s = S();
+    if (IsFingerEvent(e.type)) {
+        ApplyFinger(e);
+        return;
+    }
+    const size_t k = static_cast<size_t>(e.key);
+    switch (e.type) {
+        case RawEvent::Type::KeyDown:
+            if (k < kKeys && !s.held[k]) s.held[k] = s.down[k] = true;
+            break;
+        case RawEvent::Type::KeyUp:
+            if (k < kKeys && s.held[k]) {
+                s.held[k] = false;
+                s.up[k] = true;
+            }
+            break;
+        case RawEvent::Type::MouseDown:
+            s.mousePos = e.position;
+            if (!s.mouseHeld) s.mouseHeld = s.mouseDown = true;
+            if (s.mouseAsTouch) ApplyFinger({RawEvent::Type::FingerDown, Input::kMouseFingerId, e.position, true});
+            break;
+        case RawEvent::Type::MouseUp:
+            s.mousePos = e.position;
+            if (s.mouseHeld) {
+                s.mouseHeld = false;
+                s.mouseUp = true;
+            }
+            if (s.mouseAsTouch) ApplyFinger({RawEvent::Type::FingerUp, Input::kMouseFingerId, e.position, true});
+            break;
+        case RawEvent::Type::MouseMove:
+            s.mousePos = e.position;
+            if (s.mouseAsTouch && s.mouseHeld)
+                ApplyFinger({RawEvent::Type::FingerMove, Input::kMouseFingerId, e.position, true});
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+Touch Input::GetTouch(int index) {
+    auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size())) {
+        LogWarning("Input::GetTouch: no touch " + std::to_string(index));
+        return {};
+    }
+    return t[static_cast<size_t>(index)];
+}
+
+static bool KeyIn(const std::array<bool, kKeys>& a, Key key) {
+    const size_t k = static_cast<size_t>(key);
+    return k < kKeys && a[k];
+}
+
+bool Input::GetKey(Key key) { return KeyIn(S().held, key); }
+bool Input::GetKeyDown(Key key) { return KeyIn(S().down, key); }
+bool Input::GetKeyUp(Key key) { return KeyIn(S().up, key); }
+bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
+Vec2 Input::mousePosition() { return S().mousePos; }
+void Input::SetMouseAsTouch(bool on) { S().mouseAsTouch = on; }
+void Input::SetInputSource(std::unique_ptr<InputSource> source) { S().source = std::move(source); }
+InputSource* Input::source() { return S().source.get(); }
+
+namespace detail {
+
+void ReadInput() {
+    State& s = S();
+    std::erase_if(s.fingers, [](const Finger& f) {
+        return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Cancelled;
+    });
+    for (auto& f : s.fingers) {
+        f.phase = TouchPhase::Stationary;
+        f.frameStart = f.position;
+        f.beganThisFrame = false;
+    }
+    s.down.fill(false);
+    s.up.fill(false);
+    s.mouseDown = s.mouseUp = false;
+
+    // Held-back events come first, then what arrived since the last frame.
+    s.raw.Clear();
+    s.raw.events().swap(s.carried);
+    s.carried.clear();
+    s.deferredIds.clear();
+    if (s.source) s.source->Poll(s.raw);
+    for (const RawEvent& e : s.raw.events()) Apply(e);
+
+    s.touches.clear();
+    for (const auto& f : s.fingers)
+        s.touches.push_back({f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart});
+}
+
+void ResetInput() {
+    State& s = S();
+    s.source.reset();
+    s.raw.Clear();
+    s.carried.clear();
+    s.deferredIds.clear();
+    s.fingers.clear();
+    s.touches.clear();
+    s.held.fill(false);
+    s.down.fill(false);
+    s.up.fill(false);
+    s.mouseHeld = s.mouseDown = s.mouseUp = false;
+    s.mousePos = {};
+    s.mouseAsTouch = false;
+}
+
+}  // namespace detail
+}  // namespace eng

@@ -1,0 +1,358 @@
+#include "engine/object/game_object.h"
+
+#include <cmath>
+
+#include "engine/frame_hooks.h"
+#include "engine/object/world.h"
+#include "engine/platform/log.h"
+#include "engine/time/time.h"
+
+namespace eng {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// Rotations about one axis; an angle of exactly 0 is skipped so unrotated chains stay exact.
+Vec3 RotateZ(Vec3 v, float deg) {
+    if (deg == 0) return v;
+    float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+}
+Vec3 RotateX(Vec3 v, float deg) {
+    if (deg == 0) return v;
+    float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+    return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
+}
+Vec3 RotateY(Vec3 v, float deg) {
+    if (deg == 0) return v;
+    float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+    return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+}
+Vec3 Rotate(Vec3 v, Vec3 euler) { return RotateY(RotateX(RotateZ(v, euler.z), euler.x), euler.y); }
+Vec3 Unrotate(Vec3 v, Vec3 euler) {
+    return RotateZ(RotateX(RotateY(v, -euler.y), -euler.x), -euler.z);
+}
+
+// A (near) zero scale axis cannot be inverted; it counts as 1 there.
+float SafeInverse(float s) { return std::fabs(s) < 1e-12f ? 1.0f : 1.0f / s; }
+Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 DivSafe(Vec3 a, Vec3 b) {
+    return {a.x * SafeInverse(b.x), a.y * SafeInverse(b.y), a.z * SafeInverse(b.z)};
+}
+
+// Moves the object's ownership out of its parent's child list or its scene's root list.
+std::unique_ptr<GameObject> TakeOut(GameObject* g) {
+    std::unique_ptr<GameObject> owned;
+    auto& list = g->parent() ? ComponentAccess::Children(*g->parent())
+                             : ComponentAccess::Roots(*g->scene());
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == g) {
+            owned = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    return owned;
+}
+
+void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
+    out.push_back(g);
+    for (GameObject* child : g->children()) CollectSubtree(child, out);
+}
+
+}  // namespace
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent())
+        p = t->localPosition_ + Rotate(Mul(p, t->localScale_), t->localEuler_);
+    return p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    std::vector<const Transform*> chain;
+    for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+    Vec3 p = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Transform* t = *it;
+        p = DivSafe(Unrotate(p - t->localPosition_, t->localEuler_), t->localScale_);
+    }
+    return p;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+Vec3 Transform::eulerAngles() const {
+    Vec3 e{0, 0, 0};
+    for (const Transform* t = this; t; t = t->parent()) e = e + t->localEuler_;
+    return e;
+}
+
+void Transform::SetEulerAngles(Vec3 world) {
+    Transform* p = parent();
+    localEuler_ = p ? world - p->eulerAngles() : world;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s{1, 1, 1};
+    for (const Transform* t = this; t; t = t->parent()) s = Mul(s, t->localScale_);
+    return s;
+}
+
+// ---- Component ----
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+
+void Component::SetEnabled(bool on) {
+    if (destroyed_ || enabled_ == on) return;
+    enabled_ = on;
+    ComponentAccess::SyncEnabled(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void ComponentAccess::SyncEnabled(Component& c) {
+    bool want = c.isActiveAndEnabled();
+    if (want && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        if (!c.everEnabled_) {
+            c.everEnabled_ = true;
+            c.BaseFirstEnable();
+        }
+        if (c.enabledCalled_ && !c.destroyed_) c.OnEnable();
+    } else if (!want && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void ComponentAccess::SyncSubtree(GameObject& g) {
+    if (g.destroyed_) return;
+    // Snapshots: hooks may add or destroy components and children.
+    std::vector<Component*> comps;
+    for (auto& c : g.components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->destroyed_) continue;
+        SyncEnabled(*c);
+        if (!g.activeInHierarchy()) detail::CancelRoutinesOf(c);
+    }
+    std::vector<Ref<GameObject>> kids;
+    for (GameObject* child : g.childView_) kids.push_back(child->Self());
+    for (auto& kid : kids)
+        if (GameObject* child = kid.Get(); child && child->activeSelf_ && child->parent_ == &g)
+            SyncSubtree(*child);
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+
+GameObject::~GameObject() {
+    components_.clear();
+    children_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    if (destroyed_) return false;
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (!g->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (destroyed_ || activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    if (was != activeInHierarchy()) ComponentAccess::SyncSubtree(*this);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (GameObject* child : childView_)
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+    if (destroyed_ || parent == parent_) return;
+    if (parent) {
+        for (const GameObject* a = parent; a; a = a->parent_)
+            if (a == this) {
+                LogError("SetParent: '" + name_ + "' cannot be placed under itself or a descendant");
+                return;
+            }
+        if (parent->destroyed_) {
+            LogWarning("SetParent: the new parent of '" + name_ + "' was destroyed");
+            return;
+        }
+    }
+    Vec3 worldPos = transform_.position();
+    Vec3 worldEuler = transform_.eulerAngles();
+    Vec3 worldScale = transform_.lossyScale();
+    bool wasActive = activeInHierarchy();
+
+    std::unique_ptr<GameObject> owned = TakeOut(this);
+    if (parent_) std::erase(parent_->childView_, this);
+    if (parent) {
+        parent->children_.push_back(std::move(owned));
+        parent->childView_.push_back(this);
+        parent_ = parent;
+        if (parent->scene_ != scene_) {
+            std::vector<GameObject*> subtree;
+            CollectSubtree(this, subtree);
+            for (GameObject* g : subtree) g->scene_ = parent->scene_;
+        }
+    } else {
+        parent_ = nullptr;
+        ComponentAccess::Roots(*scene_).push_back(std::move(owned));
+    }
+
+    if (keepWorld) {
+        transform_.SetPosition(worldPos);
+        transform_.SetEulerAngles(worldEuler);
+        Vec3 parentScale = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
+        transform_.SetLocalScale(DivSafe(worldScale, parentScale));
+    }
+    if (wasActive != activeInHierarchy()) ComponentAccess::SyncSubtree(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    raw->createdFrame_ = Time::frameCount();
+    components_.push_back(std::move(c));
+    if (destroyed_) {
+        // Added to an object that is already gone: it is gone too, without hooks.
+        raw->destroyed_ = true;
+        raw->token_.reset();
+        return;
+    }
+    raw->awoken_ = true;
+    raw->Awake();
+    if (!raw->destroyed_) ComponentAccess::SyncEnabled(*raw);
+}
+
+GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail::World& world) {
+    Scene* scene = parent ? parent->scene_ : world.active.get();
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
+    GameObject* g = owned.get();
+    if (!parent) {
+        scene->roots_.push_back(std::move(owned));
+        return g;
+    }
+    parent->children_.push_back(std::move(owned));
+    parent->childView_.push_back(g);
+    g->parent_ = parent;
+    if (parent->destroyed_) {
+        // Made under an object that is already gone: it is gone too, without hooks.
+        g->destroyed_ = true;
+        g->token_.reset();
+    }
+    return g;
+}
+
+void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
+    if (obj.destroyed_) return;
+    std::vector<GameObject*> objects;
+    CollectSubtree(&obj, objects);
+    std::vector<Component*> comps;
+    for (GameObject* g : objects) {
+        g->destroyed_ = true;
+        for (auto& c : g->components_)
+            if (!c->destroyed_) {
+                c->destroyed_ = true;
+                comps.push_back(c.get());
+            }
+    }
+    // Out of the hierarchy at once; the memory waits for the end of the frame.
+    std::unique_ptr<GameObject> owned = TakeOut(&obj);
+    if (obj.parent_) std::erase(obj.parent_->childView_, &obj);
+    for (Component* c : comps)
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    for (Component* c : comps) c->OnDestroy();
+    for (Component* c : comps) detail::CancelRoutinesOf(c);
+    for (Component* c : comps) c->token_.reset();
+    for (GameObject* g : objects) g->token_.reset();
+    if (world && owned) world->deadObjects.push_back(std::move(owned));
+}
+
+void ComponentAccess::DestroyComponent(Component& c, detail::World* world) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    std::unique_ptr<Component> owned;
+    auto& list = c.owner_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            owned = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    c.OnDestroy();
+    detail::CancelRoutinesOf(&c);
+    c.token_.reset();
+    if (world && owned) world->deadComponents.push_back(std::move(owned));
+}
+
+void ComponentAccess::MoveToScene(GameObject& root, Scene& scene) {
+    if (root.scene_ == &scene) return;
+    std::unique_ptr<GameObject> owned = TakeOut(&root);
+    if (!owned) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(&root, subtree);
+    for (GameObject* g : subtree) g->scene_ = &scene;
+    scene.roots_.push_back(std::move(owned));
+}
+
+// ---- creation and destruction ----
+
+GameObject* CreateObject(std::string name, GameObject* parent) {
+    detail::World* world = detail::CurrentWorld();
+    if (!world) {
+        LogError("CreateObject: no engine is running");
+        return nullptr;
+    }
+    return ComponentAccess::Create(std::move(name), parent, *world);
+}
+
+void Destroy(GameObject* object) {
+    if (object) ComponentAccess::DestroyObject(*object, detail::CurrentWorld());
+}
+
+void Destroy(Component* component) {
+    if (component) ComponentAccess::DestroyComponent(*component, detail::CurrentWorld());
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    detail::World* world = detail::CurrentWorld();
+    if (!object || object->destroyed() || !world) return;
+    GameObject* root = object;
+    while (root->parent()) root = root->parent();
+    ComponentAccess::MoveToScene(*root, *world->kept);
+}
+
+}  // namespace eng

@@ -1,0 +1,200 @@
+#include "engine/object/scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "engine/platform/log.h"
+#include "engine/time/time.h"
+
+namespace eng {
+namespace {
+
+constexpr int kLoadFrames = 3;        // frames of background loading before 0.9 is reached
+constexpr float kLoadStep = 0.3f;     // progress per frame
+constexpr float kLoadHeld = 0.9f;     // progress while waiting for activation
+// Hooks of dying objects may create new ones in the dying scene; tear down a few rounds at most.
+constexpr int kTeardownRounds = 8;
+
+detail::World* g_world = nullptr;
+
+std::map<std::string, SceneBuilder, std::less<>>& Registry() {
+    static std::map<std::string, SceneBuilder, std::less<>> builders;
+    return builders;
+}
+
+void DestroyRoots(Scene& scene) {
+    for (int round = 0; round < kTeardownRounds; ++round) {
+        std::vector<GameObject*> roots = scene.RootObjects();
+        if (roots.empty()) return;
+        for (GameObject* root : roots) Destroy(root);
+    }
+}
+
+void SwitchTo(detail::World& world, const std::string& name) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        LogError("Scene '" + name + "' is not registered");
+        return;
+    }
+    SceneBuilder builder = it->second;  // a copy: the builder may register scenes itself
+    DestroyRoots(*world.active);
+    world.deadScenes.push_back(std::move(world.active));
+    world.active = std::make_unique<Scene>(name);
+    detail::MarkLevelLoaded();
+    LogDebug("Scene '" + name + "' loaded");
+    if (builder) builder(*world.active);
+}
+
+void CollectComponents(GameObject* g, std::vector<Component*>& out, bool includeInactive) {
+    if (!includeInactive && !g->activeSelf()) return;
+    for (auto& c : g->components())
+        if (!c->destroyed()) out.push_back(c.get());
+    for (GameObject* child : g->children()) CollectComponents(child, out, includeInactive);
+}
+
+}  // namespace
+
+// ---- Scene ----
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::~Scene() = default;
+
+const std::string& Scene::name() const { return name_; }
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_)
+        if (!r->destroyed()) out.push_back(r.get());
+    return out;
+}
+
+bool SceneLoadOperation::isDone() const { return done_; }
+
+float SceneLoadOperation::progress() const {
+    if (done_) return 1.0f;
+    return std::min(kLoadHeld, kLoadStep * static_cast<float>(steps_));
+}
+
+// ---- SceneManager ----
+
+void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+    Registry()[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::HasScene(std::string_view name) { return Registry().count(name) > 0; }
+
+static bool CheckLoadable(std::string_view name) {
+    if (!g_world) {
+        LogError("LoadScene: no engine is running");
+        return false;
+    }
+    if (!SceneManager::HasScene(name)) {
+        LogError("Scene '" + std::string(name) + "' is not registered");
+        return false;
+    }
+    return true;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    if (!CheckLoadable(name)) return false;
+    g_world->pendingSwitch = std::string(name);  // the latest request wins
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    if (!CheckLoadable(name)) return nullptr;
+    auto op = std::make_shared<SceneLoadOperation>(std::string(name));
+    g_world->loads.push_back(op);
+    return op;
+}
+
+const std::string& SceneManager::ActiveSceneName() {
+    static const std::string none;
+    return (g_world && g_world->active) ? g_world->active->name() : none;
+}
+
+Scene* SceneManager::ActiveScene() { return g_world ? g_world->active.get() : nullptr; }
+
+// ---- the engine's side ----
+
+namespace detail {
+
+World* CurrentWorld() { return g_world; }
+void SetCurrentWorld(World* world) { g_world = world; }
+
+std::vector<GameObject*> LoadedRoots() {
+    std::vector<GameObject*> out;
+    if (!g_world) return out;
+    for (Scene* s : {g_world->kept.get(), g_world->active.get()})
+        if (s)
+            for (GameObject* r : s->RootObjects()) out.push_back(r);
+    return out;
+}
+
+void CollectActiveComponents(std::vector<Component*>& out) {
+    for (GameObject* root : LoadedRoots()) CollectComponents(root, out, false);
+}
+
+void CollectAllComponents(std::vector<Component*>& out) {
+    for (GameObject* root : LoadedRoots()) CollectComponents(root, out, true);
+}
+
+void ProcessSceneLoads(World& world) {
+    // One switch per frame: a direct request first, then the first background load ready.
+    bool switched = false;
+    if (world.pendingSwitch) {
+        std::string name = std::move(*world.pendingSwitch);
+        world.pendingSwitch.reset();
+        SwitchTo(world, name);
+        switched = true;
+    }
+    std::shared_ptr<SceneLoadOperation> activate;
+    for (const auto& op : std::vector(world.loads)) {
+        int& steps = ComponentAccess::Steps(*op);
+        if (steps < kLoadFrames) steps++;
+        if (!switched && !activate && steps >= kLoadFrames && op->allowSceneActivation)
+            activate = op;
+    }
+    if (activate) {
+        std::erase(world.loads, activate);
+        SwitchTo(world, activate->sceneName());
+        ComponentAccess::Done(*activate) = true;
+    }
+}
+
+void FreeDead(World& world) {
+    // Destructors could in principle destroy more; loop until nothing is left.
+    while (!world.deadComponents.empty() || !world.deadObjects.empty() ||
+           !world.deadScenes.empty()) {
+        auto comps = std::move(world.deadComponents);
+        auto objects = std::move(world.deadObjects);
+        auto scenes = std::move(world.deadScenes);
+        world.deadComponents.clear();
+        world.deadObjects.clear();
+        world.deadScenes.clear();
+        comps.clear();
+        objects.clear();
+        scenes.clear();
+    }
+}
+
+void DestroyEverything(World& world) {
+    for (int round = 0; round < kTeardownRounds; ++round) {
+        std::vector<GameObject*> roots = LoadedRoots();
+        if (roots.empty()) break;
+        for (GameObject* root : roots) Destroy(root);
+    }
+    world.pendingSwitch.reset();
+    world.loads.clear();
+    FreeDead(world);
+    world.active.reset();
+    world.kept.reset();
+}
+
+void ClearSceneRegistry() { Registry().clear(); }
+
+}  // namespace detail
+}  // namespace eng

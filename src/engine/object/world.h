@@ -1,0 +1,81 @@
+#pragma once
+// Internal to the engine: the loaded scenes and the friend through which the frame loop and the
+// scene code reach the private state of objects and components. Game code never includes this.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/scene.h"
+
+namespace eng {
+
+namespace detail {
+struct World;
+}
+
+struct ComponentAccess {
+    static GameObject* Create(std::string name, GameObject* parent, detail::World& world);
+    static void DestroyObject(GameObject& obj, detail::World* world);
+    static void DestroyComponent(Component& c, detail::World* world);
+    // Moves a root object (with its subtree) to the end of another scene's roots.
+    static void MoveToScene(GameObject& root, Scene& scene);
+    static std::vector<std::unique_ptr<GameObject>>& Roots(Scene& s) { return s.roots_; }
+    static std::vector<std::unique_ptr<GameObject>>& Children(GameObject& g) { return g.children_; }
+    static std::vector<std::unique_ptr<Component>>& Components(GameObject& g) {
+        return g.components_;
+    }
+    static bool Started(const Component& c) { return c.started_; }
+    static void MarkStarted(Component& c) { c.started_ = true; }
+    static long long CreatedFrame(const Component& c) { return c.createdFrame_; }
+    static void QuitHook(Component& c) {
+        c.BaseApplicationQuit();
+        c.OnApplicationQuit();
+    }
+    // OnEnable/OnDisable so the component's enabled state matches what it should be now.
+    static void SyncEnabled(Component& c);
+    // The effective active state of g changed: sync its components and those of descendants
+    // that follow it; components that went inactive lose their routines.
+    static void SyncSubtree(GameObject& g);
+    static int& Steps(SceneLoadOperation& op) { return op.steps_; }
+    static bool& Done(SceneLoadOperation& op) { return op.done_; }
+};
+
+namespace detail {
+
+// Everything the Engine owns about objects and scenes.
+struct World {
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> kept;  // objects marked to survive scene switches
+    std::optional<std::string> pendingSwitch;
+    std::vector<std::shared_ptr<SceneLoadOperation>> loads;
+    // Destroyed things wait here until the end of the frame, so pointers on the stack stay valid.
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    std::vector<std::unique_ptr<Scene>> deadScenes;
+};
+
+// The running engine's world, or nullptr when no Engine lives.
+World* CurrentWorld();
+void SetCurrentWorld(World* world);
+
+// Live roots of the loaded scenes: kept objects first, then the active scene.
+std::vector<GameObject*> LoadedRoots();
+// Components of active objects in hierarchy order (objects depth-first, components in order).
+void CollectActiveComponents(std::vector<Component*>& out);
+// Every live component, inactive objects included, in the same order.
+void CollectAllComponents(std::vector<Component*>& out);
+
+// Step 8: a requested switch, then background loads (progress, activation).
+void ProcessSceneLoads(World& world);
+// Frees what was destroyed during the frame.
+void FreeDead(World& world);
+// Engine teardown: destroys every object of every scene, then frees them.
+void DestroyEverything(World& world);
+// Clears the registry of scene builders.
+void ClearSceneRegistry();
+
+}  // namespace detail
+}  // namespace eng

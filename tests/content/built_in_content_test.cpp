@@ -1,0 +1,308 @@
+// Checks the generated built-in content: the catalogue, every chart at every difficulty and
+// every audio track, against what play relies on.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/builtin_songs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kContent = GAME_BUILT_CONTENT_DIR;
+const char* const kSuffixes[] = {"-easy", "", "-hard"};
+
+constexpr double kOpponentShowGap = 0.5;  // an opponent note this close after a player note is hidden
+constexpr double kEndMargin = 1.25;        // notes stop being handed out about 1.2 s before the end
+constexpr double kBaseNoteSpeed = 8;       // world units per second before the song's factors
+constexpr double kLongNoteSize = 2.8;      // drawn length from which a note is a long note
+
+std::optional<std::string> ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+json ReadJson(const fs::path& path) {
+  auto text = ReadText(path);
+  if (!text) return json();
+  return json::parse(*text, nullptr, false);
+}
+
+struct Track {
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> samples;  // interleaved
+  size_t Frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
+  double Seconds() const { return rate ? static_cast<double>(Frames()) / rate : 0; }
+  // Root mean square over [from, to) seconds, all channels.
+  double Rms(double from, double to) const {
+    const size_t a = static_cast<size_t>(std::max(0.0, from) * rate) * channels;
+    const size_t b = std::min(samples.size(), static_cast<size_t>(std::max(0.0, to) * rate) * channels);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0;
+  }
+};
+
+// Decodes the whole file; nothing when it does not open or ends early.
+std::optional<Track> Decode(const fs::path& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return std::nullopt;
+  Track t;
+  t.rate = info.samplerate;
+  t.channels = info.channels;
+  t.samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const sf_count_t got = sf_readf_float(f, t.samples.data(), info.frames);
+  sf_close(f);
+  if (got != info.frames) return std::nullopt;
+  return t;
+}
+
+struct Note {
+  double time = 0;
+  double length = 0;
+  int lane = 0;
+  bool player = false;
+  bool opensTurn = false;  // first note of its segment: the singer comes in after a rest
+};
+
+// Walks a chart the way the song clock and note spawning do, and lists what would go wrong.
+// `speedFactor` is the song's speed multiple at the chart's difficulty; 0 skips the check that
+// every hold scrolls far enough to be drawn as a long note.
+std::vector<std::string> ChartProblems(const json& chart, double audioSeconds, std::vector<Note>& notes,
+                                       double speedFactor = 0) {
+  std::vector<std::string> problems;
+  auto problem = [&](const std::string& p) {
+    if (problems.size() < 8) problems.push_back(p);
+  };
+  if (!chart.is_object()) return {"not a JSON object"};
+  if (!chart.value("bpm", 0)) problem("bpm missing or 0");
+  if (!chart.contains("track_1") || !chart["track_1"].is_array()) return {"no track_1"};
+
+  int sections = 0;
+  double lastGroup = -1;
+  for (const auto& segment : chart["track_1"]) {
+    bool first = true;
+    if (!segment.contains("notes") || !segment["notes"].is_array() || segment["notes"].empty()) {
+      problem("a segment without note groups stops the song clock");
+      continue;
+    }
+    for (const auto& group : segment["notes"]) {
+      if (!group.is_array() || group.empty()) {
+        problem("an empty or malformed note group");
+        continue;
+      }
+      const double t = group[0].value("start_time", -1.0);
+      if (t <= lastGroup) problem("groups out of time order at " + std::to_string(t));
+      lastGroup = t;
+      std::vector<int> lanes;
+      for (const auto& s : group) {
+        ++sections;
+        Note n{s.value("start_time", -1.0), s.value("length", -1.0), s.value("note_id", -1),
+               s.value("mustHitSection", false), first};
+        first = false;
+        if (n.time != t) problem("notes of one group at different times near " + std::to_string(t));
+        if (n.lane < 0 || n.lane > 3) problem("note id outside 0..3 at " + std::to_string(t));
+        if (n.length < 0) problem("negative length at " + std::to_string(t));
+        const double speed = (kBaseNoteSpeed + chart.value("speed_offset", 0.0)) * speedFactor;
+        if (n.length > 0 && speedFactor > 0 && n.length * speed < kLongNoteSize)
+          problem("hold at " + std::to_string(t) + " too short to be drawn as a long note");
+        if (!s.contains("notes") || !s["notes"].is_array() || s["notes"].empty())
+          problem("a section without a note record at " + std::to_string(t));
+        if (n.time + n.length > audioSeconds - kEndMargin)
+          problem("note at " + std::to_string(t) + " ends too close to the end of the audio");
+        if (std::find(lanes.begin(), lanes.end(), n.lane) != lanes.end())
+          problem("two notes in one lane at " + std::to_string(t));
+        lanes.push_back(n.lane);
+        notes.push_back(n);
+      }
+    }
+  }
+  if (notes.empty()) problem("no notes");
+  if (chart.value("num_note", -1) != sections) problem("num_note differs from the number of notes");
+
+  double playerEnd = -10;
+  std::map<std::pair<bool, int>, double> laneFreeAt;
+  for (const Note& n : notes) {
+    auto& free = laneFreeAt[{n.player, n.lane}];
+    if (n.time < free) problem("a note starts inside a long note of its lane at " + std::to_string(n.time));
+    free = n.time + n.length;
+    if (n.player) playerEnd = std::max(playerEnd, n.time + n.length);
+    else if (n.time - playerEnd <= kOpponentShowGap)
+      problem("opponent note at " + std::to_string(n.time) + " follows the player too closely to be shown");
+  }
+  return problems;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "\n  " + l;
+  return out;
+}
+
+// "City of Echoes" by "Nova Reyes" -> "nova-reyes_city-of-echoes".
+std::string IdOf(const std::string& singer, const std::string& title) {
+  auto part = [](const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  return part(singer) + "_" + part(title);
+}
+
+class BuiltInContent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { catalogue_ = new json(ReadJson(kContent / "Catalogue" / "main.json")); }
+  static void TearDownTestSuite() {
+    delete catalogue_;
+    catalogue_ = nullptr;
+  }
+  static const json& Songs() {
+    static const json kNone = json::array();
+    return catalogue_->is_object() && (*catalogue_)["listSong"].is_array() ? (*catalogue_)["listSong"] : kNone;
+  }
+  static json* catalogue_;
+};
+json* BuiltInContent::catalogue_ = nullptr;
+
+TEST_F(BuiltInContent, CatalogueListsTheTutorialThenTheBuiltInSongsInWeeks) {
+  ASSERT_TRUE(catalogue_->is_object()) << "missing or unreadable " << kContent / "Catalogue" / "main.json";
+  std::vector<std::string> ids, expected{std::string(core::kTutorialSongId)};
+  for (auto id : core::kBuiltinSongIds) expected.emplace_back(id);
+  for (const auto& s : Songs()) ids.push_back(s.value("id", ""));
+  ASSERT_EQ(ids, expected);
+
+  // The tutorial runs only on the first song of the list, and the default week order (digits
+  // 1 to 9) keeps weeks 0 to 8.
+  EXPECT_EQ(Songs()[0]["week"], 0);
+  int previousWeek = 0;
+  for (size_t i = 0; i < Songs().size(); ++i) {
+    const json& s = Songs()[i];
+    SCOPED_TRACE(s.value("id", ""));
+    const int week = s.value("week", -1);
+    if (i > 0) {
+      EXPECT_TRUE(week == previousWeek || week == previousWeek + 1) << "weeks must run without gaps";
+      EXPECT_GE(week, 1) << "the tutorial is alone in week 0";
+      EXPECT_LE(week, 8);
+      EXPECT_EQ(s.value("id", ""), IdOf(s.value("singer", ""), s.value("songName", "")));
+    }
+    previousWeek = week;
+    EXPECT_FALSE(s.value("songName", "").empty());
+    EXPECT_TRUE(s.value("hasSongData", false));
+    EXPECT_FALSE(s.value("IsOnline", true));
+    EXPECT_TRUE(s.value("isIncludeInBuild", false));
+    for (const char* key : {"speedMultipleEasy", "speedMultiple", "speedMultipleHard"})
+      EXPECT_GT(s.value(key, 0.0), 0.0) << key;
+  }
+}
+
+TEST_F(BuiltInContent, EveryAudioTrackDecodesAndTheTracksOfASongMatch) {
+  ASSERT_FALSE(Songs().empty());
+  for (const auto& s : Songs()) {
+    const std::string id = s.value("id", "");
+    SCOPED_TRACE(id);
+    const bool vocal = s.value("hasVocal", true);
+    const auto inst = Decode(kContent / "MusicData" / (id + (vocal ? "_Inst" : "") + ".mp3"));
+    ASSERT_TRUE(inst) << "instrumental track missing or undecodable";
+    EXPECT_EQ(inst->rate, 44100);
+    EXPECT_EQ(inst->channels, 2);
+    float peak = 0;
+    for (float v : inst->samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LT(peak, 0.99f) << "clipped";
+    EXPECT_GT(peak, 0.05f) << "silent";
+    if (!vocal) {
+      EXPECT_FALSE(fs::exists(kContent / "MusicData" / (id + "_Voices.mp3")));
+      continue;
+    }
+    const auto voice = Decode(kContent / "MusicData" / (id + "_Voices.mp3"));
+    ASSERT_TRUE(voice) << "voice track missing or undecodable";
+    EXPECT_EQ(voice->Frames(), inst->Frames()) << "the two tracks play together and must end together";
+    EXPECT_EQ(voice->channels, inst->channels);
+
+    // The singers sing what the chart asks for: nothing before the first note, a voice at
+    // the start of every note of the fullest chart.
+    std::vector<Note> notes;
+    const auto problems = ChartProblems(ReadJson(kContent / "Level" / (id + "-hard.json")), inst->Seconds(), notes);
+    ASSERT_FALSE(notes.empty()) << Join(problems);
+    EXPECT_LT(voice->Rms(0, notes.front().time - 0.05), 1e-3) << "voice before the first note";
+    // After a rest the voice must come in right at the note, not before or after it.
+    int unsung = 0, misplaced = 0;
+    double firstUnsung = -1, firstMisplaced = -1;
+    for (const Note& n : notes) {
+      const double after = voice->Rms(n.time + 0.02, n.time + 0.07);
+      if (after < 0.01 && unsung++ == 0) firstUnsung = n.time;
+      if (n.opensTurn && after < 3 * voice->Rms(n.time - 0.07, n.time - 0.02) && misplaced++ == 0)
+        firstMisplaced = n.time;
+    }
+    EXPECT_EQ(unsung, 0) << "notes without a voice, the first at " << firstUnsung << " s";
+    EXPECT_EQ(misplaced, 0) << "notes after a rest whose voice does not start with them, the first at "
+                            << firstMisplaced << " s";
+  }
+}
+
+TEST_F(BuiltInContent, EveryChartIsPlayableToTheEndOfItsAudio) {
+  ASSERT_FALSE(Songs().empty());
+  for (const auto& s : Songs()) {
+    const std::string id = s.value("id", "");
+    const bool vocal = s.value("hasVocal", true);
+    SF_INFO info{};
+    SNDFILE* f = sf_open((kContent / "MusicData" / (id + (vocal ? "_Inst" : "") + ".mp3")).c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << id;
+    sf_close(f);
+    const double audioSeconds = static_cast<double>(info.frames) / info.samplerate;
+
+    size_t previousCount = 0;
+    const char* const speedKeys[] = {"speedMultipleEasy", "speedMultiple", "speedMultipleHard"};
+    for (int d = 0; d < 3; ++d) {
+      const std::string name = id + kSuffixes[d];
+      SCOPED_TRACE(name);
+      const fs::path path = kContent / "Level" / (name + ".json");
+      const auto text = ReadText(path);
+      ASSERT_TRUE(text) << "missing " << path;
+      // Keys are expanded by plain text replacement before parsing; a chart written with full
+      // keys must hold none of the abbreviations, or its values would be rewritten.
+      for (const char* a : {"a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1", "i1", "k1", "l1", "n1", "o1", "p1"})
+        EXPECT_EQ(text->find(a), std::string::npos) << "holds \"" << a << "\"";
+      const json chart = json::parse(*text, nullptr, false);
+      ASSERT_FALSE(chart.is_discarded()) << "not JSON";
+      EXPECT_GT(chart.value("bpm", 0), 0);
+      EXPECT_EQ(chart.value("songName", ""), s.value("songName", ""));
+      EXPECT_EQ(chart.value("singer", ""), s.value("singer", ""));
+
+      std::vector<Note> notes;
+      const auto problems = ChartProblems(chart, audioSeconds, notes, s.value(speedKeys[d], 1.0));
+      EXPECT_TRUE(problems.empty()) << Join(problems);
+      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const Note& n) { return n.player; }));
+      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const Note& n) { return !n.player; }));
+      // Each difficulty is denser than the one below; the tutorial is the same at all three.
+      if (id == core::kTutorialSongId) {
+        if (previousCount) {
+          EXPECT_EQ(notes.size(), previousCount);
+        }
+      } else {
+        EXPECT_GT(notes.size(), previousCount);
+      }
+      previousCount = notes.size();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/builtin_songs.h"
+#include "core/game_constants.h"
+#include "engine/platform/log.h"
+
+namespace {
+
+class GameConstantsTest : public ::testing::Test {
+protected:
+    void SetUp() override { GameConstants::ResetToDefaults(); }
+    void TearDown() override { GameConstants::ResetToDefaults(); }
+};
+
+TEST_F(GameConstantsTest, DerivedDefaults) {
+    EXPECT_EQ(GameConstants::FIRST_SONG_ID, core::kBuiltinSongIds.front());
+    EXPECT_FLOAT_EQ(GameConstants::brColor.r, 300.0f / 255);
+    EXPECT_FLOAT_EQ(GameConstants::brColor.g, 291.0f / 255);
+    EXPECT_FLOAT_EQ(GameConstants::brColor.b, 365.0f / 255);
+    EXPECT_FLOAT_EQ(GameConstants::daColor.r, 20.0f / 255);
+    EXPECT_FLOAT_EQ(GameConstants::daColor.g, 151.0f / 255);
+    EXPECT_FLOAT_EQ(GameConstants::daColor.b, 145.0f / 255);
+    EXPECT_EQ(GameConstants::buColor, (eng::Color{0, 0, 0, 1}));
+    EXPECT_FALSE(GameConstants::TEST_MODE);
+}
+
+TEST_F(GameConstantsTest, ResetRestoresEveryKindOfField) {
+    GameConstants::DBSPEED = 99.0f;
+    GameConstants::NATUSONG = 50;
+    GameConstants::maColor = {1, 1, 1, 1};
+    GameConstants::FIRST_SONG_ID = "x";
+    GameConstants::ADS_UNLOCK_TABLE[0].value = 9;
+    GameConstants::TEST_MODE = true;
+    GameConstants::ResetToDefaults();
+    EXPECT_EQ(GameConstants::DBSPEED, 8.0f);
+    EXPECT_EQ(GameConstants::NATUSONG, 3);
+    EXPECT_EQ(GameConstants::maColor, game_constants_defaults::kMaColor);
+    EXPECT_EQ(GameConstants::FIRST_SONG_ID, core::kBuiltinSongIds.front());
+    EXPECT_EQ(GameConstants::ADS_UNLOCK_TABLE[0].value, 1);
+    EXPECT_FALSE(GameConstants::TEST_MODE);
+}
+
+TEST_F(GameConstantsTest, RemoteKeysAreTheThirtySevenShortNames) {
+    std::set<std::string_view> remote;
+    for (const ConstantInfo& info : GameConstants::Table()) {
+        if (!info.remote) continue;
+        remote.insert(info.key);
+        EXPECT_LE(info.key.size(), 12u) << info.key;
+        EXPECT_TRUE(info.type == ConstantType::Int || info.type == ConstantType::Float ||
+                    info.type == ConstantType::Color)
+            << info.key;
+    }
+    EXPECT_EQ(remote.size(), 37u);
+    for (std::string_view fixed : {"TEST_MODE", "ADS_UNLOCK_TABLE", "SCORE_STAR_1_DEFAULT",
+                                   "FIRST_SONG_ID", "BOOST_HEALTH_RATE", "COLOR_OFFSET"})
+        EXPECT_EQ(remote.count(fixed), 0u) << fixed;
+    for (std::string_view key : {"maColor", "daColor", "DBSPEED", "MINTSOAMN", "ISOPNINTU",
+                                 "SDWEEKSRT", "NTPGCSRATE", "MNBGEN"})
+        EXPECT_EQ(remote.count(key), 1u) << key;
+    ASSERT_NE(GameConstants::Find("LINEPOSY"), nullptr);
+    EXPECT_EQ(GameConstants::Find("LINEPOSY")->type, ConstantType::Float);
+    EXPECT_EQ(GameConstants::Find("nope"), nullptr);
+}
+
+TEST_F(GameConstantsTest, UnlockTableLookups) {
+    GameConstants::NATUSONG = 7;
+    GameConstants::NSTUSONG = 2;
+    struct Case {
+        int unlocked;
+        int ads;
+        int stars;
+    };
+    const Case cases[] = {
+        {-5, 1, 1}, {0, 1, 1}, {1, 3, 3}, {2, 3, 3}, {99998, 3, 3},
+        {99999, 7, 2},  // no row applies: the fallbacks
+        {1000000, 7, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameConstants::AdsToUnlock(c.unlocked), c.ads) << c.unlocked;
+        EXPECT_EQ(GameConstants::StarsToUnlock(c.unlocked), c.stars) << c.unlocked;
+    }
+}
+
+TEST_F(GameConstantsTest, RemoteValuesAreCheckedBeforeTheyAreWritten) {
+    struct Case {
+        const char* key;
+        const char* text;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"DBSPEED", "9.5", true},
+        {"DBSPEED", "0", false},  // a divisor
+        {"DBSPEED", "-2", false},
+        {"DBSPEED", "abc", false},
+        {"DBSPEED", "9.5x", false},  // the whole text must parse
+        {"DBSPEED", " 9.5", false},
+        {"DBSPEED", "", false},
+        {"DBSPEED", "nan", false},
+        {"DBSPEED", "inf", false},
+        {"DBSPEED", "9,5", false},
+        {"LINEPOSY", "-3.25", true},
+        {"MINTSOAMN", "-0.1", false},  // a length
+        {"NATUSONG", "4", true},
+        {"NATUSONG", "2.5", false},
+        {"NATUSONG", "99999999999", false},
+        {"MAXHLNC", "0", false},  // a class bound
+        {"MAXHLNC", "5", true},
+        {"CTSBTCHPL", "0", false},  // a divisor
+        {"MAXHEL", "0", false},
+        {"SDWEEKSRT", "213456789", true},
+        {"ISCLLAPI", "1", true},
+        {"maColor", "#FF000080", true},
+        {"maColor", "#0F0", true},
+        {"maColor", "Red", true},
+        {"maColor", "#GG0000", false},
+        {"maColor", "#12345", false},
+        {"maColor", "", false},
+        {"TEST_MODE", "1", false},  // never remote
+        {"SCORE_STAR_1_DEFAULT", "5", false},
+        {"UNKNOWNKEY", "1", false},
+    };
+    for (const Case& c : cases) {
+        GameConstants::ResetToDefaults();
+        const float speed = GameConstants::DBSPEED;
+        const int ads = GameConstants::NATUSONG;
+        const eng::Color colour = GameConstants::maColor;
+        eng::LogCapture log;
+        EXPECT_EQ(GameConstants::ApplyRemoteValue(c.key, c.text), c.applied)
+            << c.key << " = " << c.text;
+        if (!c.applied) {
+            EXPECT_EQ(GameConstants::DBSPEED, speed);
+            EXPECT_EQ(GameConstants::NATUSONG, ads);
+            EXPECT_EQ(GameConstants::maColor, colour);
+            EXPECT_EQ(GameConstants::MAXHLNC, 3);
+            EXPECT_FALSE(GameConstants::TEST_MODE);
+            EXPECT_EQ(GameConstants::SCORE_STAR_1_DEFAULT, 10);
+            EXPECT_TRUE(log.Contains(c.key)) << c.key << " = " << c.text << " not logged";
+        }
+    }
+}
+
+TEST_F(GameConstantsTest, AppliedRemoteValuesLandInTheirFields) {
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("DBSPEED", "9.5"));
+    EXPECT_EQ(GameConstants::DBSPEED, 9.5f);
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("LINEPOSY", "-3.25"));
+    EXPECT_EQ(GameConstants::LINEPOSY, -3.25f);
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("NATUSONG", "4"));
+    EXPECT_EQ(GameConstants::NATUSONG, 4);
+    EXPECT_EQ(GameConstants::AdsToUnlock(200000), 4);
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("maColor", "#FF000080"));
+    EXPECT_EQ(GameConstants::maColor, (eng::Color{1, 0, 0, 128.0f / 255}));
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("disColor", "#0F08"));
+    EXPECT_EQ(GameConstants::disColor, (eng::Color{0, 1, 0, 136.0f / 255}));
+    ASSERT_TRUE(GameConstants::ApplyRemoteValue("buColor", "white"));
+    EXPECT_EQ(GameConstants::buColor, (eng::Color{1, 1, 1, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,346 @@
+#include "core/player_data.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/song.h"
+#include "core/game_constants.h"
+#include "core/game_static.h"
+#include "core/player_keys.h"
+#include "engine/engine.h"
+#include "engine/object/game_object.h"
+#include "engine/platform/links.h"
+#include "engine/store/files.h"
+#include "support/recording_settings.h"
+
+namespace {
+
+namespace keys = player_keys;
+
+class PlayerDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        store = &test_support::InstallRecordingSettings();
+        PlayerData::SetWorkingSongs(nullptr);
+    }
+    void TearDown() override {
+        PlayerData::SetWorkingSongs(nullptr);
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+    // Installs songs with these ids as the working list; "id*" marks the song unlocked.
+    void UseSongs(const std::vector<std::string>& ids) {
+        songs.clear();
+        for (std::string id : ids) {
+            bool unlocked = !id.empty() && id.back() == '*';
+            if (unlocked) id.pop_back();
+            auto s = std::make_shared<Song>();
+            s->id = id;
+            songs.push_back(s);
+            if (unlocked) eng::Settings().SetInt(keys::UnlockSong(id), 1);
+        }
+        PlayerData::SetWorkingSongs([this] { return &songs; });
+        store->writes.clear();
+    }
+    test_support::RecordingSettings* store = nullptr;
+    SongList songs;
+};
+
+TEST_F(PlayerDataTest, SaveHighScoreStoresOnlyAGreaterScore) {
+    struct Case {
+        std::optional<int> stored;
+        int score;
+        bool saved;
+        int after;
+    };
+    const Case cases[] = {
+        {std::nullopt, 120, true, 120},  // first positive score on a fresh key
+        {std::nullopt, 0, false, 0},     // not above the default
+        {100, 100, false, 100},          // equal
+        {100, 99, false, 100},           // lower
+        {100, 101, true, 101},
+    };
+    for (const Case& c : cases) {
+        eng::Settings().DeleteAll();
+        if (c.stored) eng::Settings().SetInt("high_score_song-a", *c.stored);
+        store->writes.clear();
+        SCOPED_TRACE(c.score);
+        EXPECT_EQ(PlayerData::saveHighScore("song-a", c.score), c.saved);
+        EXPECT_EQ(PlayerData::getHighScore("song-a"), c.after);
+        // A refused score leaves the key untouched.
+        EXPECT_EQ(store->writes.size(), c.saved ? 1u : 0u);
+    }
+}
+
+TEST_F(PlayerDataTest, SaveHighScoreStarCapsAtThreeAndStoresOnlyMore) {
+    struct Case {
+        int stored, stars;
+        bool saved;
+        int after;
+    };
+    const Case cases[] = {
+        {0, 5, true, 3}, {3, 5, false, 3}, {1, 2, true, 2}, {2, 2, false, 2},
+        {2, 1, false, 2}, {0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        eng::Settings().SetInt("high_score_star_s", c.stored);
+        store->writes.clear();
+        SCOPED_TRACE(testing::Message() << c.stored << " <- " << c.stars);
+        EXPECT_EQ(PlayerData::saveHighScoreStar("s", c.stars), c.saved);
+        EXPECT_EQ(PlayerData::getHighScoreStar("s"), c.after);
+        EXPECT_EQ(store->writes.size(), c.saved ? 1u : 0u);
+    }
+}
+
+TEST_F(PlayerDataTest, RecentUnlockListKeepsTheNewestEntries) {
+    struct Case {
+        int max;
+        const char* before;
+        const char* id;
+        const char* after;
+    };
+    const Case cases[] = {
+        {2, "", "a", "a"},  // never ",a"
+        {2, "a", "b", "a,b"},
+        {2, "a,b", "c", "b,c"},  // the oldest goes
+        {2, "a", "a", "a,a"},    // the same id may appear twice
+        {3, "a,b", "c", "a,b,c"},
+        {1, "a", "b", "b"},
+    };
+    for (const Case& c : cases) {
+        GameConstants::LAST_SONGS_UNLOCK_MAX = c.max;
+        eng::Settings().SetString(keys::kLastSongsUnlock, c.before);
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.id);
+        PlayerData::setLastSongsUnlock(c.id);
+        EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), c.after);
+    }
+}
+
+TEST_F(PlayerDataTest, SplitListKeepsEmptyEntries) {
+    EXPECT_TRUE(PlayerData::SplitList("").empty());
+    EXPECT_EQ(PlayerData::SplitList("a"), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(PlayerData::SplitList("a,,b"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(PlayerData::SplitList("a,"), (std::vector<std::string>{"a", ""}));
+}
+
+TEST_F(PlayerDataTest, FirstSongLockIsThePositionBeforeTheFirstLockedSong) {
+    struct Case {
+        std::vector<std::string> songs;
+        int expected;
+    };
+    const Case cases[] = {
+        {{"a", "b*", "c*"}, 0},        // the first is locked
+        {{"a*", "b*", "c*"}, 0},       // none is locked
+        {{"a*", "b*", "c"}, 1},
+        {{"a*", "b", "c*"}, 0},
+        {{"a*", "b*", "c*", "d"}, 2},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        eng::Settings().DeleteAll();
+        UseSongs(c.songs);
+        SCOPED_TRACE(testing::PrintToString(c.songs));
+        EXPECT_EQ(PlayerData::getFirstSongLock(), c.expected);
+    }
+}
+
+TEST_F(PlayerDataTest, SongLookupsUseTheWorkingList) {
+    EXPECT_EQ(PlayerData::getSongByID("a"), nullptr) << "no list installed";
+    UseSongs({"a", "b", "c", "b"});
+    EXPECT_EQ(PlayerData::getSongByID("b"), songs[1]) << "the first match";
+    EXPECT_EQ(PlayerData::getSongByID("zz"), nullptr);
+    EXPECT_EQ(PlayerData::getPreviousSong("a"), nullptr) << "the first song";
+    EXPECT_EQ(PlayerData::getPreviousSong("c"), songs[1]);
+    EXPECT_EQ(PlayerData::getPreviousSong("b"), songs[0]);
+    EXPECT_EQ(PlayerData::getPreviousSong("zz"), nullptr);
+}
+
+TEST_F(PlayerDataTest, SongInfoGivesAnObjectOrNothing) {
+    struct Case {
+        const char* stored;
+        bool hasValue;
+    };
+    std::string deep = "1";
+    for (int i = 0; i < 200; ++i) deep = "{\"a\":" + deep + "}";
+    const Case cases[] = {
+        {"", false},
+        {R"({"id":"a","costAds":2})", true},
+        {"{not json", false},
+        {"[1,2]", false},
+        {"42", false},
+        {deep.c_str(), false},
+    };
+    for (const Case& c : cases) {
+        eng::Settings().SetString("song_info_a", c.stored);
+        SCOPED_TRACE(c.stored);
+        auto info = PlayerData::getSongInfo("a");
+        EXPECT_EQ(info.has_value(), c.hasValue);
+    }
+    PlayerData::setSongInfo("a", R"({"id":"a","costAds":2})");
+    EXPECT_EQ((*PlayerData::getSongInfo("a"))["costAds"], 2);
+}
+
+TEST_F(PlayerDataTest, DefaultsAndFlagRules) {
+    EXPECT_TRUE(PlayerData::isMusicEnale());
+    EXPECT_TRUE(PlayerData::isSoundEnale());
+    EXPECT_FALSE(PlayerData::isTutorial());
+    EXPECT_EQ(PlayerData::getLastSongID(), GameConstants::FIRST_SONG_ID);
+    EXPECT_EQ(PlayerData::GetSongDataVersion(), GameConstants::SONG_DATA_VERSION);
+    EXPECT_EQ(PlayerData::getListSongVersion(), GameConstants::SONG_DATA_VERSION);
+    EXPECT_EQ(PlayerData::getNumberSongClient(), GameConstants::NUMBER_SONG_CLIENT);
+    EXPECT_EQ(PlayerData::getPushPlayerID(), "");
+    EXPECT_FALSE(PlayerData::canContinue());
+
+    // "Exactly 1" flags against "greater than 0" flags.
+    auto& s = eng::Settings();
+    s.SetInt(keys::kMusic, 2);
+    s.SetInt(keys::UnlockBall(4), 2);
+    s.SetInt(keys::kIsBanned, 2);
+    s.SetInt(keys::ClickAds(1), -1);
+    s.SetInt(keys::UnlockSong("x"), 2);
+    s.SetInt(keys::FavoriteSong("x"), 3);
+    EXPECT_FALSE(PlayerData::isMusicEnale());
+    EXPECT_FALSE(PlayerData::isUnlockBall(4));
+    EXPECT_FALSE(PlayerData::isBanned());
+    EXPECT_TRUE(PlayerData::isClickAdsID(1));
+    EXPECT_TRUE(PlayerData::isSongUnlock("x"));
+    EXPECT_TRUE(PlayerData::isFavoriteSong("x"));
+
+    EXPECT_FALSE(PlayerData::saveHighNumber(0));
+    EXPECT_TRUE(PlayerData::saveHighNumber(7));
+    EXPECT_FALSE(PlayerData::saveHighNumber(7));
+    EXPECT_EQ(PlayerData::addDiamond(5), 5);
+    EXPECT_EQ(PlayerData::addDiamond(-2), 3);
+    PlayerData::setPlayerCoin(10);
+    PlayerData::addPlayerCoin(5);
+    EXPECT_EQ(PlayerData::getPlayerCoin(), 15);
+}
+
+TEST_F(PlayerDataTest, AddSongExtraAppendsWithCommaAndRaisesTheRecentFlag) {
+    PlayerData::addSongExtra("a");
+    PlayerData::addSongExtra("b");
+    EXPECT_EQ(PlayerData::getListSongsExtra(), "a,b");
+    EXPECT_EQ(eng::Settings().GetInt(keys::kRecentAddNewSongs), 1);
+}
+
+TEST_F(PlayerDataTest, OpenStoreOpensTheStoreLink) {
+    std::string opened;
+    eng::SetUrlOpener([&](std::string_view url) { opened = url; });
+    PlayerData::openStore();
+    eng::SetUrlOpener(nullptr);
+    EXPECT_EQ(opened, GameConstants::STORE_LINK);
+}
+
+TEST_F(PlayerDataTest, LeaderboardSignInRunsUntilItSucceeds) {
+    int attempts = 0;
+    bool answer = false;
+    PlayerData::IsConnectedLeaderboardService = false;
+    PlayerData::SetLeaderboardSignIn([&] { ++attempts; return answer; });
+    PlayerData::ConnectToLeaderboardService();
+    EXPECT_FALSE(PlayerData::IsConnectedLeaderboardService);
+    answer = true;
+    PlayerData::ConnectToLeaderboardService();
+    PlayerData::ConnectToLeaderboardService();
+    EXPECT_TRUE(PlayerData::IsConnectedLeaderboardService);
+    EXPECT_EQ(attempts, 2);
+    PlayerData::SetLeaderboardSignIn(nullptr);
+    PlayerData::IsConnectedLeaderboardService = false;
+}
+
+// ---- The server song lists live in the binary file store ----
+
+class ServerListsTest : public PlayerDataTest {
+protected:
+    void SetUp() override {
+        PlayerDataTest::SetUp();
+        previous = eng::DataFolder();
+        folder = std::filesystem::temp_directory_path() /
+                 ("player_data_test_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        eng::SetDataFolder(folder);
+    }
+    void TearDown() override {
+        eng::SetDataFolder(previous);
+        std::filesystem::remove_all(folder);
+        PlayerDataTest::TearDown();
+    }
+    std::filesystem::path folder, previous;
+};
+
+TEST_F(ServerListsTest, ListsRoundTripUnderTheirOwnNames) {
+    EXPECT_FALSE(PlayerData::GetListAllSongsFromServer().has_value());
+    EXPECT_FALSE(PlayerData::GetListNewSongsFromServer().has_value());
+
+    const std::vector<std::string> all = {"a", "b", "c"};
+    const std::vector<std::string> fresh = {"c"};
+    ASSERT_TRUE(PlayerData::SetListAllSongsFromServer(all));
+    ASSERT_TRUE(PlayerData::SetListNewSongsFromServer(fresh));
+    EXPECT_EQ(PlayerData::GetListAllSongsFromServer(), all);
+    EXPECT_EQ(PlayerData::GetListNewSongsFromServer(), fresh);
+    EXPECT_TRUE(std::filesystem::exists(folder / "list_all_songs_from_server.dat"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "list_new_songs_from_server.dat"));
+}
+
+// ---- Unlocking, with and without the scene's song list ----
+
+class CountingList : public eng::Component, public ISongListView {
+public:
+    void reload() override { ++reloads; }
+    int reloads = 0;
+};
+
+TEST_F(PlayerDataTest, UnlockSongCountsOnlyALockedSong) {
+    PlayerData::UnlockSong("a");
+    PlayerData::UnlockSong("a");
+    EXPECT_TRUE(PlayerData::isSongUnlock("a"));
+    EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 1);
+    EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), "a");
+
+    // Unlocked some other way first: nothing more to count.
+    PlayerData::setSongStatus("b", 1);
+    PlayerData::UnlockSong("b");
+    EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 1);
+    EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), "a");
+}
+
+TEST_F(PlayerDataTest, UnlockSongReloadsTheScenesSongList) {
+    eng::Engine engine;
+    eng::GameObject* holderObject = eng::CreateObject("holder");
+    GameStatic* holder = holderObject->AddComponent<GameStatic>();
+    auto* list = eng::CreateObject("list")->AddComponent<CountingList>();
+    holder->listSongController = list->Self<eng::Component>();
+    ASSERT_EQ(GameStatic::ins.Get(), holder);
+
+    PlayerData::UnlockSong("a");
+    PlayerData::UnlockSong("a");
+    EXPECT_EQ(list->reloads, 1);
+
+    eng::Destroy(&list->gameObject());
+    PlayerData::UnlockSong("b");  // the list is gone: nothing to reload, no crash
+    EXPECT_TRUE(PlayerData::isSongUnlock("b"));
+    EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 2);
+}
+
+TEST_F(PlayerDataTest, HolderIsTheLatestEnabledAndAbsentOnceDestroyed) {
+    eng::Engine engine;
+    auto* first = eng::CreateObject("first")->AddComponent<GameStatic>();
+    EXPECT_EQ(GameStatic::ins.Get(), first);
+    auto* second = eng::CreateObject("second")->AddComponent<GameStatic>();
+    EXPECT_EQ(GameStatic::ins.Get(), second);
+    engine.Frame(1.0f / 60);
+    // Each holder counts a game play when it starts.
+    EXPECT_EQ(eng::Settings().GetInt(keys::kNumberTimePlayGame), 2);
+    EXPECT_TRUE(second->isFirstTime);
+    eng::Destroy(&second->gameObject());
+    EXPECT_FALSE(GameStatic::ins);
+}
+
+}  // namespace

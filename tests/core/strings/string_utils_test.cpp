@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "core/string_utils.h"
+
+namespace {
+
+TEST(StringUtilsTest, TableStripperReplacesPrecomposedVietnameseLetters) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Bài hát", "Bai hat"},
+        {"", ""},
+        {"Plain text, 123 !?", "Plain text, 123 !?"},
+        {"Tiếng Việt", "Tieng Viet"},
+        {"ĐẤT NƯỚC ỨNG DỤNG", "DAT NUOC UNG DUNG"},
+        {"đường", "duong"},
+        // Every lower-case letter of the table, then every upper-case form.
+        {"áàảãạâấầẩẫậăắằẳẵặ đ éèẻẽẹêếềểễệ íìỉĩị óòỏõọôốồổỗộơớờởỡợ úùủũụưứừửữự ýỳỷỹỵ",
+         "aaaaaaaaaaaaaaaaa d eeeeeeeeeee iiiii ooooooooooooooooo uuuuuuuuuuu yyyyy"},
+        {"ÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶ Đ ÉÈẺẼẸÊẾỀỂỄỆ ÍÌỈĨỊ ÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢ ÚÙỦŨỤƯỨỪỬỮỰ ÝỲỶỸỴ",
+         "AAAAAAAAAAAAAAAAA D EEEEEEEEEEE IIIII OOOOOOOOOOOOOOOOO UUUUUUUUUUU YYYYY"},
+        {"a\xCC\x81", "a\xCC\x81"},  // decomposed: unchanged
+        {"ç ñ ü ø 日本 🎵", "ç ñ ü ø 日本 🎵"},  // not in the table
+        {"\xFF" "à\xC3", "\xFF" "a\xC3"},  // malformed bytes are kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StringUtils::ConvertStringToUnUnicode(c.in), c.out) << c.in;
+}
+
+TEST(StringUtilsTest, DecomposingStripperRemovesCombiningMarks) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Tiếng Việt", "Tieng Viet"},
+        {"ĐẤT nước", "DAT nuoc"},
+        {"", ""},
+        {"a\xCC\x81" "e\xCC\x82\xCC\x81", "ae"},  // already decomposed
+        {"ç ñ Ü", "c n U"},
+        {"ø 日本", "ø 日本"},  // no decomposition
+        {"\xFF" "é", "\xFF" "e"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StringUtils::convertToUnSign3(c.in), c.out) << c.in;
+}
+
+TEST(StringUtilsTest, NumberDotGroupsDigitsWithDots) {
+    struct Case {
+        double in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {0, "0"},         {7, "7"},           {999, "999"},           {1000, "1.000"},
+        {1234567, "1.234.567"},               {-1234, "-1.234"},      {-999, "-999"},
+        {2.5, "3"},       {-2.5, "-3"},       {1234.49, "1.234"},     {-0.4, "0"},
+        {100000, "100.000"},                  {INT_MAX, "2.147.483.647"},
+        {INT_MIN, "-2.147.483.648"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StringUtils::getNumberDot(c.in), c.out) << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "engine/audio/audio_decode.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::AudioDecodeStatus;
+using eng::DecodeAudioFile;
+
+// A temporary folder with audio files written by libsndfile itself.
+class AudioFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("audio_decode_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A sine of `frames` frames; false when this libsndfile cannot write the format.
+    fs::path Write(const std::string& name, int format, int rate, int channels, int frames) {
+        SF_INFO info{};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = format;
+        const fs::path p = dir_ / name;
+        SNDFILE* f = sf_open(p.string().c_str(), SFM_WRITE, &info);
+        if (!f) return {};
+        std::vector<float> pcm(static_cast<size_t>(frames) * channels);
+        for (int i = 0; i < frames; ++i)
+            for (int c = 0; c < channels; ++c)
+                pcm[static_cast<size_t>(i * channels + c)] =
+                    0.5f * std::sin(6.2831853f * 440.0f * i / rate);
+        sf_writef_float(f, pcm.data(), frames);
+        sf_close(f);
+        return p;
+    }
+    fs::path WriteBytes(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(AudioFiles, EachFormatDecodesToAClipNamedAfterTheFile) {
+    struct Case {
+        const char* file;
+        int format;
+        bool exactLength;  // lossy codecs may pad
+    };
+    const Case cases[] = {
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, true},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, false},
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path p = Write(c.file, c.format, 48000, 2, 24000);
+        ASSERT_FALSE(p.empty()) << "libsndfile cannot write " << c.file;
+        auto r = DecodeAudioFile(p, 48000);
+        ASSERT_TRUE(r.ok()) << r.error;
+        EXPECT_EQ(r.clip->name(), "tone");
+        EXPECT_EQ(r.clip->channels(), 2);
+        EXPECT_EQ(r.clip->sampleRate(), 48000);
+        if (c.exactLength)
+            EXPECT_EQ(r.clip->frames(), 24000);
+        else
+            EXPECT_NEAR(r.clip->lengthSeconds(), 0.5, 0.08);
+        EXPECT_DOUBLE_EQ(r.clip->lengthSeconds(), r.clip->frames() / 48000.0);
+    }
+}
+
+TEST_F(AudioFiles, OtherRatesAreResampledToTheTarget) {
+    const fs::path p = Write("low.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 44100, 1, 44100);
+    auto r = DecodeAudioFile(p, 48000);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.clip->sampleRate(), 48000);
+    EXPECT_EQ(r.clip->frames(), 48000);
+    // The resampled sine keeps its shape: a quarter period of 440 Hz lands on the peak.
+    const double quarter = 48000.0 / 440.0 / 4.0;
+    EXPECT_NEAR(r.clip->samples()[static_cast<size_t>(std::lround(quarter * 5))], 0.5f, 0.01f);
+}
+
+TEST_F(AudioFiles, FailuresAreReportedNotThrown) {
+    struct Case {
+        const char* what;
+        fs::path path;
+        AudioDecodeStatus status;
+    };
+    const Case cases[] = {
+        {"missing file", dir_ / "nope.mp3", AudioDecodeStatus::Missing},
+        {"a folder", dir_, AudioDecodeStatus::Missing},
+        {"empty file", WriteBytes("empty.mp3", ""), AudioDecodeStatus::DecodeFailed},
+        {"text", WriteBytes("text.mp3", std::string(4096, 'x')), AudioDecodeStatus::DecodeFailed},
+        {"truncated wav header", WriteBytes("cut.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16)),
+         AudioDecodeStatus::DecodeFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = DecodeAudioFile(c.path, 48000);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.clip, nullptr);
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST_F(AudioFiles, AWavWithNoFramesDoesNotDecode) {
+    const fs::path p = Write("silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 0);
+    EXPECT_EQ(DecodeAudioFile(p, 48000).status, AudioDecodeStatus::DecodeFailed);
+}
+
+}  // namespace

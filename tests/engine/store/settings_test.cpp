@@ -1,0 +1,265 @@
+#include "engine/store/settings.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using eng::SettingsStore;
+
+// ---- behaviour every store shares ----
+
+class AnyStore : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "memory") {
+            store_ = std::make_unique<eng::MemorySettings>();
+        } else {
+            std::string error;
+            store_ = eng::SqliteSettings::Open(folder_ / "settings.db", &error);
+            ASSERT_TRUE(store_) << error;
+        }
+    }
+    SettingsStore& store() { return *store_; }
+
+    test_support::ScratchFolder folder_;
+    std::unique_ptr<SettingsStore> store_;
+};
+
+TEST_P(AnyStore, TypedValuesRoundTrip) {
+    store().SetInt("coins", 42);
+    store().SetInt("min", INT_MIN);
+    store().SetInt("max", INT_MAX);
+    store().SetFloat("volume", 0.3f);
+    store().SetFloat("tiny", FLT_TRUE_MIN);
+    store().SetFloat("huge", -FLT_MAX);
+    store().SetString("name", "default-bf");
+    store().SetString("empty", "");
+
+    EXPECT_EQ(store().GetInt("coins"), 42);
+    EXPECT_EQ(store().GetInt("min"), INT_MIN);
+    EXPECT_EQ(store().GetInt("max"), INT_MAX);
+    EXPECT_EQ(store().GetFloat("volume"), 0.3f);  // bit-exact, not merely close
+    EXPECT_EQ(store().GetFloat("tiny"), FLT_TRUE_MIN);
+    EXPECT_EQ(store().GetFloat("huge"), -FLT_MAX);
+    EXPECT_EQ(store().GetString("name"), "default-bf");
+    EXPECT_EQ(store().GetString("empty", "fallback"), "");
+    EXPECT_TRUE(store().HasKey("empty"));
+}
+
+TEST_P(AnyStore, MissingKeysGiveTheDefault) {
+    EXPECT_EQ(store().GetInt("absent"), 0);
+    EXPECT_EQ(store().GetInt("absent", 1), 1);
+    EXPECT_EQ(store().GetFloat("absent", 0.5f), 0.5f);
+    EXPECT_EQ(store().GetString("absent", "x"), "x");
+    EXPECT_FALSE(store().HasKey("absent"));
+    EXPECT_FALSE(store().HasKey("absent"));  // reading did not create it
+}
+
+TEST_P(AnyStore, ReadingAsAnotherTypeGivesTheDefault) {
+    store().SetInt("i", 7);
+    store().SetFloat("f", 1.5f);
+    store().SetString("s", "12");
+    EXPECT_EQ(store().GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(store().GetString("i", "d"), "d");
+    EXPECT_EQ(store().GetInt("f", -1), -1);
+    EXPECT_EQ(store().GetString("f", "d"), "d");
+    EXPECT_EQ(store().GetInt("s", -1), -1);  // a numeric text is still a text
+    EXPECT_EQ(store().GetFloat("s", -1.0f), -1.0f);
+}
+
+TEST_P(AnyStore, AWriteReplacesTheValueAndItsType) {
+    store().SetInt("k", 1);
+    store().SetInt("k", 2);
+    EXPECT_EQ(store().GetInt("k"), 2);
+    store().SetString("k", "now text");
+    EXPECT_EQ(store().GetInt("k", -1), -1);
+    EXPECT_EQ(store().GetString("k"), "now text");
+}
+
+TEST_P(AnyStore, DeleteKeyAndDeleteAll) {
+    store().SetInt("a", 1);
+    store().SetFloat("b", 2.0f);
+    store().SetString("c", "3");
+    store().DeleteKey("a");
+    store().DeleteKey("never-there");
+    EXPECT_FALSE(store().HasKey("a"));
+    EXPECT_EQ(store().GetInt("a", 9), 9);
+    EXPECT_TRUE(store().HasKey("b"));
+    store().DeleteAll();
+    EXPECT_FALSE(store().HasKey("b"));
+    EXPECT_FALSE(store().HasKey("c"));
+    store().SetInt("a", 5);  // still usable afterwards
+    EXPECT_EQ(store().GetInt("a"), 5);
+}
+
+TEST_P(AnyStore, KeysAndValuesAreStoredVerbatim) {
+    const std::string texts[] = {
+        "it's",
+        "\"double\"",
+        "'; DROP TABLE settings; --",
+        "x' OR '1'='1",
+        "%_ LIKE wildcards \\ and backslash",
+        "?1 :name @p $v",
+        "Vi\xE1\xBB\x87t Nam \xF0\x9F\x8E\xB5",
+        "line\nbreak\ttab",
+        "",
+        std::string(5000, 'k'),
+    };
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t.substr(0, 40));
+        store().SetString(t, t + "=value");
+        EXPECT_TRUE(store().HasKey(t));
+        EXPECT_EQ(store().GetString(t), t + "=value");
+    }
+    // No key leaked into another: each still holds its own value.
+    for (const std::string& t : texts) EXPECT_EQ(store().GetString(t), t + "=value");
+    // Prefix-built keys must not match each other.
+    store().SetInt("unlock_song_1", 1);
+    EXPECT_FALSE(store().HasKey("unlock_song_"));
+    EXPECT_FALSE(store().HasKey("unlock_song_10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, AnyStore, testing::Values("memory", "sqlite"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---- the SQLite file ----
+
+class SqliteStore : public testing::Test {
+protected:
+    std::filesystem::path file() const { return folder_ / "settings.db"; }
+    std::unique_ptr<eng::SqliteSettings> Open() {
+        std::string error;
+        auto store = eng::SqliteSettings::Open(file(), &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    }
+    // Runs SQL on the file through a connection of its own, as another program would.
+    void Tamper(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+            << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(db);
+    }
+
+    test_support::ScratchFolder folder_;
+};
+
+TEST_F(SqliteStore, ValuesSurviveAReopen) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store);
+        store->SetInt("high_score_a", 1200);
+        store->SetFloat("MUSIC_VOLUME_KEY", 0.3f);
+        store->SetString("last_songs_unlock", "a,b");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+    }
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("high_score_a"), 1200);
+    EXPECT_EQ(store->GetFloat("MUSIC_VOLUME_KEY"), 0.3f);
+    EXPECT_EQ(store->GetString("last_songs_unlock"), "a,b");
+    EXPECT_FALSE(store->HasKey("gone"));
+}
+
+TEST_F(SqliteStore, OpenCreatesMissingFolders) {
+    std::string error;
+    auto store = eng::SqliteSettings::Open(folder_ / "a" / "b" / "settings.db", &error);
+    ASSERT_TRUE(store) << error;
+    store->SetInt("k", 1);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "a" / "b" / "settings.db"));
+}
+
+TEST_F(SqliteStore, AFileThatIsNotADatabaseIsRefusedWithAClearError) {
+    {
+        std::FILE* f = std::fopen(file().c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fputs("this is not a database, just some text that is long enough to matter\n", f);
+        std::fclose(f);
+    }
+    eng::LogCapture log;
+    std::string error;
+    EXPECT_FALSE(eng::SqliteSettings::Open(file(), &error));
+    EXPECT_NE(error.find(file().string()), std::string::npos) << error;
+    EXPECT_NE(error.find("not a database"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot open settings file"));
+}
+
+TEST_F(SqliteStore, AFolderInTheWayIsRefused) {
+    std::filesystem::create_directory(file());
+    std::string error;
+    EXPECT_FALSE(eng::SqliteSettings::Open(file(), &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(SqliteStore, AFailedWriteIsLoggedAndTheStoreGoesOn) {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    store->SetInt("kept", 1);
+    // Another writer makes every insert and update of the table fail.
+    Tamper(
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END;"
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, "
+        "'refused'); END;");
+    eng::LogCapture log;
+    store->SetString("it's new", "v");
+    store->SetInt("kept", 2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot write 'it's new'"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "refused"));
+    EXPECT_FALSE(store->HasKey("it's new"));
+    EXPECT_EQ(store->GetInt("kept"), 1);
+
+    Tamper("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    store->SetInt("kept", 3);
+    EXPECT_EQ(store->GetInt("kept"), 3);
+}
+
+TEST_F(SqliteStore, ValuesWrittenByOthersAreCheckedOnRead) {
+    { auto store = Open(); }
+    Tamper(
+        "INSERT INTO settings VALUES ('big', 9000000000), ('small', -9000000000),"
+        " ('wide', 1e300), ('blob', x'00ff'), ('null', NULL);");
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("big"), INT_MAX);
+    EXPECT_EQ(store->GetInt("small"), INT_MIN);
+    EXPECT_EQ(store->GetFloat("wide"), FLT_MAX);
+    EXPECT_EQ(store->GetString("blob", "d"), "d");
+    EXPECT_EQ(store->GetInt("blob", -1), -1);
+    EXPECT_EQ(store->GetInt("null", -1), -1);
+    EXPECT_TRUE(store->HasKey("null"));
+}
+
+// ---- the current store ----
+
+TEST(CurrentSettings, IsAMemoryStoreUntilOneIsSet) {
+    eng::SetSettings(nullptr);
+    eng::Settings().SetInt("k", 1);
+    EXPECT_NE(dynamic_cast<eng::MemorySettings*>(&eng::Settings()), nullptr);
+    EXPECT_EQ(eng::Settings().GetInt("k"), 1);
+
+    auto replacement = std::make_unique<eng::MemorySettings>();
+    SettingsStore* raw = replacement.get();
+    eng::SetSettings(std::move(replacement));
+    EXPECT_EQ(&eng::Settings(), raw);
+    EXPECT_FALSE(eng::Settings().HasKey("k"));
+
+    eng::SetSettings(nullptr);  // back to a fresh memory store
+    EXPECT_FALSE(eng::Settings().HasKey("k"));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A settings store for tests: keeps values in memory and records every write, in order, as
+// "key=value", so a test can check which keys were written and in what order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/store/settings.h"
+
+namespace test_support {
+
+class RecordingSettings final : public eng::SettingsStore {
+public:
+    std::vector<std::string> writes;
+
+    int GetInt(std::string_view key, int d = 0) override { return mem_.GetInt(key, d); }
+    float GetFloat(std::string_view key, float d = 0.0f) override { return mem_.GetFloat(key, d); }
+    std::string GetString(std::string_view key, std::string_view d = "") override {
+        return mem_.GetString(key, d);
+    }
+    void SetInt(std::string_view key, int v) override {
+        writes.push_back(std::string(key) + "=" + std::to_string(v));
+        mem_.SetInt(key, v);
+    }
+    void SetFloat(std::string_view key, float v) override {
+        writes.push_back(std::string(key) + "=" + std::to_string(v));
+        mem_.SetFloat(key, v);
+    }
+    void SetString(std::string_view key, std::string_view v) override {
+        writes.push_back(std::string(key) + "=" + std::string(v));
+        mem_.SetString(key, v);
+    }
+    bool HasKey(std::string_view key) override { return mem_.HasKey(key); }
+    void DeleteKey(std::string_view key) override { mem_.DeleteKey(key); }
+    void DeleteAll() override { mem_.DeleteAll(); }
+
+private:
+    eng::MemorySettings mem_;
+};
+
+// Installs a fresh RecordingSettings as the current store and returns it (owned by the store
+// slot until the next SetSettings).
+inline RecordingSettings& InstallRecordingSettings() {
+    auto store = std::make_unique<RecordingSettings>();
+    RecordingSettings& ref = *store;
+    eng::SetSettings(std::move(store));
+    return ref;
+}
+
+}  // namespace test_support

@@ -1,0 +1,21 @@
+#pragma once
+// The chart and catalogue documents, written with full key names.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "composer.h"
+#include "recipe.h"
+
+namespace contentgen {
+
+// File base names of a song's chart per difficulty: base + "-easy", base, base + "-hard".
+std::string ChartFileName(const std::string& base, Difficulty difficulty);
+
+nlohmann::ordered_json BuildChart(const Recipe& recipe, const std::vector<ChartNote>& notes,
+                                  Difficulty difficulty);
+
+nlohmann::ordered_json BuildCatalogue(const RecipeBook& book);
+
+}  // namespace contentgen
