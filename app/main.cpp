@@ -1,7 +1,6 @@
 // The game program: reads the flags, sets up the data and content folders and the stored
 // settings, registers the scenes and runs frames.
 #include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -58,8 +57,7 @@ bool PrepareStorage(const GameOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec || !std::filesystem::is_directory(o.dataDir)) {
-        eng::LogError("Cannot create the data folder " + o.dataDir.string() + ": " +
-                      ec.message());
+        eng::LogError("Cannot create the data folder " + o.dataDir.string() + ": " + ec.message());
         return false;
     }
     eng::SetDataFolder(o.dataDir);

@@ -12,8 +12,7 @@ public:
     static void PlayAfterTime(float seconds, std::function<void()> action);
     // The same, but the action is dropped when `owner` has died by then, so an action that
     // uses its caller never runs on a destroyed one. A null owner means no owner.
-    static void PlayAfterTime(float seconds, std::function<void()> action,
-                              eng::Component* owner);
+    static void PlayAfterTime(float seconds, std::function<void()> action, eng::Component* owner);
 
     // The wait-then-run step, to start on the caller's own component:
     //   StartRoutine(CoroutineFunction::DelayCall(0.5f, [this] { Hide(); }));

@@ -11,9 +11,9 @@ bool Contains(const List& list, const eng::GameObject* obj) {
 
 template <class List>
 void Remove(List& list, const eng::GameObject* obj) {
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [obj](const auto& r) { return r.Get() == obj; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [obj](const auto& r) { return r.Get() == obj; }),
+        list.end());
 }
 
 }  // namespace

@@ -86,7 +86,10 @@ eng::Routine UIHelper::LoadImageFromUrl(eng::Ref<eng::Image> view, std::string u
         pending->result.error = "no picture fetcher";
         pending->done = true;
     }
-    co_await eng::WaitUntil{[pending] { return pending->done; }};
+    // The frame keeps `pending` alive for as long as the wait can be checked.
+    const Pending* waitingFor = pending.get();
+    eng::WaitUntil finished{[waitingFor] { return waitingFor->done; }};
+    co_await std::move(finished);
     if (showLoading) ShowOverlay(false);
 
     auto failed = [&](const std::string& why) {

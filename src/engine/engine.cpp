@@ -57,8 +57,12 @@ Engine::~Engine() {
     detail::ResetClock(true);
 }
 
-Engine* Engine::Current() { return g_current; }
-unsigned long long Engine::RunId() { return g_runId; }
+Engine* Engine::Current() {
+    return g_current;
+}
+unsigned long long Engine::RunId() {
+    return g_runId;
+}
 
 void Engine::Frame(float dt) {
     if (impl_->inFrame) {
@@ -150,7 +154,11 @@ void Engine::SetApplicationPaused(bool paused) {
         if (!c->destroyed()) c->OnApplicationPause(paused);
 }
 
-bool Engine::quitRequested() const { return impl_->quitRequested; }
-void Engine::RequestQuit() { impl_->quitRequested = true; }
+bool Engine::quitRequested() const {
+    return impl_->quitRequested;
+}
+void Engine::RequestQuit() {
+    impl_->quitRequested = true;
+}
 
 }  // namespace eng

@@ -1,6 +1,5 @@
 // The game program as a whole: flags, exit status, the data folder.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

@@ -16,7 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "catalogue/chart_data.h"
+#include "catalogue/song.h"
 #include "core/builtin_songs.h"
+#include "engine/resources/resources.h"
 
 namespace {
 
@@ -301,6 +304,60 @@ TEST_F(BuiltInContent, EveryChartIsPlayableToTheEndOfItsAudio) {
         EXPECT_GT(notes.size(), previousCount);
       }
       previousCount = notes.size();
+    }
+  }
+}
+
+// The built-in resources alone: no stage charts, no downloaded copies in the data folder.
+class BuiltInCharts : public ChartSource {
+ public:
+  const std::vector<std::string>* StageCharts() const override { return nullptr; }
+  std::optional<std::string> DataFile(const std::string&) const override { return std::nullopt; }
+  std::optional<std::string> BuiltIn(const std::string& path) const override { return game_.BuiltIn(path); }
+
+ private:
+  GameChartSource game_;
+};
+
+TEST(BuiltInContentThroughTheGame, EverySongLoadsWithItsChartsAndAudio) {
+  const auto catalogue = LoadSongData("Catalogue/main");
+  ASSERT_TRUE(catalogue);
+  ASSERT_EQ(catalogue->listSong.size(), core::kBuiltinSongIds.size() + 1);
+  const BuiltInCharts source;
+  for (const auto& song : catalogue->listSong) {
+    SCOPED_TRACE(song->id);
+    const auto inst = eng::ResolveResource("MusicData/" + song->GetInstFileName() + ".mp3");
+    ASSERT_TRUE(inst);
+    if (song->hasVocal) {
+      EXPECT_TRUE(eng::ResolveResource("MusicData/" + song->GetVoiceFileName() + ".mp3"));
+    }
+    SF_INFO info{};
+    SNDFILE* f = sf_open(inst->c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    sf_close(f);
+    const double audioSeconds = static_cast<double>(info.frames) / info.samplerate;
+
+    for (DifficultMode mode : {DifficultMode::easy, DifficultMode::normal, DifficultMode::hard}) {
+      const std::string name = ChartFileName(song->GetFileName(), mode);
+      SCOPED_TRACE(name);
+      const ChartLoadResult r = LoadChart(song->id, name, mode, source);
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(r.source, ChartOrigin::BuiltIn);
+      EXPECT_GT(r.chart.bpm, 0);
+      EXPECT_EQ(r.chart.songName, song->songName);
+      EXPECT_GT(song->GetSpeedMultiple(mode), 0.f);
+      int sections = 0;
+      float lastEnd = 0;
+      for (const auto& segment : r.chart.segments)
+        for (const auto& group : segment.notes)
+          for (const auto& section : group) {
+            ++sections;
+            EXPECT_FALSE(section.notes.empty());
+            lastEnd = std::max(lastEnd, section.start_time + section.length);
+          }
+      EXPECT_GT(sections, 0);
+      EXPECT_EQ(r.chart.numNote, sections);
+      EXPECT_LE(lastEnd, audioSeconds - kEndMargin);
     }
   }
 }

@@ -57,8 +57,8 @@ void Defer(const RawEvent& e) {
 }
 
 bool IsFingerEvent(RawEvent::Type t) {
-    return t == RawEvent::Type::FingerDown || t == RawEvent::Type::FingerMove || t == RawEvent::Type::FingerUp ||
-           t == RawEvent::Type::FingerCancel;
+    return t == RawEvent::Type::FingerDown || t == RawEvent::Type::FingerMove ||
+           t == RawEvent::Type::FingerUp || t == RawEvent::Type::FingerCancel;
 }
 
 void ApplyFinger(const RawEvent& e) {
@@ -92,9 +92,11 @@ void ApplyFinger(const RawEvent& e) {
                 break;
             }
             if (e.hasPosition) f->position = e.position;
-            f->phase = e.type == RawEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Cancelled;
+            f->phase =
+                e.type == RawEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Cancelled;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -118,7 +120,8 @@ void Apply(const RawEvent& e) {
         case RawEvent::Type::MouseDown:
             s.mousePos = e.position;
             if (!s.mouseHeld) s.mouseHeld = s.mouseDown = true;
-            if (s.mouseAsTouch) ApplyFinger({RawEvent::Type::FingerDown, Input::kMouseFingerId, e.position, true});
+            if (s.mouseAsTouch)
+                ApplyFinger({RawEvent::Type::FingerDown, Input::kMouseFingerId, e.position, true});
             break;
         case RawEvent::Type::MouseUp:
             s.mousePos = e.position;
@@ -126,20 +129,24 @@ void Apply(const RawEvent& e) {
                 s.mouseHeld = false;
                 s.mouseUp = true;
             }
-            if (s.mouseAsTouch) ApplyFinger({RawEvent::Type::FingerUp, Input::kMouseFingerId, e.position, true});
+            if (s.mouseAsTouch)
+                ApplyFinger({RawEvent::Type::FingerUp, Input::kMouseFingerId, e.position, true});
             break;
         case RawEvent::Type::MouseMove:
             s.mousePos = e.position;
             if (s.mouseAsTouch && s.mouseHeld)
                 ApplyFinger({RawEvent::Type::FingerMove, Input::kMouseFingerId, e.position, true});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
@@ -155,16 +162,36 @@ static bool KeyIn(const std::array<bool, kKeys>& a, Key key) {
     return k < kKeys && a[k];
 }
 
-bool Input::GetKey(Key key) { return KeyIn(S().held, key); }
-bool Input::GetKeyDown(Key key) { return KeyIn(S().down, key); }
-bool Input::GetKeyUp(Key key) { return KeyIn(S().up, key); }
-bool Input::GetMouseButton(int button) { return button == 0 && S().mouseHeld; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().mouseUp; }
-Vec2 Input::mousePosition() { return S().mousePos; }
-void Input::SetMouseAsTouch(bool on) { S().mouseAsTouch = on; }
-void Input::SetInputSource(std::unique_ptr<InputSource> source) { S().source = std::move(source); }
-InputSource* Input::source() { return S().source.get(); }
+bool Input::GetKey(Key key) {
+    return KeyIn(S().held, key);
+}
+bool Input::GetKeyDown(Key key) {
+    return KeyIn(S().down, key);
+}
+bool Input::GetKeyUp(Key key) {
+    return KeyIn(S().up, key);
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().mouseHeld;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().mouseUp;
+}
+Vec2 Input::mousePosition() {
+    return S().mousePos;
+}
+void Input::SetMouseAsTouch(bool on) {
+    S().mouseAsTouch = on;
+}
+void Input::SetInputSource(std::unique_ptr<InputSource> source) {
+    S().source = std::move(source);
+}
+InputSource* Input::source() {
+    return S().source.get();
+}
 
 namespace detail {
 
@@ -192,7 +219,8 @@ void ReadInput() {
 
     s.touches.clear();
     for (const auto& f : s.fingers)
-        s.touches.push_back({f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart});
+        s.touches.push_back(
+            {f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart});
 }
 
 void ResetInput() {

@@ -9,18 +9,79 @@
 namespace eng {
 
 enum class Key {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    Space, Escape, Return, Backspace,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    Space,
+    Escape,
+    Return,
+    Backspace,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
 struct RawEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+    enum class Type {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove
+    };
     Type type;
-    int id = 0;   // finger id
+    int id = 0;     // finger id
     Vec2 position;  // screen pixels, origin bottom-left
     bool hasPosition = false;
     Key key = Key::Count;
@@ -28,8 +89,12 @@ struct RawEvent {
 
 class RawInput {
 public:
-    void FingerDown(int id, Vec2 position) { Push({RawEvent::Type::FingerDown, id, position, true}); }
-    void FingerMove(int id, Vec2 position) { Push({RawEvent::Type::FingerMove, id, position, true}); }
+    void FingerDown(int id, Vec2 position) {
+        Push({RawEvent::Type::FingerDown, id, position, true});
+    }
+    void FingerMove(int id, Vec2 position) {
+        Push({RawEvent::Type::FingerMove, id, position, true});
+    }
     void FingerUp(int id) { Push({RawEvent::Type::FingerUp, id, {}, false}); }
     void FingerUp(int id, Vec2 position) { Push({RawEvent::Type::FingerUp, id, position, true}); }
     void FingerCancel(int id) { Push({RawEvent::Type::FingerCancel, id, {}, false}); }

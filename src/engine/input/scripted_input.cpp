@@ -36,15 +36,33 @@ ScriptedInput& ScriptedInput::Add(RawEvent e) {
     return *this;
 }
 
-ScriptedInput& ScriptedInput::Down(int f, Vec2 p) { return Add({RawEvent::Type::FingerDown, f, p, true}); }
-ScriptedInput& ScriptedInput::Move(int f, Vec2 p) { return Add({RawEvent::Type::FingerMove, f, p, true}); }
-ScriptedInput& ScriptedInput::Up(int f) { return Add({RawEvent::Type::FingerUp, f, {}, false}); }
-ScriptedInput& ScriptedInput::Cancel(int f) { return Add({RawEvent::Type::FingerCancel, f, {}, false}); }
-ScriptedInput& ScriptedInput::KeyDown(Key k) { return Add({RawEvent::Type::KeyDown, 0, {}, false, k}); }
-ScriptedInput& ScriptedInput::KeyUp(Key k) { return Add({RawEvent::Type::KeyUp, 0, {}, false, k}); }
-ScriptedInput& ScriptedInput::MouseDown(Vec2 p) { return Add({RawEvent::Type::MouseDown, 0, p, true}); }
-ScriptedInput& ScriptedInput::MouseUp(Vec2 p) { return Add({RawEvent::Type::MouseUp, 0, p, true}); }
-ScriptedInput& ScriptedInput::MouseMove(Vec2 p) { return Add({RawEvent::Type::MouseMove, 0, p, true}); }
+ScriptedInput& ScriptedInput::Down(int f, Vec2 p) {
+    return Add({RawEvent::Type::FingerDown, f, p, true});
+}
+ScriptedInput& ScriptedInput::Move(int f, Vec2 p) {
+    return Add({RawEvent::Type::FingerMove, f, p, true});
+}
+ScriptedInput& ScriptedInput::Up(int f) {
+    return Add({RawEvent::Type::FingerUp, f, {}, false});
+}
+ScriptedInput& ScriptedInput::Cancel(int f) {
+    return Add({RawEvent::Type::FingerCancel, f, {}, false});
+}
+ScriptedInput& ScriptedInput::KeyDown(Key k) {
+    return Add({RawEvent::Type::KeyDown, 0, {}, false, k});
+}
+ScriptedInput& ScriptedInput::KeyUp(Key k) {
+    return Add({RawEvent::Type::KeyUp, 0, {}, false, k});
+}
+ScriptedInput& ScriptedInput::MouseDown(Vec2 p) {
+    return Add({RawEvent::Type::MouseDown, 0, p, true});
+}
+ScriptedInput& ScriptedInput::MouseUp(Vec2 p) {
+    return Add({RawEvent::Type::MouseUp, 0, p, true});
+}
+ScriptedInput& ScriptedInput::MouseMove(Vec2 p) {
+    return Add({RawEvent::Type::MouseMove, 0, p, true});
+}
 
 void ScriptedInput::Poll(RawInput& raw) {
     const long long frame = Time::frameCount();

@@ -20,8 +20,9 @@ public:
     static ScriptedInput& Install();
 
     // Where the calls that follow are scheduled:
-    ScriptedInput& Next();                  // the next input read (the default)
-    ScriptedInput& AtFrame(long long frame);  // the frame whose Time::frameCount() is frame (or the next read, if past)
+    ScriptedInput& Next();                    // the next input read (the default)
+    ScriptedInput& AtFrame(long long frame);  // the frame whose Time::frameCount() is frame (or the
+                                              // next read, if past)
     ScriptedInput& AtTime(double seconds);  // the first frame with Time::unscaledTime() >= seconds
 
     ScriptedInput& Down(int finger, Vec2 position);

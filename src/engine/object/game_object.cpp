@@ -28,14 +28,20 @@ Vec3 RotateY(Vec3 v, float deg) {
     float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
     return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
 }
-Vec3 Rotate(Vec3 v, Vec3 euler) { return RotateY(RotateX(RotateZ(v, euler.z), euler.x), euler.y); }
+Vec3 Rotate(Vec3 v, Vec3 euler) {
+    return RotateY(RotateX(RotateZ(v, euler.z), euler.x), euler.y);
+}
 Vec3 Unrotate(Vec3 v, Vec3 euler) {
     return RotateZ(RotateX(RotateY(v, -euler.y), -euler.x), -euler.z);
 }
 
 // A (near) zero scale axis cannot be inverted; it counts as 1 there.
-float SafeInverse(float s) { return std::fabs(s) < 1e-12f ? 1.0f : 1.0f / s; }
-Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+float SafeInverse(float s) {
+    return std::fabs(s) < 1e-12f ? 1.0f : 1.0f / s;
+}
+Vec3 Mul(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vec3 DivSafe(Vec3 a, Vec3 b) {
     return {a.x * SafeInverse(b.x), a.y * SafeInverse(b.y), a.z * SafeInverse(b.z)};
 }
@@ -43,8 +49,8 @@ Vec3 DivSafe(Vec3 a, Vec3 b) {
 // Moves the object's ownership out of its parent's child list or its scene's root list.
 std::unique_ptr<GameObject> TakeOut(GameObject* g) {
     std::unique_ptr<GameObject> owned;
-    auto& list = g->parent() ? ComponentAccess::Children(*g->parent())
-                             : ComponentAccess::Roots(*g->scene());
+    auto& list =
+        g->parent() ? ComponentAccess::Children(*g->parent()) : ComponentAccess::Roots(*g->scene());
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == g) {
             owned = std::move(*it);
@@ -117,8 +123,12 @@ Vec3 Transform::lossyScale() const {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::SetEnabled(bool on) {
     if (destroyed_ || enabled_ == on) return;
@@ -196,7 +206,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent) {
         for (const GameObject* a = parent; a; a = a->parent_)
             if (a == this) {
-                LogError("SetParent: '" + name_ + "' cannot be placed under itself or a descendant");
+                LogError("SetParent: '" + name_ +
+                         "' cannot be placed under itself or a descendant");
                 return;
             }
         if (parent->destroyed_) {

@@ -11,9 +11,9 @@
 namespace eng {
 namespace {
 
-constexpr int kLoadFrames = 3;        // frames of background loading before 0.9 is reached
-constexpr float kLoadStep = 0.3f;     // progress per frame
-constexpr float kLoadHeld = 0.9f;     // progress while waiting for activation
+constexpr int kLoadFrames = 3;     // frames of background loading before 0.9 is reached
+constexpr float kLoadStep = 0.3f;  // progress per frame
+constexpr float kLoadHeld = 0.9f;  // progress while waiting for activation
 // Hooks of dying objects may create new ones in the dying scene; tear down a few rounds at most.
 constexpr int kTeardownRounds = 8;
 
@@ -61,7 +61,9 @@ void CollectComponents(GameObject* g, std::vector<Component*>& out, bool include
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() = default;
 
-const std::string& Scene::name() const { return name_; }
+const std::string& Scene::name() const {
+    return name_;
+}
 
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
@@ -71,7 +73,9 @@ std::vector<GameObject*> Scene::RootObjects() const {
     return out;
 }
 
-bool SceneLoadOperation::isDone() const { return done_; }
+bool SceneLoadOperation::isDone() const {
+    return done_;
+}
 
 float SceneLoadOperation::progress() const {
     if (done_) return 1.0f;
@@ -84,7 +88,9 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     Registry()[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return Registry().count(name) > 0; }
+bool SceneManager::HasScene(std::string_view name) {
+    return Registry().count(name) > 0;
+}
 
 static bool CheckLoadable(std::string_view name) {
     if (!g_world) {
@@ -116,14 +122,20 @@ const std::string& SceneManager::ActiveSceneName() {
     return (g_world && g_world->active) ? g_world->active->name() : none;
 }
 
-Scene* SceneManager::ActiveScene() { return g_world ? g_world->active.get() : nullptr; }
+Scene* SceneManager::ActiveScene() {
+    return g_world ? g_world->active.get() : nullptr;
+}
 
 // ---- the engine's side ----
 
 namespace detail {
 
-World* CurrentWorld() { return g_world; }
-void SetCurrentWorld(World* world) { g_world = world; }
+World* CurrentWorld() {
+    return g_world;
+}
+void SetCurrentWorld(World* world) {
+    g_world = world;
+}
 
 std::vector<GameObject*> LoadedRoots() {
     std::vector<GameObject*> out;
@@ -194,7 +206,9 @@ void DestroyEverything(World& world) {
     world.kept.reset();
 }
 
-void ClearSceneRegistry() { Registry().clear(); }
+void ClearSceneRegistry() {
+    Registry().clear();
+}
 
 }  // namespace detail
 }  // namespace eng

@@ -4,6 +4,10 @@ namespace eng {
 namespace {
 bool g_debug = false;
 }
-bool DebugEnabled() { return g_debug; }
-void SetDebugEnabled(bool on) { g_debug = on; }
+bool DebugEnabled() {
+    return g_debug;
+}
+void SetDebugEnabled(bool on) {
+    g_debug = on;
+}
 }  // namespace eng

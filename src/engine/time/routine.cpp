@@ -7,8 +7,8 @@
 #include "engine/frame_hooks.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/time/time_modules.h"
 #include "engine/time/time.h"
+#include "engine/time/time_modules.h"
 
 namespace eng {
 
@@ -82,13 +82,19 @@ bool Due(State& s, long long frame) {
         case WaitKind::Seconds:
         case WaitKind::RealSeconds:
             if (frame <= s.waitFrame) return false;
-            s.elapsed += s.wait == WaitKind::Seconds ? Time::deltaTime() : Time::unscaledDeltaTime();
+            s.elapsed +=
+                s.wait == WaitKind::Seconds ? Time::deltaTime() : Time::unscaledDeltaTime();
             return s.elapsed + 1e-6 >= static_cast<double>(s.seconds);
-        case WaitKind::NextFrame: return frame > s.waitFrame;
-        case WaitKind::Condition: return ConditionMet(s);
-        case WaitKind::Routine: return !s.awaited || s.awaited->done;
-        case WaitKind::Operation: return !s.operation || s.operation->isDone();
-        default: return false;
+        case WaitKind::NextFrame:
+            return frame > s.waitFrame;
+        case WaitKind::Condition:
+            return ConditionMet(s);
+        case WaitKind::Routine:
+            return !s.awaited || s.awaited->done;
+        case WaitKind::Operation:
+            return !s.operation || s.operation->isDone();
+        default:
+            return false;
     }
 }
 
@@ -101,7 +107,8 @@ void RunPass(Pred&& due) {
         if (s->done || s->running || s->waitPass >= pass || s->wait == WaitKind::None) continue;
         if (due(*s)) Resume(s);
     }
-    std::erase_if(g_routines, [](const std::shared_ptr<State>& s) { return s->done && !s->running; });
+    std::erase_if(g_routines,
+                  [](const std::shared_ptr<State>& s) { return s->done && !s->running; });
 }
 
 }  // namespace
@@ -110,7 +117,9 @@ State::~State() {
     if (root) root.destroy();
 }
 
-bool RoutineHandle::Done() const { return !state_ || state_->done; }
+bool RoutineHandle::Done() const {
+    return !state_ || state_->done;
+}
 
 namespace detail {
 
@@ -128,7 +137,9 @@ void SecondsAwaiter::await_suspend(RoutineCoroutine h) {
     BeginWait(s, h, real ? WaitKind::RealSeconds : WaitKind::Seconds);
 }
 
-void FrameAwaiter::await_suspend(RoutineCoroutine h) { BeginWait(*h.promise().state, h, kind); }
+void FrameAwaiter::await_suspend(RoutineCoroutine h) {
+    BeginWait(*h.promise().state, h, kind);
+}
 
 void ConditionAwaiter::await_suspend(RoutineCoroutine h) {
     State& s = *h.promise().state;
@@ -175,7 +186,8 @@ void RoutinePromise::unhandled_exception() {
     } catch (...) {
     }
     std::string owner;
-    if (state && !state->ownerAlive.expired() && state->owner) owner = " of '" + state->owner->name() + "'";
+    if (state && !state->ownerAlive.expired() && state->owner)
+        owner = " of '" + state->owner->name() + "'";
     LogError("Routine" + owner + " ended by an exception: " + what);
 }
 
@@ -233,6 +245,8 @@ void Component::StopRoutine(const RoutineHandle& handle) {
     if (auto& s = handle.state(); s && s->owner == this) Cancel(*s);
 }
 
-void Component::StopAllRoutines() { detail::CancelRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    detail::CancelRoutinesOf(this);
+}
 
 }  // namespace eng

@@ -28,7 +28,7 @@ class Routine;  // the coroutine return type; move-only
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    bool Done() const;    // finished, stopped, or never started
+    bool Done() const;  // finished, stopped, or never started
     bool Running() const { return !Done(); }
     explicit operator bool() const { return Running(); }
     // (implementation detail: shared state)

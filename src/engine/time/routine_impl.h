@@ -21,7 +21,15 @@ struct RoutinePromise;
 using RoutineCoroutine = std::coroutine_handle<RoutinePromise>;
 
 enum class WaitKind : unsigned char {
-    None, Seconds, RealSeconds, NextFrame, EndOfFrame, FixedStep, Condition, Routine, Operation
+    None,
+    Seconds,
+    RealSeconds,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    Condition,
+    Routine,
+    Operation
 };
 }  // namespace detail
 
@@ -160,13 +168,12 @@ struct RoutinePromise {
         return {Routine(frame), frame};
     }
     template <class T>
-        requires std::derived_from<T, AsyncOperation>
-    OperationAwaiter await_transform(const std::shared_ptr<T>& op) {
+    requires std::derived_from<T, AsyncOperation> OperationAwaiter
+    await_transform(const std::shared_ptr<T>& op) {
         return {op, op.get()};
     }
     template <class T>
-        requires std::derived_from<T, AsyncOperation>
-    OperationAwaiter await_transform(T& op) {
+    requires std::derived_from<T, AsyncOperation> OperationAwaiter await_transform(T& op) {
         return {nullptr, &op};
     }
 };

@@ -37,15 +37,23 @@ float Time::deltaTime() {
     const Clock& c = TheClock();
     return c.inFixedStep ? kFixedStep : c.deltaTime;
 }
-float Time::unscaledDeltaTime() { return TheClock().unscaledDeltaTime; }
-float Time::timeScale() { return TheClock().timeScale; }
+float Time::unscaledDeltaTime() {
+    return TheClock().unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return TheClock().timeScale;
+}
 
 void Time::SetTimeScale(float scale) {
     TheClock().timeScale = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
 }
 
-float Time::time() { return static_cast<float>(TheClock().time); }
-float Time::unscaledTime() { return static_cast<float>(TheClock().unscaledTime); }
+float Time::time() {
+    return static_cast<float>(TheClock().time);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(TheClock().unscaledTime);
+}
 float Time::timeSinceLevelLoad() {
     const Clock& c = TheClock();
     return static_cast<float>(c.time - c.levelStart);
@@ -57,8 +65,12 @@ double Time::realtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - c.realStart).count();
 }
 
-float Time::fixedDeltaTime() { return kFixedStep; }
-long long Time::frameCount() { return TheClock().frameCount; }
+float Time::fixedDeltaTime() {
+    return kFixedStep;
+}
+long long Time::frameCount() {
+    return TheClock().frameCount;
+}
 
 namespace detail {
 
@@ -87,7 +99,9 @@ int AdvanceClock(float dt) {
     return steps;
 }
 
-void SetInFixedStep(bool on) { TheClock().inFixedStep = on; }
+void SetInFixedStep(bool on) {
+    TheClock().inFixedStep = on;
+}
 
 void MarkLevelLoaded() {
     Clock& c = TheClock();

@@ -25,10 +25,14 @@ TweenTarget::TweenTarget(Transform& transform) : TweenTarget(&transform.gameObje
 
 bool TweenTarget::Alive() const {
     switch (kind_) {
-        case Kind::Object: return static_cast<bool>(object_);
-        case Kind::Component: return static_cast<bool>(component_);
-        case Kind::Token: return !token_.expired();
-        case Kind::None: return false;
+        case Kind::Object:
+            return static_cast<bool>(object_);
+        case Kind::Component:
+            return static_cast<bool>(component_);
+        case Kind::Token:
+            return !token_.expired();
+        case Kind::None:
+            return false;
     }
     return false;
 }
@@ -173,8 +177,12 @@ private:
                     if (it.start >= to && it.start < from) Call(it.callback);
                     continue;
                 }
-                if (!it.tween->started || it.tween->killed || from < it.start) continue;
-                it.tween->Goto(std::max(0.0, std::min(to - it.start, it.tween->FullDuration(1))));
+                const double full = it.tween->FullDuration(1);
+                // Only items whose span the backward move enters or crosses.
+                if (!it.tween->started || it.tween->killed || from < it.start ||
+                    to >= it.start + full)
+                    continue;
+                it.tween->Goto(std::max(0.0, to - it.start));
             }
         }
     }
@@ -190,7 +198,9 @@ private:
     long long cursorLoop_ = 0;
 };
 
-void Register(const std::shared_ptr<TweenCore>& tween) { g_tweens.push_back(tween); }
+void Register(const std::shared_ptr<TweenCore>& tween) {
+    g_tweens.push_back(tween);
+}
 
 namespace {
 
@@ -216,7 +226,8 @@ void KillCore(TweenCore& c, bool complete) {
             long long loop = 0;
             double within = 0;
             c.Split(c.position, loop, within);
-            c.loops = static_cast<int>(std::min<long long>(loop + 1, std::numeric_limits<int>::max()));
+            c.loops =
+                static_cast<int>(std::min<long long>(loop + 1, std::numeric_limits<int>::max()));
         }
         Step(c, c.FullDuration());
     }
@@ -234,7 +245,8 @@ void AdvanceTweens(float scaledDt, float unscaledDt) {
         t->fresh = false;
         Step(*t, t->position + static_cast<double>(dt));
     }
-    std::erase_if(g_tweens, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
+    std::erase_if(g_tweens,
+                  [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
 }
 
 void ResetTweens() {
@@ -291,10 +303,12 @@ std::shared_ptr<detail::SequenceCore> Sequence::seq() const {
 }
 
 namespace {
-bool Adoptable(const std::shared_ptr<detail::SequenceCore>& s, const std::shared_ptr<detail::TweenCore>& t) {
+bool Adoptable(const std::shared_ptr<detail::SequenceCore>& s,
+               const std::shared_ptr<detail::TweenCore>& t) {
     if (!s || !t) return false;
     if (t.get() == s.get() || t->nested || t->killed) {
-        LogWarning("Tween not added to the sequence: it is the sequence, nested elsewhere or ended");
+        LogWarning(
+            "Tween not added to the sequence: it is the sequence, nested elsewhere or ended");
         return false;
     }
     return true;
@@ -372,25 +386,39 @@ TweenHandle Axis(Transform& t, float end, float duration, bool world, int axis) 
 
 TweenHandle Tweens::MoveTo(Transform& t, Vec3 world, float duration) {
     Transform* tr = &t;
-    return Tween::To<Vec3>([tr] { return tr->position(); }, [tr](Vec3 v) { tr->SetPosition(v); }, world,
-                           duration, TweenTarget(t));
+    return Tween::To<Vec3>([tr] { return tr->position(); }, [tr](Vec3 v) { tr->SetPosition(v); },
+                           world, duration, TweenTarget(t));
 }
 TweenHandle Tweens::MoveLocal(Transform& t, Vec3 local, float duration) {
     Transform* tr = &t;
-    return Tween::To<Vec3>([tr] { return tr->localPosition(); }, [tr](Vec3 v) { tr->SetLocalPosition(v); },
-                           local, duration, TweenTarget(t));
+    return Tween::To<Vec3>([tr] { return tr->localPosition(); },
+                           [tr](Vec3 v) { tr->SetLocalPosition(v); }, local, duration,
+                           TweenTarget(t));
 }
 TweenHandle Tweens::ScaleTo(Transform& t, Vec3 localScale, float duration) {
     Transform* tr = &t;
-    return Tween::To<Vec3>([tr] { return tr->localScale(); }, [tr](Vec3 v) { tr->SetLocalScale(v); },
-                           localScale, duration, TweenTarget(t));
+    return Tween::To<Vec3>([tr] { return tr->localScale(); },
+                           [tr](Vec3 v) { tr->SetLocalScale(v); }, localScale, duration,
+                           TweenTarget(t));
 }
-TweenHandle Tweens::MoveX(Transform& t, float x, float d) { return Axis(t, x, d, true, 0); }
-TweenHandle Tweens::MoveY(Transform& t, float y, float d) { return Axis(t, y, d, true, 1); }
-TweenHandle Tweens::MoveZ(Transform& t, float z, float d) { return Axis(t, z, d, true, 2); }
-TweenHandle Tweens::MoveLocalX(Transform& t, float x, float d) { return Axis(t, x, d, false, 0); }
-TweenHandle Tweens::MoveLocalY(Transform& t, float y, float d) { return Axis(t, y, d, false, 1); }
-TweenHandle Tweens::MoveLocalZ(Transform& t, float z, float d) { return Axis(t, z, d, false, 2); }
+TweenHandle Tweens::MoveX(Transform& t, float x, float d) {
+    return Axis(t, x, d, true, 0);
+}
+TweenHandle Tweens::MoveY(Transform& t, float y, float d) {
+    return Axis(t, y, d, true, 1);
+}
+TweenHandle Tweens::MoveZ(Transform& t, float z, float d) {
+    return Axis(t, z, d, true, 2);
+}
+TweenHandle Tweens::MoveLocalX(Transform& t, float x, float d) {
+    return Axis(t, x, d, false, 0);
+}
+TweenHandle Tweens::MoveLocalY(Transform& t, float y, float d) {
+    return Axis(t, y, d, false, 1);
+}
+TweenHandle Tweens::MoveLocalZ(Transform& t, float z, float d) {
+    return Axis(t, z, d, false, 2);
+}
 
 Sequence Tweens::NewSequence(TweenTarget target) {
     auto s = std::make_shared<detail::SequenceCore>();

@@ -49,7 +49,8 @@ public:
     template <class T>
     TweenTarget(const Ref<T>& ref) : TweenTarget(ref.Get()) {}
     template <class T>
-    TweenTarget(const std::shared_ptr<T>& token) : token_(token), key_(token.get()), kind_(Kind::Token) {}
+    TweenTarget(const std::shared_ptr<T>& token)
+        : token_(token), key_(token.get()), kind_(Kind::Token) {}
 
     bool Alive() const;
     const void* key() const { return key_; }
@@ -88,12 +89,12 @@ public:
     bool unscaled = false;
     std::function<void()> onComplete;
 
-    double position = 0;  // double: endless loops run for hours
+    double position = 0;   // double: endless loops run for hours
     bool fresh = true;     // not advanced yet
     bool started = false;  // start values read
     bool atEnd = false;
-    bool killed = false;   // finished, killed or dropped
-    bool nested = false;   // driven by a sequence
+    bool killed = false;  // finished, killed or dropped
+    bool nested = false;  // driven by a sequence
 
     // Loop index and time within the loop for a position at or after the delay.
     void Split(double position, long long& loop, double& within) const;
@@ -107,7 +108,8 @@ protected:
 template <class T>
 T LerpValue(const T& a, const T& b, float t) {
     if constexpr (std::is_same_v<T, Color>)
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                a.a + (b.a - a.a) * t};
     else if constexpr (std::is_same_v<T, Vec2>)
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     else
@@ -163,16 +165,28 @@ public:
     Sequence() = default;
     explicit Sequence(std::shared_ptr<detail::SequenceCore> core);
 
-    Sequence& Append(const TweenHandle& tween);   // after everything so far
-    Sequence& Join(const TweenHandle& tween);     // at the start of the last appended item
+    Sequence& Append(const TweenHandle& tween);  // after everything so far
+    Sequence& Join(const TweenHandle& tween);    // at the start of the last appended item
     Sequence& AppendInterval(float seconds);
-    Sequence& PrependInterval(float seconds);     // shifts everything later
+    Sequence& PrependInterval(float seconds);  // shifts everything later
     Sequence& AppendCallback(std::function<void()> callback);
 
-    Sequence& SetDelay(float s) { TweenHandle::SetDelay(s); return *this; }
-    Sequence& SetLoops(int n, LoopType t = LoopType::Restart) { TweenHandle::SetLoops(n, t); return *this; }
-    Sequence& SetUpdate(bool unscaledTime) { TweenHandle::SetUpdate(unscaledTime); return *this; }
-    Sequence& OnComplete(std::function<void()> f) { TweenHandle::OnComplete(std::move(f)); return *this; }
+    Sequence& SetDelay(float s) {
+        TweenHandle::SetDelay(s);
+        return *this;
+    }
+    Sequence& SetLoops(int n, LoopType t = LoopType::Restart) {
+        TweenHandle::SetLoops(n, t);
+        return *this;
+    }
+    Sequence& SetUpdate(bool unscaledTime) {
+        TweenHandle::SetUpdate(unscaledTime);
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> f) {
+        TweenHandle::OnComplete(std::move(f));
+        return *this;
+    }
 
 private:
     std::shared_ptr<detail::SequenceCore> seq() const;
@@ -183,8 +197,8 @@ struct Tween {
     // value is read when the tween starts (after its delay).
     template <class T>
     static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
-                          std::type_identity_t<std::function<void(T)>> setter, T end, float duration,
-                          TweenTarget target) {
+                          std::type_identity_t<std::function<void(T)>> setter, T end,
+                          float duration, TweenTarget target) {
         auto t = std::make_shared<detail::ValueTween<T>>();
         t->getter = std::move(getter);
         t->setter = std::move(setter);

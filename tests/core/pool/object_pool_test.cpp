@@ -1,8 +1,9 @@
 // The object pool: hand-out order, release rules, objects destroyed from outside.
+#include "core/object_pool.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/object_pool.h"
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 

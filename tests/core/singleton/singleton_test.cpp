@@ -1,7 +1,8 @@
 // Single-instance bases and the first-instance-wins helper.
+#include "core/singleton.h"
+
 #include <gtest/gtest.h>
 
-#include "core/singleton.h"
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
@@ -135,9 +136,10 @@ TEST_F(SingleInstances, SingletonDuplicatesAreReportedLeftInPlaceAndTheFirstIsKe
     EXPECT_EQ(Toasts::Instance(), a);
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "never be more than one"));
     EXPECT_FALSE(b->destroyed());
+    eng::Ref<Toasts> bRef = b->Self<Toasts>();
     SwitchScene();
     EXPECT_EQ(Toasts::Instance(), a);
-    EXPECT_TRUE(b->destroyed());  // b was a scene object
+    EXPECT_FALSE(bRef);  // b was a scene object
 }
 
 TEST_F(SingleInstances, SingletonDestroyedWithoutQuitIsCreatedAgain) {

@@ -66,7 +66,8 @@ TEST_F(TimedActions, RoutinesOnTheCallersComponentEndWithIt) {
         eng::Routine (*make)(std::function<void()>);
     };
     const Case cases[] = {
-        {"DelayCall", [](std::function<void()> a) { return CoroutineFunction::DelayCall(0.2f, a); }},
+        {"DelayCall",
+         [](std::function<void()> a) { return CoroutineFunction::DelayCall(0.2f, a); }},
         {"DelayInvoke", [](std::function<void()> a) { return GameUtils::DelayInvoke(0.2f, a); }},
         {"NextFrameInvoke", [](std::function<void()> a) { return GameUtils::NextFrameInvoke(a); }},
     };

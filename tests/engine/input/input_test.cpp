@@ -1,4 +1,6 @@
 // Touch phases, touch order, keys and mouse, derived from scripted input frame by frame.
+#include "engine/input/input.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/log.h"
 
@@ -49,7 +50,7 @@ TEST_F(Inputs, ATouchGoesThroughItsPhasesAndIsGoneAfterTheFrameItLifts) {
     EXPECT_THAT(Touches(), ElementsAre("0:Moved"));
     EXPECT_EQ(Input::GetTouch(0).position, (eng::Vec2{130, 220}));
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, (eng::Vec2{30, 20}));  // since the last frame
-    in.Move(0, {130, 220});  // no change of place: still
+    in.Move(0, {130, 220});                                            // no change of place: still
     Frame();
     EXPECT_THAT(Touches(), ElementsAre("0:Stationary"));
     in.Up(0);
@@ -129,12 +130,20 @@ TEST_F(Inputs, KeysArePressedHeldAndReleased) {
     EXPECT_FALSE(Input::GetKey(Key::P));
     EXPECT_FALSE(Input::GetKey(Key::Count));  // out of range reads as not pressed
     Frame();
-    EXPECT_FALSE(Input::GetKeyDown(Key::P) || Input::GetKeyUp(Key::P) || Input::GetKeyUp(Key::Space));
+    EXPECT_FALSE(Input::GetKeyDown(Key::P) || Input::GetKeyUp(Key::P) ||
+                 Input::GetKeyUp(Key::Space));
 }
 
 TEST_F(Inputs, EventsCanBeScheduledForAFrameOrATime) {
     // After frame n, Time::frameCount() is n and unscaled time is n * 0.1 s.
-    in.AtFrame(3).Down(0, {1, 1}).AtFrame(5).Up(0).AtTime(0.55).KeyDown(Key::Escape).Next().KeyDown(Key::A);
+    in.AtFrame(3)
+        .Down(0, {1, 1})
+        .AtFrame(5)
+        .Up(0)
+        .AtTime(0.55)
+        .KeyDown(Key::Escape)
+        .Next()
+        .KeyDown(Key::A);
     EXPECT_EQ(in.pending(), 4u);
     std::vector<std::string> seen;
     for (int f = 1; f <= 7; ++f) {
@@ -145,7 +154,8 @@ TEST_F(Inputs, EventsCanBeScheduledForAFrameOrATime) {
         if (Input::GetKeyDown(Key::Escape)) line += "Esc ";
         seen.push_back(line);
     }
-    EXPECT_THAT(seen, ElementsAre("1:A ", "2:", "3:0:Began ", "4:0:Stationary ", "5:0:Ended ", "6:Esc ", "7:"));
+    EXPECT_THAT(seen, ElementsAre("1:A ", "2:", "3:0:Began ", "4:0:Stationary ", "5:0:Ended ",
+                                  "6:Esc ", "7:"));
     EXPECT_EQ(in.pending(), 0u);
 }
 

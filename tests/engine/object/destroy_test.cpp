@@ -55,8 +55,8 @@ TEST_F(Destroying, HandlesReadAbsentAtOnceForTheObjectItsChildrenAndComponents) 
     EXPECT_EQ(compRef.Get(), nullptr);
     EXPECT_TRUE(parent->destroyed());  // the memory is still there within the frame
     EXPECT_EQ(eng::FindFirstObjectByType<Recorder>(true), nullptr);
-    EXPECT_THAT(log.lines, ElementsAre("child.Awake", "child.OnEnable", "child.OnDisable",
-                                       "child.OnDestroy"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("child.Awake", "child.OnEnable", "child.OnDisable", "child.OnDestroy"));
 }
 
 TEST_F(Destroying, AChildLeavesItsParentAtOnce) {

@@ -54,31 +54,29 @@ TEST_F(FrameOrder, HooksOfOneComponentRunInLifeOrder) {
     log.withFixed = true;
     eng::GameObject* a = Make("a");
     EXPECT_THAT(log.lines, ElementsAre("a.Awake", "a.OnEnable"));  // at once, on AddComponent
-    engine.Frame(0.01f);  // shorter than a fixed step
+    engine.Frame(0.01f);                                           // shorter than a fixed step
     engine.Frame(0.01f);  // one fixed step falls due, before Update
     eng::Destroy(a);
-    EXPECT_THAT(log.lines,
-                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate",
-                            "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                            "a.OnDestroy"));
+    EXPECT_THAT(log.lines, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                       "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                       "a.OnDisable", "a.OnDestroy"));
 }
 
 TEST_F(FrameOrder, EveryNewComponentStartsBeforeAnyUpdateInHierarchyOrder) {
+    // Made in an order unlike the hierarchy: roots first, then children, then a grandchild.
     eng::GameObject* root1 = Make("root1");
-    eng::GameObject* root2 = Make("root2");
+    Make("root2");
     Make("child1b", root1);
     eng::GameObject* child1a = Make("child1a", root1);
     Make("grandchild", child1a);
-    // A later sibling made before the child's own child still follows the depth-first order.
-    (void)root2;
     log.lines.clear();
     engine.Frame(1.0f / 60);
-    EXPECT_THAT(log.lines,
-                ElementsAre("root1.Start", "child1b.Start", "child1a.Start", "grandchild.Start",
-                            "root2.Start", "root1.Update", "child1b.Update", "child1a.Update",
-                            "grandchild.Update", "root2.Update", "root1.LateUpdate",
-                            "child1b.LateUpdate", "child1a.LateUpdate", "grandchild.LateUpdate",
-                            "root2.LateUpdate"));
+    EXPECT_THAT(
+        log.lines,
+        ElementsAre("root1.Start", "child1b.Start", "child1a.Start", "grandchild.Start",
+                    "root2.Start", "root1.Update", "child1b.Update", "child1a.Update",
+                    "grandchild.Update", "root2.Update", "root1.LateUpdate", "child1b.LateUpdate",
+                    "child1a.LateUpdate", "grandchild.LateUpdate", "root2.LateUpdate"));
 }
 
 TEST_F(FrameOrder, StartRunsOnce) {
@@ -107,8 +105,8 @@ TEST_P(MadeMidFrame, FirstStartsAndUpdatesInTheNextFrame) {
     engine.Frame(1.0f / 60);
     EXPECT_THAT(log.lines, ElementsAre("late.Awake", "late.OnEnable"));
     engine.Frame(1.0f / 60);
-    EXPECT_THAT(log.lines, ElementsAre("late.Awake", "late.OnEnable", "late.Start",
-                                       "late.Update", "late.LateUpdate"));
+    EXPECT_THAT(log.lines, ElementsAre("late.Awake", "late.OnEnable", "late.Start", "late.Update",
+                                       "late.LateUpdate"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, MadeMidFrame, ::testing::Values("Start", "Update", "LateUpdate"));
@@ -130,8 +128,8 @@ TEST_F(FrameOrder, InactiveObjectsWaitForStartUntilActivated) {
     EXPECT_THAT(log.lines, ElementsAre("a.Awake"));
     a->SetActive(true);
     engine.Frame(1.0f / 60);
-    EXPECT_THAT(log.lines, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update",
-                                       "a.LateUpdate"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(FrameOrder, DisabledComponentGetsNoFrameHooks) {
@@ -185,7 +183,7 @@ TEST_F(FrameOrder, FixedStepsFallDueAsScaledTimeAddsUp) {
         size_t fixedSteps;  // in this frame
     };
     // 0.05 s gives two steps and leaves 0.01 s, which the next 0.01 s completes.
-    const Case cases[] = {{0.05f, 1, 2}, {0.01f, 1, 1}, {0.019f, 1, 0}, {0.001f, 1, 1},
+    const Case cases[] = {{0.05f, 1, 2}, {0.01f, 1, 1}, {0.019f, 1, 0},   {0.001f, 1, 1},
                           {0.1f, 0, 0},  {0.02f, 2, 2}, {0.02f, 0.5f, 0}, {0.02f, 0.5f, 1}};
     for (const Case& c : cases) {
         eng::Time::SetTimeScale(c.scale);
@@ -228,8 +226,8 @@ TEST(EngineLife, DestroyingTheEngineDestroysEveryObjectAndKeptOnes) {
         eng::DontDestroyOnLoad(kept);
         log.lines.clear();
     }
-    EXPECT_THAT(log.lines, ElementsAre("kept.OnDisable", "kept.OnDestroy", "a.OnDisable",
-                                       "a.OnDestroy"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("kept.OnDisable", "kept.OnDestroy", "a.OnDisable", "a.OnDestroy"));
     EXPECT_EQ(eng::Engine::Current(), nullptr);
     eng::LogCapture capture;
     EXPECT_EQ(eng::CreateObject("none"), nullptr);  // no engine: refused, not a crash

@@ -13,7 +13,8 @@ struct HookLog {
     std::vector<std::string> Of(const std::string& hook) const {
         std::vector<std::string> out;
         for (const auto& l : lines)
-            if (l.size() > hook.size() && l.compare(l.size() - hook.size(), hook.size(), hook) == 0 &&
+            if (l.size() > hook.size() &&
+                l.compare(l.size() - hook.size(), hook.size(), hook) == 0 &&
                 l[l.size() - hook.size() - 1] == '.')
                 out.push_back(l);
         return out;

@@ -1,10 +1,11 @@
 // Scene switching, kept objects, background loads, find-by-type and components in children.
+#include "engine/object/scene.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
-#include "engine/object/scene.h"
 #include "engine/platform/log.h"
 #include "engine/time/routine.h"
 #include "engine/time/time.h"
@@ -64,9 +65,8 @@ TEST_F(Scenes, SwitchHappensAfterLateUpdateOfTheRequestingFrame) {
     eng::CreateObject("requester")->AddComponent<Requester>();
     log.lines.clear();
     engine.Frame(1.0f / 60);
-    EXPECT_THAT(log.lines, ElementsAre("old.Start", "old.Update", "old.LateUpdate",
-                                       "old.OnDisable", "old.OnDestroy", "inA.Awake",
-                                       "inA.OnEnable"));
+    EXPECT_THAT(log.lines, ElementsAre("old.Start", "old.Update", "old.LateUpdate", "old.OnDisable",
+                                       "old.OnDestroy", "inA.Awake", "inA.OnEnable"));
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "A");
     EXPECT_EQ(builds, 1);
 }
@@ -88,9 +88,9 @@ TEST_F(Scenes, KeptObjectsSurviveWhileTheRestIsDestroyedWithTheirRoutines) {
 
     eng::SceneManager::LoadScene("A");
     engine.Frame(1.0f / 60);
-    EXPECT_THAT(log.lines, ElementsAre("kept.Update", "gone.Update", "kept.LateUpdate",
-                                       "gone.LateUpdate", "gone.OnDisable", "gone.OnDestroy",
-                                       "inA.Awake", "inA.OnEnable"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("kept.Update", "gone.Update", "kept.LateUpdate", "gone.LateUpdate",
+                            "gone.OnDisable", "gone.OnDestroy", "inA.Awake", "inA.OnEnable"));
     EXPECT_FALSE(goneRef);
     EXPECT_TRUE(goneRoutine.Done());
     EXPECT_TRUE(kept->Self());
@@ -227,7 +227,10 @@ TEST_F(Scenes, ComponentsInChildrenSelfFirstThenDepthFirstInactiveWhenAsked) {
 }
 
 TEST(SceneRegistry, ScenesOfAnEarlierEngineAreGone) {
-    { eng::Engine first; eng::SceneManager::RegisterScene("Old", [](eng::Scene&) {}); }
+    {
+        eng::Engine first;
+        eng::SceneManager::RegisterScene("Old", [](eng::Scene&) {});
+    }
     eng::Engine second;
     EXPECT_FALSE(eng::SceneManager::HasScene("Old"));
 }

@@ -1,11 +1,12 @@
 // The clock: scaled and unscaled time, time scale, real time on the manual clock.
+#include "engine/time/time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/time/time.h"
 
 namespace {
 

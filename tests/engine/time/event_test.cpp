@@ -1,4 +1,6 @@
 // Subscriber-list events: raising, unsubscribing by token, changes during Raise.
+#include "engine/platform/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,8 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/platform/event.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -25,9 +25,10 @@ TEST(Events, RaisingWithoutSubscribersDoesNothing) {
 TEST(Events, SubscribersAreCalledInOrderUntilTheirTokenGoes) {
     eng::Event<int, const std::string&> e;
     std::vector<std::string> got;
-    auto a = e.Subscribe([&](int n, const std::string& s) { got.push_back("a" + std::to_string(n) + s); });
-    std::optional<eng::Subscription> b =
-        e.Subscribe([&](int n, const std::string& s) { got.push_back("b" + std::to_string(n) + s); });
+    auto a = e.Subscribe(
+        [&](int n, const std::string& s) { got.push_back("a" + std::to_string(n) + s); });
+    std::optional<eng::Subscription> b = e.Subscribe(
+        [&](int n, const std::string& s) { got.push_back("b" + std::to_string(n) + s); });
     EXPECT_TRUE(e.HasSubscribers());
     e.Raise(1, "x");
     b.reset();  // destroying the token unsubscribes

@@ -1,4 +1,6 @@
 // The main-thread queue: work posted from any thread runs at step 3 of the next frame.
+#include "engine/time/main_thread.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/time/main_thread.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -1,11 +1,11 @@
 // The seeded random source: same seed, same numbers; ranges hold their bounds.
+#include "engine/platform/random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
-
-#include "engine/platform/random.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Routines: the first run, every kind of wait, ownership, stopping and exceptions.
+#include "engine/time/routine.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
-#include "engine/time/routine.h"
 #include "engine/time/time.h"
 
 using ::testing::ElementsAre;

@@ -1,4 +1,6 @@
 // Tweens: eases, timing and delay, completion, time modes, targets, kills and sequences.
+#include "engine/tween/tween.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
-#include "engine/tween/tween.h"
 
 using ::testing::ElementsAre;
 using ::testing::FloatNear;
@@ -26,10 +27,11 @@ TEST(Ease, KnownPoints) {
         eng::Ease ease;
         float t, value;
     };
-    for (Case c : {Case{eng::Ease::Linear, 0.25f, 0.25f}, Case{eng::Ease::InQuad, 0.5f, 0.25f},
-                   Case{eng::Ease::OutQuad, 0.5f, 0.75f}, Case{eng::Ease::InOutQuad, 0.25f, 0.125f},
-                   Case{eng::Ease::InOutQuad, 0.75f, 0.875f}, Case{eng::Ease::OutCubic, 0.5f, 0.875f},
-                   Case{eng::Ease::OutBack, 0.5f, 1.0876975f}}) {
+    for (Case c :
+         {Case{eng::Ease::Linear, 0.25f, 0.25f}, Case{eng::Ease::InQuad, 0.5f, 0.25f},
+          Case{eng::Ease::OutQuad, 0.5f, 0.75f}, Case{eng::Ease::InOutQuad, 0.25f, 0.125f},
+          Case{eng::Ease::InOutQuad, 0.75f, 0.875f}, Case{eng::Ease::OutCubic, 0.5f, 0.875f},
+          Case{eng::Ease::OutBack, 0.5f, 1.0876975f}}) {
         SCOPED_TRACE(static_cast<int>(c.ease));
         EXPECT_NEAR(eng::Evaluate(c.ease, c.t), c.value, 1e-5f);
         EXPECT_EQ(eng::Evaluate(c.ease, 0.0f), 0.0f);
@@ -60,11 +62,13 @@ protected:
 
 TEST_F(Tweens, RunFromTheirCreationFrameAndCompleteOnce) {
     int completed = 0;
-    eng::TweenHandle h = eng::Tweens::MoveLocalY(tr, 2.0f, 0.5f)
-                             .SetEase(eng::Ease::Linear)
-                             .OnComplete([&] { ++completed; });
+    eng::TweenHandle h =
+        eng::Tweens::MoveLocalY(tr, 2.0f, 0.5f).SetEase(eng::Ease::Linear).OnComplete([&] {
+            ++completed;
+        });
     EXPECT_TRUE(h.IsActive());
-    EXPECT_THAT(YOver(5), Pointwise(FloatNear(1e-5f), std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f, 2.0f}));
+    EXPECT_THAT(YOver(5),
+                Pointwise(FloatNear(1e-5f), std::vector<float>{0.0f, 0.5f, 1.0f, 1.5f, 2.0f}));
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(h.IsActive());
     tr.SetLocalPosition({0, 7, 0});
@@ -91,7 +95,7 @@ TEST_F(Tweens, ADelayHoldsTheStartAndTheStartValueIsReadWhenItEnds) {
 TEST_F(Tweens, AZeroDurationTweenSetsTheEndValueAtItsFirstAdvance) {
     float alpha = 1.0f;
     int done = 0;
-    eng::Tween::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.0f, obj)
+    eng::Tween::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.0f, obj)
         .OnComplete([&] { ++done; });
     engine.Frame(kDt);
     EXPECT_EQ(alpha, 0.0f);
@@ -101,7 +105,8 @@ TEST_F(Tweens, AZeroDurationTweenSetsTheEndValueAtItsFirstAdvance) {
 TEST_F(Tweens, UnscaledTweensRunWhileTheTimeScaleIsZero) {
     float scaled = 0, unscaled = 0;
     eng::Tween::To<float>([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 0.25f, obj);
-    eng::Tween::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.25f, obj)
+    eng::Tween::To<float>([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 0.25f,
+                          obj)
         .SetUpdate(true);
     eng::Time::SetTimeScale(0.0f);
     engine.RunFrames(4, kDt);
@@ -112,11 +117,13 @@ TEST_F(Tweens, UnscaledTweensRunWhileTheTimeScaleIsZero) {
 TEST_F(Tweens, GenericTweensCoverVectorsAndColours) {
     eng::Color c{1, 1, 1, 1};
     eng::Vec3 v{0, 0, 0};
-    eng::Tween::To<eng::Color>([&] { return c; }, [&](eng::Color x) { c = x; }, eng::Color{0, 0.5f, 1, 0}, 0.5f, obj)
+    eng::Tween::To<eng::Color>([&] { return c; }, [&](eng::Color x) { c = x; },
+                               eng::Color{0, 0.5f, 1, 0}, 0.5f, obj)
         .SetEase(eng::Ease::Linear);
     eng::Tweens::ScaleTo(tr, {3, 3, 3}, 0.5f).SetEase(eng::Ease::Linear);
     eng::Tweens::MoveTo(tr, {4, -4, 0}, 0.5f).SetEase(eng::Ease::Linear);
-    eng::Tween::To<eng::Vec3>([&] { return v; }, [&](eng::Vec3 x) { v = x; }, eng::Vec3{2, 4, 6}, 0.5f, obj)
+    eng::Tween::To<eng::Vec3>([&] { return v; }, [&](eng::Vec3 x) { v = x; }, eng::Vec3{2, 4, 6},
+                              0.5f, obj)
         .SetEase(eng::Ease::Linear);
     engine.RunFrames(3, kDt);  // halfway
     EXPECT_EQ(c, (eng::Color{0.5f, 0.75f, 1, 0.5f}));
@@ -130,7 +137,7 @@ TEST_F(Tweens, OneAxisTweensLeaveTheOtherAxesAlone) {
     parent->transform().SetLocalPosition({10, 0, 0});
     obj->SetParent(parent, false);
     tr.SetLocalPosition({1, 2, 3});
-    eng::Tweens::MoveX(tr, 20.0f, 0.25f);       // world x
+    eng::Tweens::MoveX(tr, 20.0f, 0.25f);  // world x
     eng::Tweens::MoveLocalZ(tr, -3.0f, 0.25f);
     engine.RunFrames(3, kDt);
     EXPECT_EQ(tr.position(), (eng::Vec3{20, 2, -3}));
@@ -145,12 +152,15 @@ TEST_F(Tweens, DieWithTheirTargetWithoutCallbacks) {
     auto setter = [&](float) { ++writes; };
     std::vector<eng::TweenHandle> hs{
         eng::Tweens::MoveLocalY(tr, 1.0f, 1.0f).OnComplete([&] { ++completed; }),
-        eng::Tween::To<float>([] { return 0.0f; }, setter, 1.0f, 1.0f, comp).OnComplete([&] { ++completed; }),
-        eng::Tween::To<float>([] { return 0.0f; }, setter, 1.0f, 1.0f, token).OnComplete([&] { ++completed; }),
+        eng::Tween::To<float>([] { return 0.0f; }, setter, 1.0f, 1.0f, comp).OnComplete([&] {
+            ++completed;
+        }),
+        eng::Tween::To<float>([] { return 0.0f; }, setter, 1.0f, 1.0f, token).OnComplete([&] {
+            ++completed;
+        }),
         eng::Tween::To<float>([] { return 0.0f; }, setter, 1.0f, 1.0f, comp->Self<Fader>()),
     };
     engine.Frame(kDt);
-    const float y = Y();
     eng::Destroy(obj);
     eng::Destroy(comp);
     token.reset();
@@ -159,7 +169,8 @@ TEST_F(Tweens, DieWithTheirTargetWithoutCallbacks) {
     engine.RunFrames(10, kDt);
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(tr.localPosition().y, y);  // the memory lives until the end of the frame
+    // The transform's memory is freed at the end of the frame; a tween still writing it would
+    // show under the address sanitizer.
 }
 
 TEST_F(Tweens, KillTweensOfStopsOnlyThatTargetOptionallyCompleting) {
@@ -196,8 +207,10 @@ TEST_F(Tweens, LoopsRestartOrYoyoAndCompleteAfterTheLastLoop) {
     EXPECT_EQ(completed, 1);
 
     tr.SetLocalPosition({0, 0, 0});
-    eng::TweenHandle endless = eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f).SetEase(eng::Ease::Linear).SetLoops(-1);
-    EXPECT_THAT(YOver(6), Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 0, 0.5f, 0, 0.5f}));
+    eng::TweenHandle endless =
+        eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f).SetEase(eng::Ease::Linear).SetLoops(-1);
+    EXPECT_THAT(YOver(6),
+                Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 0, 0.5f, 0, 0.5f}));
     engine.RunFrames(1000, kDt);
     EXPECT_TRUE(endless.IsActive());
     endless.Kill(true);  // an endless tween completes at the end of its current loop
@@ -219,7 +232,8 @@ TEST_F(Tweens, KillByHandleStopsWithoutCallbacks) {
 
 TEST_F(Tweens, AThrowingSetterStopsOnlyThatTween) {
     eng::LogCapture capture;
-    eng::Tween::To<float>([] { return 0.0f; }, [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1.0f, obj);
+    eng::Tween::To<float>([] { return 0.0f; },
+                          [](float) { throw std::runtime_error("bad setter"); }, 1.0f, 1.0f, obj);
     eng::TweenHandle ok = eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f);
     engine.RunFrames(3, kDt);
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "bad setter"));
@@ -239,8 +253,9 @@ TEST_F(Tweens, ACallbackMayStartTheNextTweenWhichStartsInTheSameFrame) {
 TEST_F(Tweens, ASequencePlaysItsItemsInOrderWithIntervalsJoinsAndCallbacks) {
     float alpha = 1;
     std::vector<std::string> calls;
-    auto fade = eng::Tween::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.25f, obj)
-                    .SetEase(eng::Ease::Linear);
+    auto fade =
+        eng::Tween::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.25f, obj)
+            .SetEase(eng::Ease::Linear);
     eng::Sequence seq = eng::Tweens::NewSequence(obj);
     seq.Append(eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f).SetEase(eng::Ease::Linear))
         .Join(eng::Tweens::MoveLocalX(tr, 2.0f, 0.5f).SetEase(eng::Ease::Linear))
@@ -256,9 +271,12 @@ TEST_F(Tweens, ASequencePlaysItsItemsInOrderWithIntervalsJoinsAndCallbacks) {
         xs.push_back(tr.localPosition().x);
         as.push_back(alpha);
     }
-    EXPECT_THAT(ys, Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_THAT(xs, Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 1, 1.5f, 2, 2, 2, 2, 2, 2}));
-    EXPECT_THAT(as, Pointwise(FloatNear(1e-5f), std::vector<float>{1, 1, 1, 1, 1, 1, 1, 0.5f, 0, 0}));
+    EXPECT_THAT(ys,
+                Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_THAT(
+        xs, Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 1, 1.5f, 2, 2, 2, 2, 2, 2}));
+    EXPECT_THAT(as,
+                Pointwise(FloatNear(1e-5f), std::vector<float>{1, 1, 1, 1, 1, 1, 1, 0.5f, 0, 0}));
     EXPECT_THAT(calls, ElementsAre("cb@5", "done@9"));
     EXPECT_FALSE(seq.IsActive());
 }
@@ -270,9 +288,22 @@ TEST_F(Tweens, ALoopingSequenceRestartsItsItemsAndRunsItsCallbacksEachLoop) {
         .Append(eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f).SetEase(eng::Ease::Linear))
         .SetLoops(3)
         .OnComplete([&] { ++completed; });
-    EXPECT_THAT(YOver(7), Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 0, 0.5f, 0, 0.5f, 1}));
+    EXPECT_THAT(YOver(7),
+                Pointwise(FloatNear(1e-5f), std::vector<float>{0, 0.5f, 0, 0.5f, 0, 0.5f, 1}));
     EXPECT_EQ(beats, 3);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(Tweens, AYoyoSequencePlaysBackwardsOnEveryOtherLoop) {
+    std::vector<std::string> calls;
+    eng::Sequence seq = eng::Tweens::NewSequence(obj);
+    seq.Append(eng::Tweens::MoveLocalY(tr, 1.0f, 0.25f).SetEase(eng::Ease::Linear))
+        .Append(eng::Tweens::MoveLocalY(tr, 3.0f, 0.25f).SetEase(eng::Ease::Linear))
+        .SetLoops(2, eng::LoopType::Yoyo)
+        .OnComplete([&] { calls.push_back("done"); });
+    EXPECT_THAT(YOver(10), Pointwise(FloatNear(1e-5f),
+                                     std::vector<float>{0, 0.5f, 1, 2, 3, 2, 1, 0.5f, 0, 0}));
+    EXPECT_THAT(calls, ElementsAre("done"));
 }
 
 TEST_F(Tweens, APrependedIntervalInAnEndlessSequenceWaitsBeforeEachRound) {
@@ -333,7 +364,8 @@ TEST_F(Tweens, KillingASequenceWithCompletionRunsItToTheEnd) {
     eng::Sequence seq = eng::Tweens::NewSequence(obj);
     seq.Append(eng::Tweens::ScaleTo(tr, {1, 1, 1}, 0.1f))
         .AppendInterval(0.5f)
-        .Append(eng::Tween::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f, 0.4f, obj))
+        .Append(eng::Tween::To<float>([&] { return alpha; }, [&](float a) { alpha = a; }, 0.0f,
+                                      0.4f, obj))
         .AppendCallback([&] { calls.push_back("hide"); })
         .OnComplete([&] { calls.push_back("done"); });
     tr.SetLocalScale({0.5f, 0.5f, 0});

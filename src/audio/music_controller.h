@@ -1,0 +1,98 @@
+#pragma once
+// The song clock of a play session: builds the song's chart and hands its note groups out in
+// chart order as the chart time reaches them, starts the session when the audio is ready,
+// reports the song position (the instrumental's play position), raises the beats of the song
+// (on scene time until the music runs, then on the song), and tells when the song has ended.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "audio/bpm_tick.h"
+#include "audio/music_player.h"
+#include "audio/play_session_hooks.h"
+#include "catalogue/chart_data.h"
+#include "catalogue/song.h"
+#include "engine/object/ref.h"
+#include "engine/platform/event.h"
+
+class RhythmData;
+
+class MusicController : public BPMTick {
+public:
+    // The tempo of the first beat detected in a player's own audio; the custom-song flow,
+    // which defines RhythmData, sets it. Unset, or nothing returned: the chart's tempo.
+    static inline std::function<std::optional<float>(const RhythmData&)> customSongTempo;
+
+    // The resolution of the cursor replay in resetDataForRevival: the frame time the play
+    // scene runs at.
+    static constexpr float kRevivalStep = 1.0f / 60.0f;
+
+    // The player of the scene; while unset, the one on this clock's object.
+    eng::Ref<MusicPlayer> musicPlayer;
+    eng::Event<int> onBPMTick;
+
+    void Init(std::shared_ptr<const Song> song, eng::Ref<PlaySessionHooks> gameController,
+              DifficultMode difficulty);
+    void LoadMusic(std::shared_ptr<const Song> song);
+
+    void PlayMusic();
+    void PauseMusic();
+    void SetTimePlayMusic(float time);
+    float GetCurrentTimePlay() const;
+
+    // The next due group (the chart's own sections, or a fresh bonus burst), or null. A bonus
+    // burst stays valid until the next bonus call.
+    NoteGroup* getNextNotes(bool isBonusTime, float time);
+    NoteGroup* getNextNotesBonusTime(float time);
+    NoteGroup* GetNextNoteByDataForTest(float time);
+
+    void resetData();
+    int resetDataForRevival(float time);
+    bool CheckEndSong();
+    int GetGameStarByNotePass(int noteCount) const;
+
+    bool CanStartGame() const { return canStartGame_; }
+    void SetCanStartGame(bool value) { canStartGame_ = value; }
+    bool CanGenerateNextNote() const { return canGenerateNextNote_; }
+    void SetCanGenerateNextNote(bool value) { canGenerateNextNote_ = value; }
+    bool IsOnlineSong() const { return false; }
+    void Dispose();
+
+    const ChartData& levelData() const { return levelData_; }
+    int maxNoteBonus() const { return maxNoteBonus_; }
+    int currentNoteBonus() const { return currentNoteBonus_; }
+    float nextBonusTime() const { return nextBonusTime_; }
+    float totalTime() const { return totalTime_; }
+    int audioBeatCount() const { return audioBeatCount_; }
+    int levelBeatCount() const { return levelBeatCount_; }
+    const std::shared_ptr<const Song>& currentSong() const { return currentSong_; }
+
+    void Update() override;  // the song's beat step, in place of the plain clock's
+
+private:
+    void BuildLevelData(const Song& song, DifficultMode difficulty);
+    void OnSongAudioLoaded();
+    void OnSongAudioLoadError();
+    // The cursor's walk, shared by the main and the test cursor.
+    NoteGroup* NextGroup(int& segmentIndex, int& noteIndex, bool NoteTiming::*taken, float time);
+    MusicPlayer* player() const;
+
+    eng::Ref<PlaySessionHooks> gameController_;
+    std::shared_ptr<const Song> currentSong_;
+    ChartData levelData_;
+    NoteGroup bonusGroup_;
+    int currentSegmentIndex_ = 0;
+    int currentNoteIndex_ = 0;
+    int currentNoteBonus_ = 0;
+    int maxNoteBonus_ = 0;
+    bool canStartGame_ = false;
+    bool canGenerateNextNote_ = true;
+    float nextBonusTime_ = 0.0f;
+    float totalTime_ = 0.0f;
+    int audioBeatCount_ = 0;
+    int levelBeatCount_ = 0;
+    int testSegmentIndex_ = 0;
+    int testNoteIndex_ = 0;
+    eng::Subscription loadedSub_;
+    eng::Subscription errorSub_;
+};

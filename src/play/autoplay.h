@@ -1,0 +1,44 @@
+#pragma once
+// Plays one song headless in test mode, where every note touches itself, from the start of the
+// "Game" scene to the end of the song, and reports the play's tallies. Used by the game
+// program's --autoplay command and by the tests of the built-in songs.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/song.h"
+
+struct AutoplayResult {
+    std::string song;
+    DifficultMode difficulty = DifficultMode::normal;
+    int score = 0;
+    int misses = 0;
+    int perfectCount = 0;
+    int judgedCount = 0;
+    float accuracy = 100.0f;
+    float perfectShare = 0.0f;
+    int health = 0;
+    bool won = false;  // the song played to its end; false when health ran out or time did
+};
+
+struct AutoplayOutcome {
+    bool ok = false;
+    std::string error;  // why nothing was played (unknown song, chart that does not load)
+    AutoplayResult result;
+};
+
+// The ids of the main catalogue ("Catalogue/main" under the content root), in its order.
+std::vector<std::string> CatalogueSongIds();
+
+// "easy", "normal" or "hard"; nullopt for anything else.
+std::optional<DifficultMode> ParseDifficulty(std::string_view name);
+
+// Makes its own Engine, so none may be alive. The content root, the data folder and the stored
+// settings must be set up; a chart in the data folder under the song's chart name is played in
+// place of the built-in one. TEST_MODE is switched on for the run and restored after it.
+AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty);
+
+// One line of JSON: song, difficulty, score, misses, perfectCount, judgedCount, accuracy,
+// perfectShare, health, won.
+std::string AutoplayJson(const AutoplayResult& result);

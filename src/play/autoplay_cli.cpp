@@ -1,0 +1,41 @@
+#include "play/autoplay_cli.h"
+
+#include <cstdio>
+
+#include "play/autoplay.h"
+
+void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags) {
+    app.add_flag("--list-songs", flags.listSongs, "Print the catalogue's song ids, one a line");
+    auto* autoplay = app.add_flag("--autoplay", flags.autoplay,
+                                  "Play a song by itself in test mode and print its result as JSON");
+    auto* song = app.add_option("--song", flags.song, "Song id for --autoplay");
+    app.add_option("--difficulty", flags.difficulty, "easy, normal or hard (default normal)")
+        ->check(CLI::IsMember({"easy", "normal", "hard"}));
+    autoplay->needs(song);
+}
+
+int RunSongCommand(const SongCommandFlags& flags) {
+    if (flags.listSongs) {
+        const auto ids = CatalogueSongIds();
+        if (ids.empty()) {
+            std::fprintf(stderr, "The song catalogue cannot be read\n");
+            return 1;
+        }
+        for (const auto& id : ids) std::printf("%s\n", id.c_str());
+        std::fflush(stdout);
+        if (!flags.autoplay) return 0;
+    }
+    const auto difficulty = ParseDifficulty(flags.difficulty);
+    if (!difficulty) {
+        std::fprintf(stderr, "Unknown difficulty \"%s\"\n", flags.difficulty.c_str());
+        return 2;
+    }
+    const AutoplayOutcome outcome = RunAutoplay(flags.song, *difficulty);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "%s\n", outcome.error.c_str());
+        return 2;
+    }
+    std::printf("%s\n", AutoplayJson(outcome.result).c_str());
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,171 @@
+// Loading the song through the clock, the end of the song, the stars, and the tempo of a
+// player's own song.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "catalogue/level_controller.h"
+#include "engine/platform/log.h"
+#include "song_clock_fixture.h"
+
+namespace song_clock_test {
+namespace {
+
+using SongEndTest = SongClockTest;
+
+TEST_F(SongEndTest, TheEndComesTwoFramesAndATenthBeforeTheClipEndsAndNotesStopASecondEarlier) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    // 12 kHz: one 1/60 s frame is exactly 200 clip frames, so positions are 118.005 + k/60.
+    LoadStageClip(Silence(120.0f, 12000));
+    clock_->SetTimePlayMusic(118.005f);
+    clock_->PlayMusic();
+    int notesOff = -1, ended = -1;
+    for (int k = 1; k <= 130 && ended < 0; ++k) {
+        Frame();
+        const bool end = clock_->CheckEndSong();
+        if (notesOff < 0 && !clock_->CanGenerateNextNote()) notesOff = k;
+        if (end) ended = k;
+    }
+    // Notes stop once the position passes 118.8667 s; the song ends from 119.8667 s.
+    EXPECT_EQ(notesOff, 52) << "118.855 s still takes notes, 118.872 s does not";
+    EXPECT_EQ(ended, 112) << "119.855 s plays on, 119.872 s is the end";
+    const float at = clock_->GetCurrentTimePlay();
+    EXPECT_FALSE(player_->instrumentalSource()->isPlaying()) << "the end pauses the music";
+    Frame();
+    EXPECT_EQ(clock_->GetCurrentTimePlay(), at);
+    EXPECT_TRUE(clock_->CheckEndSong());
+}
+
+TEST_F(SongEndTest, WhileNothingIsLoadedTheSongNeverEnds) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        EXPECT_FALSE(clock_->CheckEndSong());
+    }
+    EXPECT_TRUE(clock_->CanGenerateNextNote());
+    EXPECT_EQ(player_->GetLength(), 0.0f);
+}
+
+TEST_F(SongEndTest, StarsGrowWithTheShareOfTheSongPlayed) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    EXPECT_EQ(clock_->GetGameStarByNotePass(0), 0) << "no song length yet";
+    LoadStageClip(Silence(100.0f, 8000));
+    ASSERT_FLOAT_EQ(clock_->totalTime(), 100.0f);
+    struct Case {
+        float position;
+        int stars;
+    };
+    // (position + 1) / length: above 99 %, 60 %, 30 %; 98 s is exactly 99 %.
+    for (const Case& c : {Case{20.0f, 0}, {40.0f, 1}, {70.0f, 2}, {98.0f, 2}, {98.5f, 3}}) {
+        clock_->SetTimePlayMusic(c.position);
+        EXPECT_EQ(clock_->GetGameStarByNotePass(12345), c.stars) << c.position;
+    }
+}
+
+TEST_F(SongEndTest, AStageClipStartsTheSessionOnceAFixedStepLater) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    eng::LogCapture log;
+    session_->music.musicInst = Silence(3.0f);
+    clock_->LoadMusic(song_);
+    EXPECT_FALSE(clock_->CanStartGame()) << "not within the call";
+    EXPECT_TRUE(session_->startModes.empty());
+    ASSERT_TRUE(engine_->RunUntil([&] { return !session_->startModes.empty(); }, kDt, 5));
+    EXPECT_EQ(session_->startModes, (std::vector<int>{1}));
+    EXPECT_TRUE(clock_->CanStartGame());
+    EXPECT_TRUE(clock_->CanGenerateNextNote());
+    EXPECT_FLOAT_EQ(clock_->totalTime(), 3.0f);
+    EXPECT_TRUE(log.Contains("SongAudioLoadFinished"));
+    EXPECT_TRUE(log.Contains("totalTime :: 3"));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(session_->startModes.size(), 1u) << "started once";
+}
+
+TEST_F(SongEndTest, AnAudioErrorIsLoggedAndTheSessionIsNotStarted) {
+    // No stage clip and no such file anywhere.
+    auto song = MakeSong(true);
+    song->id = "no-such-song";
+    Init(ChartText(120, 1, {{{1.0f}}}), DifficultMode::normal, song);
+    eng::LogCapture log;
+    clock_->LoadMusic(song);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SongAudioLoadError"));
+    EXPECT_FALSE(clock_->CanStartGame());
+    EXPECT_TRUE(session_->startModes.empty());
+}
+
+TEST_F(SongEndTest, AfterDisposeALaterLoadNoLongerReachesTheClock) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    LoadStageClip(Silence(2.0f));
+    clock_->Dispose();
+    clock_->SetCanStartGame(false);
+    player_->LoadSongAudio(song_, Silence(1.0f));
+    EXPECT_TRUE(player_->loadCompleted());
+    EXPECT_FALSE(clock_->CanStartGame());
+    EXPECT_EQ(session_->startModes.size(), 1u);
+}
+
+TEST_F(SongEndTest, ADestroyedSessionIsNotCalled) {
+    Init(ChartText(120, 1, {{{1.0f}}}));
+    eng::Destroy(&session_->gameObject());
+    EXPECT_FALSE(PlaySessionHooks::THIS);
+    clock_->LoadMusic(song_);  // no stage to ask, no session to start: files, then nothing
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(clock_->CanStartGame());
+}
+
+TEST_F(SongEndTest, TheChartFollowsTheDifficulty) {
+    session_->charts = {ChartText(101, 1, {{{1.0f}}}), ChartText(102, 1, {{{1.0f}}}),
+                        ChartText(103, 1, {{{1.0f}}})};
+    for (auto [mode, bpm] : {std::pair{DifficultMode::easy, 101}, {DifficultMode::normal, 102},
+                             {DifficultMode::hard, 103}}) {
+        clock_->Init(MakeSong(), session_->Self<FakeSession>(), mode);
+        EXPECT_EQ(clock_->levelData().bpm, bpm);
+        EXPECT_EQ(clock_->bpm, bpm);
+    }
+}
+
+// A player's own song: the level controller holds its clip and its analysis.
+class CustomSongTest : public SongClockTest {
+protected:
+    void SetUp() override {
+        SongClockTest::SetUp();
+        levels_ = eng::CreateObject("LevelController")
+                      ->AddComponent<LevelController>(std::make_shared<SongData>());
+        auto owner = std::make_shared<int>(0);
+        levels_->customSongData =
+            std::shared_ptr<RhythmData>(owner, reinterpret_cast<RhythmData*>(owner.get()));
+        MusicController::customSongTempo = [this](const RhythmData&) { return detected; };
+    }
+    LevelController* levels_ = nullptr;
+    std::optional<float> detected;
+};
+
+TEST_F(CustomSongTest, TheTempoIsTheFirstDetectedBeatOrElseTheChartsOr120) {
+    struct Case {
+        std::optional<float> detected;
+        int chartBpm;
+        int bpm;
+    };
+    for (const Case& c : {Case{97.8f, 130, 97}, {std::nullopt, 130, 130}, {0.4f, 130, 130},
+                          {-60.0f, 130, 130}, {std::nullopt, 0, 120}}) {
+        detected = c.detected;
+        Init(c.chartBpm > 0 ? ChartText(c.chartBpm, 1, {{{1.0f}}}) : "{\"bpm\": 0}");
+        EXPECT_EQ(clock_->bpm, c.bpm) << (c.detected ? *c.detected : -1.0f) << " " << c.chartBpm;
+    }
+}
+
+TEST_F(CustomSongTest, ItsClipStartsTheSessionBeforeLoadMusicReturns) {
+    levels_->customAudioClip = Silence(4.0f);
+    session_->music.musicInst = Silence(9.0f);  // the stage's clip is not used
+    auto song = MakeSong(true);
+    Init(ChartText(120, 1, {{{1.0f}}}), DifficultMode::normal, song);
+    clock_->LoadMusic(song);
+    EXPECT_EQ(session_->startModes, (std::vector<int>{1}));
+    EXPECT_TRUE(clock_->CanStartGame());
+    EXPECT_FLOAT_EQ(clock_->totalTime(), 4.0f);
+    EXPECT_FALSE(player_->playsVocal());
+    EXPECT_TRUE(song->hasVocal) << "the shared song record is left alone";
+}
+
+}  // namespace
+}  // namespace song_clock_test
