@@ -140,7 +140,8 @@ int ChordAt(const Score& score, int step) {
   return score.chords[static_cast<size_t>(bar)];
 }
 
-// Pitches for a rhythm; notes before `keep` copy `source` (the call an answer repeats).
+// Pitches for a rhythm; the first `keep` entries of `degrees` are given (an answer keeps the
+// start of its call) and the rest are found from them.
 void Sing(const std::vector<PhraseNote>& rhythm, int turnStart, const Score& score,
           std::vector<int>& degrees, size_t keep, Rng& rng) {
   degrees.resize(rhythm.size());

@@ -14,6 +14,11 @@
 //   }
 //   RoutineHandle h = component->StartRoutine(Countdown());
 //
+// GCC 12 destroys a lambda made inside a co_await expression twice. A lambda there may capture
+// only `this`, references, pointers and trivially copyable values; one that captures a
+// shared_ptr, string or function must be named first:
+//   auto ready = eng::WaitUntil([job] { return job->done; });  co_await ready;
+//
 // A routine belongs to the component that started it; it is destroyed (never resumed again)
 // when the component is destroyed or its object deactivated, or when stopped.
 #include <coroutine>
@@ -66,11 +71,13 @@ struct NextFrame {};
 struct EndOfFrame {};
 struct NextFixedStep {};
 struct WaitUntil {
-    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
     std::function<bool()> condition;
 };
 struct WaitWhile {
-    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
     std::function<bool()> condition;
 };
 

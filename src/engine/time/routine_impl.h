@@ -160,8 +160,10 @@ struct RoutinePromise {
     FrameAwaiter await_transform(NextFrame) { return {WaitKind::NextFrame}; }
     FrameAwaiter await_transform(EndOfFrame) { return {WaitKind::EndOfFrame}; }
     FrameAwaiter await_transform(NextFixedStep) { return {WaitKind::FixedStep}; }
-    ConditionAwaiter await_transform(WaitUntil w) { return {std::move(w.condition), true}; }
-    ConditionAwaiter await_transform(WaitWhile w) { return {std::move(w.condition), false}; }
+    ConditionAwaiter await_transform(WaitUntil&& w) { return {std::move(w.condition), true}; }
+    ConditionAwaiter await_transform(const WaitUntil& w) { return {w.condition, true}; }
+    ConditionAwaiter await_transform(WaitWhile&& w) { return {std::move(w.condition), false}; }
+    ConditionAwaiter await_transform(const WaitWhile& w) { return {w.condition, false}; }
     HandleAwaiter await_transform(const RoutineHandle& h) { return {h.state()}; }
     ChildAwaiter await_transform(Routine&& r) {
         auto frame = r.Release();
