@@ -16,6 +16,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "play/autoplay_cli.h"
 #include "scenes.h"
 
 namespace {
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     GameOptions options;
     std::string dataDir, contentDir;
     DeclareFlags(app, options, dataDir, contentDir);
+    SongCommandFlags songCommand;
+    DeclareSongCommandFlags(app, songCommand);
     CLI11_PARSE(app, argc, argv);
 
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
@@ -103,5 +106,6 @@ int main(int argc, char** argv) {
     eng::DebugConsole::SetEnabled(options.debug);
 
     if (!PrepareStorage(options)) return 1;
+    if (songCommand.Requested()) return RunSongCommand(songCommand);
     return RunGame(options);
 }

@@ -8,10 +8,12 @@
 #include "engine/store/files.h"
 
 void MusicPlayer::Awake() {
-    instrumentalSource_ =
-        eng::CreateObject("instrumental", &gameObject())->AddComponent<eng::AudioSource>()->Self<eng::AudioSource>();
-    vocalSource_ =
-        eng::CreateObject("vocal", &gameObject())->AddComponent<eng::AudioSource>()->Self<eng::AudioSource>();
+    auto makeSource = [this](const char* name) {
+        auto* source = eng::CreateObject(name, &gameObject())->AddComponent<eng::AudioSource>();
+        return source->Self<eng::AudioSource>();
+    };
+    instrumentalSource_ = makeSource("instrumental");
+    vocalSource_ = makeSource("vocal");
     eng::LogInfo("Init audio source");
 }
 

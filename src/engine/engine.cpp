@@ -9,6 +9,7 @@
 #include "engine/object/world.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "engine/render/renderer.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -48,6 +49,7 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
 Engine::~Engine() {
     detail::DestroyEverything(impl_->world);
     detail::ResetAudio();
+    detail::ResetRenderer();
     detail::ResetTimeModules();
     detail::ClearSceneRegistry();
     if (g_current == this) {
@@ -120,7 +122,8 @@ void Engine::Frame(float dt) {
     detail::ProcessSceneLoads(impl_->world);
     detail::FreeDead(impl_->world);
 
-    // 9. Drawing belongs to the renderer (none headless).
+    // 9. Drawing belongs to the renderer (the null one headless).
+    detail::DrawFrame();
     impl_->inFrame = false;
 }
 

@@ -1,5 +1,5 @@
-// Checks the generated built-in content: the catalogue, every chart at every difficulty and
-// every audio track, against what play relies on.
+// Checks the generated built-in content: the catalogue, every chart at every difficulty,
+// every audio track and the sounds the game plays by name, against what play relies on.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -18,6 +18,7 @@
 
 #include "catalogue/chart_data.h"
 #include "catalogue/song.h"
+#include "audio/sound_clips.h"
 #include "core/builtin_songs.h"
 #include "engine/resources/resources.h"
 
@@ -358,6 +359,60 @@ TEST(BuiltInContentThroughTheGame, EverySongLoadsWithItsChartsAndAudio) {
       EXPECT_GT(sections, 0);
       EXPECT_EQ(r.chart.numNote, sections);
       EXPECT_LE(lastEnd, audioSeconds - kEndMargin);
+    }
+  }
+}
+
+// Every sound the game plays by name, found the way the sound manager finds it. The countdown
+// steps come 0.5 s apart and a dialogue blip repeats at its own length, hence their limits.
+TEST(BuiltInSounds, EverySoundThePlayAndMenusNameIsThereAudibleUnclippedAndShort) {
+  struct Case {
+    const char* name;
+    double maxSeconds;
+    bool loops;
+  };
+  const Case cases[] = {
+      {"missnote1", 0.3, false},   {"missnote2", 0.3, false},   {"missnote3", 0.3, false},
+      {"intro1", 0.5, false},      {"intro2", 0.5, false},      {"intro3", 0.5, false},
+      {"intro4", 0.5, false},      {"intro5", 1.0, false},      {"confirmMenu", 0.6, false},
+      {"clickText", 0.2, false},   {"se_bt", 0.4, false},       {"se_bt_ok", 0.4, false},
+      {"se_bt_cancel", 0.4, false}, {"pixelText", 0.15, false}, {"gameOverEnd", 2.5, false},
+      {"menuTheme", 35.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const eng::AudioClipPtr clip = LoadSoundClip(kBuiltinSoundFolder, c.name);
+    ASSERT_TRUE(clip) << "missing or undecodable under " << kContent / kSoundContentFolder;
+    EXPECT_LT(clip->lengthSeconds(), c.maxSeconds);
+    const std::vector<float>& s = clip->samples();
+    const size_t ch = static_cast<size_t>(clip->channels());
+    const size_t frames = static_cast<size_t>(clip->frames());
+    ASSERT_GT(frames, 4u);
+    float peak = 0;
+    double energy = 0;
+    for (float v : s) {
+      peak = std::max(peak, std::abs(v));
+      energy += static_cast<double>(v) * v;
+    }
+    EXPECT_LT(peak, 0.99f) << "clipped";
+    EXPECT_GT(peak, 0.05f) << "silent";
+    EXPECT_GT(std::sqrt(energy / static_cast<double>(s.size())), 0.01) << "too quiet";
+    if (!c.loops) {
+      // A sound that ends must end quietly, or it clicks when it stops.
+      for (size_t k = 0; k < ch; ++k) EXPECT_LT(std::abs(s[(frames - 1) * ch + k]), 0.02f);
+      continue;
+    }
+    // Music that loops: across the wrap the wave bends no more sharply than it does anywhere
+    // in the 10 ms on either side, so the seam does not click.
+    auto at = [&](size_t frame, size_t k) { return s[(frame % frames) * ch + k]; };
+    auto bend = [&](size_t frame, size_t k) {  // second difference centred on `frame`
+      return std::abs(at(frame + frames - 1, k) - 2 * at(frame, k) + at(frame + 1, k));
+    };
+    const size_t window = static_cast<size_t>(clip->sampleRate() / 100);
+    for (size_t k = 0; k < ch; ++k) {
+      float around = 0;
+      for (size_t i = 2; i < window; ++i) around = std::max({around, bend(i, k), bend(frames - i, k)});
+      EXPECT_LE(std::max(bend(0, k), bend(frames - 1, k)), 2 * around + 1e-4f) << "channel " << k;
     }
   }
 }

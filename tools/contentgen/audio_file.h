@@ -16,7 +16,8 @@ enum class AudioCodec { Mp3, Vorbis };
 // which the game looks for; the decoder reads the content, not the name).
 AudioCodec ChooseCodec();
 
-// Writes the whole file through a temporary name. Returns an error text, empty on success.
+// Writes the whole file through a temporary name; the same audio gives the same bytes on every
+// run. Returns an error text, empty on success.
 std::string WriteAudio(const std::string& path, const StereoBuffer& audio, AudioCodec codec);
 
 }  // namespace contentgen

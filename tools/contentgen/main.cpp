@@ -20,6 +20,7 @@
 #include "composer.h"
 #include "core/builtin_songs.h"
 #include "recipe.h"
+#include "sounds.h"
 
 namespace fs = std::filesystem;
 using namespace contentgen;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   app.add_option("--recipes", recipesPath, "recipe file (JSON)")->required();
   app.add_option("--out", outDir, "output folder")->required();
   app.add_option("--jobs", jobs, "songs generated at once")->check(CLI::Range(1u, 64u));
-  app.add_option("--only", only, "generate only this song id (the catalogue is still written)");
+  app.add_option("--only", only, "generate only this song id (the catalogue and the sounds are still written)");
   CLI11_PARSE(app, argc, argv);
 
   const auto started = std::chrono::steady_clock::now();
@@ -148,9 +149,14 @@ int main(int argc, char** argv) {
       }
     }
   };
+  // The effects and the menu music are small; they render beside the songs.
+  std::string soundsError;
+  std::thread sounds([&] { soundsError = WriteSounds((out / "Sounds").string()); });
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < jobs; ++t) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
+  sounds.join();
+  if (!soundsError.empty()) errors.push_back("sounds: " + soundsError);
 
   for (const auto& e : errors) std::fprintf(stderr, "contentgen: %s\n", e.c_str());
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

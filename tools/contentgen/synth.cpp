@@ -365,6 +365,32 @@ void Lead(StereoBuffer& out, StereoBuffer* send, double time, double seconds, do
   }
 }
 
+void Thud(StereoBuffer& out, double time, double seconds, double hz, float buzz, float gain) {
+  const Span s = SpanOf(out, time, seconds);
+  const Pan centre(0.f);
+  double phase = 0;
+  Square sq;
+  OnePole f1, f2;
+  Decay sweep(0.025), body(0.07), buzzLevel(0.045), filter(0.04);
+  for (size_t i = s.first; i < s.last; ++i) {
+    const size_t k = i - s.first;
+    const double t = k * kDt;
+    const double pitch = hz * (1.0 + 0.8 * sweep.Next());
+    phase += 2.0 * kPi * pitch * kDt;
+    if (k % kControlEvery == 0) {
+      f1.Set(250.0 + 700.0 * filter.Next());
+      f2.a = f1.a;
+    } else {
+      filter.Next();
+    }
+    const float attack = std::min(1.f, static_cast<float>(t / 0.003));
+    const float tail = HoldEnvelope(t, seconds - 0.03, 0.0, 0.03);
+    const float b = f2.Run(f1.Run(sq.Next(pitch * 1.01))) * buzzLevel.Next() * buzz;
+    const float v = static_cast<float>(std::sin(phase)) * body.Next() + b;
+    out.Add(i, SoftClip(1.3f * v) * attack * tail * gain, centre);
+  }
+}
+
 namespace {
 
 struct Comb {

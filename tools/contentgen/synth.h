@@ -58,6 +58,10 @@ void Voice(StereoBuffer& out, StereoBuffer* send, double time, double seconds, d
 void Lead(StereoBuffer& out, StereoBuffer* send, double time, double seconds, double midi,
           double fromMidi, float gain, float pan);
 
+// A dull low thud with a muted buzz on top, for a missed note: the body falls from a little
+// above `hz` to it, the buzz (0 none .. 1 strong) fades faster than the body.
+void Thud(StereoBuffer& out, double time, double seconds, double hz, float buzz, float gain);
+
 // Adds a plate-like reverb of `send` into `out`.
 void Reverb(const StereoBuffer& send, StereoBuffer& out, float wet);
 

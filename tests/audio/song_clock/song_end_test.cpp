@@ -169,3 +169,23 @@ TEST_F(CustomSongTest, ItsClipStartsTheSessionBeforeLoadMusicReturns) {
 
 }  // namespace
 }  // namespace song_clock_test
+
+namespace song_clock_test {
+namespace {
+
+TEST_F(SongEndTest, WithoutStageChartsTheBuiltInChartOfTheDifficultyIsWalked) {
+    eng::LogCapture log;
+    auto song = MakeSong(true);
+    song->id = "dex-orion_gravity-well";
+    song_ = song;
+    clock_->Init(song, session_->Self<FakeSession>(), DifficultMode::hard);
+    EXPECT_TRUE(log.Contains("Load file name dex-orion_gravity-well-hard"));
+    const ChartData& chart = clock_->levelData();
+    if (chart.segments.empty()) GTEST_SKIP() << "built-in content missing";
+    EXPECT_EQ(clock_->bpm, chart.bpm);
+    const float first = chart.segments[0].notes[0][0].start_time;
+    EXPECT_EQ(clock_->getNextNotes(false, first), &chart.segments[0].notes[0]);
+}
+
+}  // namespace
+}  // namespace song_clock_test

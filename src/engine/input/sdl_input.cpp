@@ -1,0 +1,159 @@
+#include "engine/input/sdl_input.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/draw_list.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxEventsPerPoll = 1024;
+
+Key KeyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_UP: return Key::UpArrow;
+        case SDLK_DOWN: return Key::DownArrow;
+        case SDLK_LEFT: return Key::LeftArrow;
+        case SDLK_RIGHT: return Key::RightArrow;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        default: return Key::Count;
+    }
+}
+
+// Window points (origin top-left) to screen pixels (origin bottom-left).
+Vec2 PointToScreen(Uint32 windowId, int x, int y) {
+    float sx = 1, sy = 1;
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
+            sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
+        }
+    }
+    return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
+}
+
+Vec2 NormalToScreen(float x, float y) {
+    return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+}
+
+void WindowResized(Uint32 windowId) {
+    SDL_Window* w = SDL_GetWindowFromID(windowId);
+    SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
+    int pw = 0, ph = 0;
+    if (r && SDL_GetRendererOutputSize(r, &pw, &ph) == 0 && pw > 0 && ph > 0) {
+        detail::SetScreenSize(pw, ph);
+        SyncCamerasToScreen();
+    }
+}
+
+}  // namespace
+
+SdlInputSource& SdlInputSource::Install() {
+    auto owned = std::make_unique<SdlInputSource>();
+    SdlInputSource& ref = *owned;
+    Input::SetInputSource(std::move(owned));
+    Input::SetMouseAsTouch(true);
+    return ref;
+}
+
+SdlInputSource::SdlInputSource() { eventsStarted_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0; }
+
+SdlInputSource::~SdlInputSource() {
+    if (eventsStarted_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+int SdlInputSource::FingerIdOf(int64_t sdlFinger, bool add) {
+    for (const FingerSlot& f : fingers_)
+        if (f.sdlId == sdlFinger) return f.id;
+    if (!add) return -1;
+    // The smallest id not in use, as phones number their fingers.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const FingerSlot& f : fingers_) taken = taken || f.id == id;
+        if (!taken) break;
+    }
+    fingers_.push_back({sdlFinger, id});
+    return id;
+}
+
+void SdlInputSource::ForgetFinger(int64_t sdlFinger) {
+    std::erase_if(fingers_, [&](const FingerSlot& f) { return f.sdlId == sdlFinger; });
+}
+
+void SdlInputSource::Poll(RawInput& raw) {
+    SDL_Event e;
+    for (int n = 0; n < kMaxEventsPerPoll && SDL_PollEvent(&e); ++n) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (Engine* engine = Engine::Current()) engine->RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    WindowResized(e.window.windowID);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    laneKeys_.ReleaseAll(raw);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const Key key = KeyOf(e.key.keysym.sym);
+                if (key == Key::Count) break;
+                if (e.type == SDL_KEYDOWN)
+                    laneKeys_.KeyDown(key, raw);
+                else
+                    laneKeys_.KeyUp(key, raw);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as mouse clicks; they are taken as fingers below.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    raw.MouseDown(PointToScreen(e.button.windowID, e.button.x, e.button.y));
+                else
+                    raw.MouseUp(PointToScreen(e.button.windowID, e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                raw.MouseMove(PointToScreen(e.motion.windowID, e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                raw.FingerDown(FingerIdOf(e.tfinger.fingerId, true),
+                               NormalToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION: {
+                const int id = FingerIdOf(e.tfinger.fingerId, false);
+                if (id >= 0) raw.FingerMove(id, NormalToScreen(e.tfinger.x, e.tfinger.y));
+                break;
+            }
+            case SDL_FINGERUP: {
+                const int id = FingerIdOf(e.tfinger.fingerId, false);
+                if (id >= 0) raw.FingerUp(id, NormalToScreen(e.tfinger.x, e.tfinger.y));
+                ForgetFinger(e.tfinger.fingerId);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,366 @@
+#include "play/game_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/game_static.h"
+#include "core/player_keys.h"
+#include "engine/input/input.h"
+#include "engine/store/settings.h"
+#include "engine/platform/debug_flag.h"
+#include "engine/platform/log.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "play/box_base.h"
+#include "play/health_bar.h"
+
+namespace {
+
+std::string Num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string Num(int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+// ---- Creation and scene start ----
+
+void GameController::Awake() {
+    THIS = Self<GameController>();
+    PlaySessionHooks::THIS = Self<GameController>();
+    if (GameStatic* holder = GameStatic::ins.Get()) holder->gameController = Self<eng::Component>();
+    ownHealth_.onDie = [this] { PreGameOver(); };
+}
+
+void GameController::Start() {
+    if (GameConstants::TEST_MODE) {
+        if (eng::GameObject* miss = bottom1Transform.Get()) {
+            eng::Vec3 p = miss->transform().localPosition();
+            p.y = -2.85f;
+            miss->transform().SetLocalPosition(p);
+        }
+    }
+    LevelController* levels = Levels();
+    std::shared_ptr<const Song> song = levels ? levels->GetCurrentSong() : nullptr;
+    if (!song) {
+        eng::LogError("GameController: no current song to play");
+        return;
+    }
+    initGame(song);
+    EndLoading();
+    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    ProgressionEvent("Start");
+}
+
+void GameController::OnDestroy() {
+    eng::Tweens::KillTweensOf(this);
+    if (MusicController* mc = musicController.Get()) mc->Dispose();
+}
+
+void GameController::initGame(std::shared_ptr<const Song> song) {
+    if (!song) return;
+    songID = song->id;
+    isDataSwap = song->isDataSwap;
+    LoadMapData(song);
+    if (songID == core::kTutorialSongId) AddTutorial();
+}
+
+LevelController* GameController::Levels() const { return LevelController::ins.Get(); }
+
+Character* GameController::MyPlayer() const {
+    MapData* stage = mapData.Get();
+    return stage ? stage->myPlayer.Get() : nullptr;
+}
+
+Character* GameController::OpPlayer() const {
+    MapData* stage = mapData.Get();
+    return stage ? stage->opPlayer.Get() : nullptr;
+}
+
+HealthRules& GameController::health() {
+    if (HealthBar* bar = healthBar.Get()) return bar->rules();
+    return ownHealth_;
+}
+
+// ---- Stage set-up ----
+
+void GameController::LoadMapData(std::shared_ptr<const Song> song) {
+    song_ = song;
+    MapData* stage = mapData.Get();
+    LevelController* levels = Levels();
+
+    if (stage && !stage->listStartAnimation.empty()) {
+        isReady = false;
+        PlayStartAnimations();
+    } else {
+        OnStartAnimationsDone();
+    }
+
+    if (MusicController* mc = musicController.Get()) {
+        const DifficultMode difficulty = levels ? levels->gameDifficultMode : DifficultMode::normal;
+        mc->Init(song, Self<GameController>(), difficulty);
+        mc->LoadMusic(song);
+        // A tempo of 0 never turns the camera by time.
+        focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
+                                          static_cast<float>(mc->bpm)
+                                    : INFINITY;
+        eng::LogInfo(" time change focus num " + Num(focusInterval) + " + bpm " + Num(mc->bpm) + " ");
+    }
+
+    _Replay();
+
+    if (levels && levels->isSwapCharacter) {
+        if (stage && song->IsSide2Unlocked()) stage->SwapCharacter();
+        else levels->isSwapCharacter = false;
+    }
+
+    if (stage) {
+        if (!stage->tapArea) stage->tapArea = gDefaultTapArea;
+        if (stage->shortNote) boxSquarePrefab = stage->shortNote;
+        if (stage->longNote) boxSquareLongPrefab = stage->longNote;
+    }
+    const eng::Prefab& tapTemplate = stage ? stage->tapArea : gDefaultTapArea;
+    if (tapTemplate) {
+        if (eng::GameObject* tap = tapTemplate(&gameObject())) {
+            tap->transform().SetPosition({0.0f, GameConstants::LINEPOSY, 0.0f});
+            tap->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+            tTapArea = tap->Self();
+        }
+    }
+    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(isReady);
+    if (GameUI* ui = gameUI.Get()) ui->tTapArea = tTapArea;
+
+    if (MusicController* mc = musicController.Get()) {
+        for (Character* c : {MyPlayer(), OpPlayer()}) {
+            if (!c) continue;
+            beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = c->Self<Character>()](int bpm) {
+                if (Character* ch = ref.Get()) ch->Idle(bpm);
+            }));
+        }
+        if (stage)
+            if (Character* gf = stage->girlFriendPlayer.Get(); gf && gf != OpPlayer())
+                beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = gf->Self<Character>()](int bpm) {
+                    if (Character* ch = ref.Get()) ch->Idle(bpm);
+                }));
+        mc->listTick.push_back(tTapArea);
+        if (stage) {
+            mc->listTick.push_back(stage->gameObject().Self());
+            for (const auto& t : stage->listTick) mc->listTick.push_back(t);
+        }
+    }
+
+    if (HealthBar* bar = healthBar.Get()) {
+        onDieSub_ = bar->onDie.Subscribe([this] { PreGameOver(); });
+        bar->Reset({});
+    } else {
+        ownHealth_.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
+    }
+
+    if (eng::Camera* cam = mainCamera.Get()) {
+        const float oldSize = cam->orthographicSize;
+        const float newSize = 3.2f / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
+        cam->orthographicSize = newSize;
+        ScaleToCamera(oldSize, newSize);
+    }
+    MeasureDistanceMoving();
+    resetSpeed();
+}
+
+void GameController::ScaleToCamera(float oldSize, float newSize) {
+    const float r = oldSize > 0.0f ? newSize / oldSize : 1.0f;
+    for (eng::GameObject* line : {bottom1Transform.Get(), topTransform.Get()})
+        if (line) line->transform().SetLocalPosition(line->transform().localPosition() * r);
+    if (eng::GameObject* tap = tTapArea.Get())
+        tap->transform().SetLocalPosition(eng::Vec3{0.0f, GameConstants::LINEPOSY, 0.0f} * r);
+    if (eng::GameObject* bg = background.Get())
+        bg->transform().SetLocalScale(bg->transform().localScale() * r);
+}
+
+void GameController::MeasureDistanceMoving() {
+    eng::GameObject* anchor = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
+    distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - JudgeLineY();
+    eng::LogInfo("distanceMoving :: " + Num(distanceMoving));
+}
+
+float GameController::JudgeLineY() const {
+    eng::GameObject* tap = tTapArea.Get();
+    return tap ? tap->transform().position().y : GameConstants::LINEPOSY;
+}
+
+float GameController::EntryLineY() const {
+    eng::GameObject* top = topTransform.Get();
+    return top ? top->transform().position().y : INFINITY;
+}
+
+float GameController::MissLineY() const {
+    eng::GameObject* miss = bottom1Transform.Get();
+    return miss ? miss->transform().position().y : -INFINITY;
+}
+
+const std::vector<std::string>* GameController::StageCharts() const {
+    MapData* stage = mapData.Get();
+    return stage && !stage->noteDatas.empty() ? &stage->noteDatas : nullptr;
+}
+
+StageMusic GameController::StageClips() const {
+    MapData* stage = mapData.Get();
+    return stage ? StageMusic{stage->musicInst, stage->musicVoice} : StageMusic{};
+}
+
+// ---- Start gate ----
+
+void GameController::_Replay() {
+    resetSpeed();
+    ResetNotes(true);
+    judge_.ResetTallies();
+    IncreasePlaySongCount();
+    if (GameStatic* holder = GameStatic::ins.Get()) holder->numberRevival = 0;
+    shared_.safePositionY = 1000.0f;
+    if (LevelController* levels = Levels()) levels->BeginPlay();
+    // Stored outside input: a number of milliseconds, kept within a few seconds.
+    float delay = eng::Settings().GetFloat(player_keys::kTimeNoteDelay, 0.0f);
+    if (!std::isfinite(delay)) delay = 0.0f;
+    timeNoteDelayMs_ = std::clamp(delay, -5000.0f, 5000.0f);
+}
+
+void GameController::replay() {
+    _Replay();
+    if (MusicController* mc = musicController.Get()) mc->SetCanStartGame(true);
+}
+
+void GameController::startGame(int mode) {
+    if (!isReady) return;
+    MusicController* mc = musicController.Get();
+    if (mode != 2 && !(mc && mc->CanStartGame())) return;
+    if (GameUI* ui = gameUI.Get()) ui->EndAnimation();
+    isStarted = true;
+    if (mode >= 1 && mc) mc->SetCanGenerateNextNote(true);
+    StartCountdown(false);
+}
+
+void GameController::OnStartAnimationsDone() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    isReady = true;
+    if (!isStarted) startGame(1);
+}
+
+// ---- The frame ----
+
+void GameController::Update() {
+    if (eng::DebugEnabled()) HandleDebugKeys();
+
+    if (gameState == GameState::PLAYING) {
+        const float dt = eng::Time::deltaTime();
+        currentTimeMusic += dt;
+        focusTimer += dt;
+        if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
+            playTime += dt;
+            MusicController* mc = musicController.Get();
+            chartTime = playTime < timeMoving ? playTime
+                                              : (mc ? mc->GetCurrentTimePlay() : 0.0f) + timeMoving;
+            LevelController* levels = Levels();
+            if (levels && levels->customSongData) GenerateOnsetNotes();
+            else GenerateChartNotes();
+            if (eng::GameObject* box = boxsContainer.Get()) {
+                eng::Vec3 p = box->transform().localPosition();
+                p.y -= boxSpeed_ * dt;
+                box->transform().SetLocalPosition(p);
+            }
+            if (mc && mc->CheckEndSong()) EndSong();
+        }
+        if (focusTimer > focusInterval) {
+            Character* my = MyPlayer();
+            FocusCharacter(my && focusedCharacter.Get() == my ? OpPlayer() : my);
+        }
+        if (gameState == GameState::PLAYING) {
+            HandleTouch();
+            return;
+        }
+    }
+    if (gameState == GameState::PAUSE_TUTORIAL) HandleTouch();
+}
+
+void GameController::HandleDebugKeys() {
+    if (eng::Input::GetKeyDown(eng::Key::P)) {
+        if (gameState == GameState::PLAYING) PauseGame();
+        else if (gameState == GameState::PAUSE) ResumeGame();
+    }
+    if (eng::Input::GetKeyDown(eng::Key::N) || eng::Input::GetKeyDown(eng::Key::RightArrow)) {
+        StartLoadNextLevel();
+        NextLevel();
+    }
+    if (eng::Input::GetKeyDown(eng::Key::LeftArrow)) {
+        StartLoadNextLevel();
+        PreviousLevel();
+    }
+    if (eng::Input::GetKeyDown(eng::Key::R)) {
+        StartLoadNextLevel();
+        LoadLevelWithAd();
+    }
+    if (eng::Input::GetKeyDown(eng::Key::S)) {
+        if (LevelController* levels = Levels()) levels->isSwapCharacter = !levels->isSwapCharacter;
+        if (MapData* stage = mapData.Get()) stage->SwapCharacter();
+    }
+    if (eng::Input::GetKeyDown(eng::Key::E)) EndSong();
+}
+
+void GameController::FocusCharacter(Character* c) {
+    focusTimer = 0.0f;
+    focusedCharacter = c ? c->Self<Character>() : eng::Ref<Character>();
+    eng::GameObject* bg = background.Get();
+    if (!bg) return;
+    // A focus change always replaces the move in progress, also a return to the centre.
+    eng::Tweens::KillTweensOf(bg);
+    if (!c) {
+        eng::Tweens::MoveX(bg->transform(), 0.0f, 0.5f);
+        return;
+    }
+    float targetX = c == MyPlayer() ? c->GetLeftPosition().x : c->GetRightPosition().x;
+    float targetY = 0.0f;
+    if (eng::Transform* focus = c->GetFocusTransform()) {
+        targetX = focus->position().x;
+        targetY = focus->position().y;
+    }
+    const eng::Vec3 p = bg->transform().position();
+    eng::Tweens::MoveTo(bg->transform(),
+                        {p.x - targetX, targetY == 0.0f ? 0.0f : p.y - targetY, 0.0f}, 0.5f);
+}
+
+// ---- What the notes share ----
+
+NotePlay GameController::MakeNotePlay() {
+    judge_.notDie = notDie;
+    LevelController* levels = Levels();
+    return NotePlay{judge_,
+                    health(),
+                    shared_,
+                    *this,
+                    JudgeLineY(),
+                    levels ? levels->gameDifficultMode : DifficultMode::normal,
+                    levels ? levels->GetBoostSpeedRate() : 1.0f};
+}
+
+void GameController::Sing(bool isOpponent, int animIndex) {
+    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->Sing(animIndex);
+}
+
+void GameController::SingLongStart(bool isOpponent, int animIndex) {
+    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->SingLongStart(animIndex);
+}
+
+void GameController::SingLongEnd(bool isOpponent, int animIndex) {
+    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->SingLongEnd(animIndex);
+}

@@ -1,0 +1,260 @@
+#pragma once
+// The controller of the play scene "Game": the session from the scene's start to its end. It
+// builds the stage, starts play through a countdown once the song's audio is ready and no
+// cut-scene runs, advances the play clocks, spawns and scrolls the notes, hands the frame to
+// touch handling, turns the camera between the singers and ends the song.
+//
+// The methods live in several files, one concern each:
+//   game_controller.cpp        creation, start gate, frame loop, camera focus, stage set-up
+//   game_controller_speed.cpp  countdown, pause, resume, speed
+//   game_controller_spawn.cpp  note spawning, the pools, the note reset
+//   game_controller_touch.cpp  touch handling and the judging feedback the notes ask for
+//   game_controller_flow.cpp   song end, game over, revival, level flow, and the hooks of the
+//                              tutorial, adverts, analytics and scene loading
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/music_controller.h"
+#include "audio/play_session_hooks.h"
+#include "catalogue/song.h"
+#include "core/game_static.h"
+#include "core/object_pool.h"
+#include "engine/object/game_object.h"
+#include "engine/object/ref.h"
+#include "engine/platform/event.h"
+#include "engine/render/camera.h"
+#include "engine/time/routine.h"
+#include "play/character.h"
+#include "play/game_state.h"
+#include "play/game_ui.h"
+#include "play/map_data.h"
+#include "play/note_judging.h"
+#include "play/rules/focus_rules.h"
+#include "play/rules/health.h"
+#include "play/rules/hit_test.h"
+#include "play/rules/judge.h"
+#include "play/rules/note_rules.h"
+
+class BoxBase;
+class HealthBar;
+class LevelController;
+
+class GameController : public eng::Component,
+                       public PlaySessionHooks,
+                       public IGameSceneController,
+                       public NoteFeedback {
+public:
+    // The controller of the current play scene; absent once it is destroyed.
+    static inline eng::Ref<GameController> THIS;
+    // Missed notes and wrong taps cost no health (a debug aid).
+    static inline bool notDie = false;
+
+    static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
+    static constexpr int SCORE_TOUCHED_GOOD = JudgeRules::SCORE_TOUCHED_GOOD;
+    static constexpr int SCORE_TOUCHED_COOL = JudgeRules::SCORE_TOUCHED_COOL;
+
+    // ---- Scene references ----
+    eng::Ref<MusicController> musicController;
+    eng::Ref<MapData> mapData;
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<eng::GameObject> background;
+    eng::Ref<eng::GameObject> boxsContainer;
+    std::vector<eng::Ref<eng::GameObject>> defaulBoxPos;  // lane anchors; [0] gives the spawn height
+    eng::Ref<eng::GameObject> bottom1Transform;           // the miss line
+    eng::Ref<eng::GameObject> topTransform;               // the entry line
+    eng::Ref<eng::GameObject> tTapArea;                   // the judge line of this play
+    eng::Prefab gDefaultTapArea;
+    eng::Prefab boxSquarePrefab;
+    eng::Prefab boxSquareLongPrefab;
+    eng::Ref<HealthBar> healthBar;
+    eng::Ref<eng::GameObject> gGameOver;
+    eng::Ref<GameUI> gameUI;
+
+    // ---- Session ----
+    GameState gameState = GameState::PREPARING;
+    bool isStarted = false;
+    bool isReady = true;  // no cut-scene runs
+    std::string songID;
+    bool isDataSwap = false;
+    float currentTimeMusic = 0.0f;  // lead-in clock
+    int timeWaitBeforStart = 4;
+    float playTime = 0.0f;
+    float chartTime = 0.0f;
+    float distanceMoving = 0.0f;
+    float timeMoving = 1.0f;
+    float timeScale = 1.0f;
+    float focusTimer = 0.0f;
+    float focusInterval = 0.0f;
+    eng::Ref<Character> focusedCharacter;
+    eng::RoutineHandle animationRoutine;
+
+    // ---- Notes ----
+    ObjectPool boxSquarePool;
+    ObjectPool boxSquareLongPool;
+    ObjectPool boxNumPool;
+    ObjectPool touchEffectPool;
+    int spawnedCount = 0;
+    float lastPlayerNoteEnd = -10.0f;
+    // Raised when the player touches a note, and (with no note) on every miss and wrong tap.
+    eng::Event<BoxBase*> onTouchBox;
+    eng::Event<BoxBase*> onMissOrWrongTapBox;
+
+    // ---- Lifecycle ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    // ---- Start ----
+    void initGame(std::shared_ptr<const Song> song);
+    // mode 1: an ordinary start; 0: after a revival; 2: without waiting for the audio.
+    void startGame(int mode) override;
+    void OnStartAnimationsDone();
+    void _Replay();
+    void replay();
+    bool isPlaying() const override { return gameState == GameState::PLAYING; }
+    bool isPreparing() const { return gameState == GameState::PREPARING; }
+    void loadOldGame() {}
+    void FocusCharacter(Character* character);
+
+    // ---- Countdown, pause, resume, speed ----
+    void StartCountdown(bool isResume);
+    void WaitAndPlay(float seconds, bool isResume);
+    void PauseGame();
+    void ResumeGame();
+    void PauseTutorial();
+    void ResumeTutorial();
+    void ChangeSpeed(float speed);
+    void resetSpeed();
+    bool changeGameSpeed(float rate);
+    float GetTrueSpeed() const;
+    float GetSpeedRate() const;
+    float boxSpeed() const override { return boxSpeed_; }
+    // The song's music has been started by the lead-in (or play resumed it).
+    bool IsSongStarted() const { return !leadInPending_; }
+
+    // ---- Spawning ----
+    void GenerateChartNotes();
+    void GenerateOnsetNotes();
+    void SpawnNote(float startTime, int num, float speed, float lengthWorld, bool isPlayerNote,
+                   int noteId, int index, bool isShown);
+    eng::GameObject* GetNoteObject(float lengthWorld);
+    int GetLanePosition(int noteId, eng::Vec3* position) const;
+    eng::Vec3 ToContainerPosition(eng::Vec3 position) const;
+    void ResetNotes(bool destroy);
+    // A note leaves the screen: back to its pool, deactivated.
+    void ReturnNote(BoxBase& box);
+
+    // ---- The play the notes share ----
+    NotePlay MakeNotePlay();
+    float JudgeLineY() const;   // world height of the judge line
+    float EntryLineY() const;   // world height of topTransform
+    float MissLineY() const;    // world height of bottom1Transform
+    int score() const { return judge_.score; }
+    int combo() const { return judge_.combo; }
+    int missCount() const { return judge_.missCount; }
+    int perfectCount() const { return judge_.perfectCount; }
+    int judgedCount() const { return judge_.judgedCount; }
+    int enteredCount() const { return shared_.enteredCount; }
+    int passedCount() const { return shared_.passedCount; }
+    float safePositionY() const { return shared_.safePositionY; }
+    JudgeRules& judge() { return judge_; }
+    HealthRules& health();
+    FocusRules& focusRules() { return focusRules_; }
+
+    // ---- Touch and judging (game_controller_touch.cpp) ----
+    void HandleTouch();
+    void TruePressButton(bool isOpponent) override;
+    void PlayEffectByState(HitState state, const std::string& suffix) override;
+    void addTouchEffect(eng::Vec3 position, int lane) override;
+    void PlayTouchAnim(int lane) override;
+    void StartLoopTouchAnim(int lane) override;
+    void StopLoopTouchAnime(int lane) override;
+    void UpdateScoreInfo() override;
+    void RaiseMissOrWrongTap() override;
+    // The note-driven camera focus and vocal muting; once per note at the judge line.
+    void UpdateFocusOnNote(NoteRules& note, float noteY) override;
+    void Sing(bool isOpponent, int animIndex) override;
+    void SingLongStart(bool isOpponent, int animIndex) override;
+    void SingLongEnd(bool isOpponent, int animIndex) override;
+    TouchRules touchRules;
+    // -- added by the touch and judging half (game_controller_touch.cpp, note_judging.h) --
+    NoteJudging judging;
+    void TouchNote(BoxBase& box);        // a player note's first touch, then onTouchBox
+    void MissPressButton(int lane);      // a wrong tap
+    float GetAccuracy() const;           // 100 with nothing judged
+    float GetPerfectPercent() const;     // 0 with nothing judged
+    TextScoreBonusEffect* Popup();       // the stage's judgement popup (made when it has none)
+    LaneTouchEffect* LaneEffect(int lane);  // none for a lane without an effect
+    // -- end of the touch and judging block --
+
+    // ---- Song end and level flow (game_controller_flow.cpp) ----
+    void EndSong();
+    void OnEndAnimationsDone();
+    void PreGameOver();
+    void OnLoseAnimationsDone();
+    void gameOver();
+    void Revival();
+    void NextLevel();
+    void PreviousLevel();
+    void ReplayLevel();
+    void GoToHome();
+    void StartLoadNextLevel();
+    void LoadLevelWithAd();
+    void ReloadScene() override;
+
+    // ---- PlaySessionHooks ----
+    const std::vector<std::string>* StageCharts() const override;
+    StageMusic StageClips() const override;
+    MusicController* GetMusicController() const override { return musicController.Get(); }
+
+private:
+    friend class BoxBase;
+
+    // Stage set-up until stage loading exists: the scene's own stage, its tap area, the
+    // camera fit, the note distance and speed.
+    void LoadMapData(std::shared_ptr<const Song> song);
+    void ScaleToCamera(float oldSize, float newSize);
+    void MeasureDistanceMoving();
+    void HandleDebugKeys();
+    Character* MyPlayer() const;
+    Character* OpPlayer() const;
+    LevelController* Levels() const;
+
+    eng::Routine CountdownRoutine(bool isResume);
+    eng::Routine WaitAndPlayRoutine(float seconds, bool isResume);
+    eng::Routine PlayWhenLeadInDone();
+    bool IsCountingDown() const;
+    void PlaySong();
+
+    // Hooks of pieces built later; each logs what it would do.
+    void PlayStartAnimations();
+    void PlayEndAnimations();
+    void PlayLoseAnimations();
+    void AddTutorial();
+    void EndLoading();
+    void IncreasePlaySongCount();
+    void ShowBanner(bool shown);
+    void ProgressionEvent(const char* kind);
+
+    std::shared_ptr<const Song> song_;
+    float boxSpeed_ = 0.0f;
+    JudgeRules judge_;
+    NoteShared shared_;
+    HealthRules ownHealth_;  // used when the scene has no health bar
+    FocusRules focusRules_;
+    float timeNoteDelayMs_ = 0.0f;
+    eng::Ref<BoxBase> lastSpawnedBox_;
+    int lastSpawnedBoxID_ = 0;
+    eng::Ref<BoxBase> groupFirstNote_;
+    eng::RoutineHandle countdown_;
+    eng::RoutineHandle waitAndPlay_;
+    bool leadInPending_ = false;  // the lead-in has not started the song yet
+    float leadInEnd_ = 0.0f;      // playTime at which it does
+    bool pausedByApp_ = false;
+    bool onsetNotesLogged_ = false;
+    eng::Subscription onDieSub_;
+    std::vector<eng::Subscription> beatSubs_;
+};

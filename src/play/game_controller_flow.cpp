@@ -1,0 +1,90 @@
+// The end of a song, running out of health, and leaving the play; and the hooks of the pieces
+// that come later (cut-scenes, tutorial, scene flow, adverts, analytics, play counters). Each
+// hook logs what it stands for and lets play go on.
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "catalogue/level_controller.h"
+#include "engine/platform/log.h"
+#include "play/game_controller.h"
+
+void GameController::EndSong() {
+    eng::LogInfo("Song end. Start bonus time");
+    gameState = GameState::PRE_GAME_OVER;
+    MapData* stage = mapData.Get();
+    if (stage && !stage->listEndAnimation.empty()) {
+        isReady = false;
+        PlayEndAnimations();
+    } else {
+        OnEndAnimationsDone();
+    }
+}
+
+void GameController::OnEndAnimationsDone() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    isReady = true;
+    if (GameUI* ui = gameUI.Get()) ui->ShowResultScreen();
+    StartLoadNextLevel();
+    if (LevelController* levels = Levels()) levels->ResetBoostEffect();
+    ShowBanner(true);
+}
+
+void GameController::PreGameOver() {
+    // The tutorial cannot be lost.
+    if (songID == core::kTutorialSongId) return;
+    if (gameState == GameState::GAME_OVER) return;
+    eng::LogInfo("PreGameOver");
+    gameState = GameState::GAME_OVER;
+    boxNumPool.ReleaseAll();
+    MapData* stage = mapData.Get();
+    if (stage && !stage->listLoseAnimation.empty()) {
+        isReady = false;
+        PlayLoseAnimations();
+    } else {
+        OnLoseAnimationsDone();
+    }
+    if (MusicController* mc = musicController.Get()) mc->PauseMusic();
+    ProgressionEvent("Fail");
+}
+
+void GameController::OnLoseAnimationsDone() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    isReady = true;
+    if (GameUI* ui = gameUI.Get()) ui->ShowReplayScreen();
+}
+
+void GameController::gameOver() { eng::LogInfo("GameOver: the final game over is not built yet"); }
+void GameController::Revival() { eng::LogInfo("Revival: the revive flow is not built yet"); }
+void GameController::NextLevel() { eng::LogInfo("NextLevel: the level flow is not built yet"); }
+void GameController::PreviousLevel() { eng::LogInfo("PreviousLevel: the level flow is not built yet"); }
+void GameController::ReplayLevel() { eng::LogInfo("ReplayLevel: the level flow is not built yet"); }
+void GameController::GoToHome() { eng::LogInfo("GoToHome: the level flow is not built yet"); }
+void GameController::StartLoadNextLevel() {
+    eng::LogInfo("StartLoadNextLevel: the level flow is not built yet");
+}
+void GameController::LoadLevelWithAd() {
+    eng::LogInfo("LoadLevelWithAd: the level flow is not built yet");
+}
+void GameController::ReloadScene() { eng::LogInfo("ReloadScene: the level flow is not built yet"); }
+
+void GameController::PlayStartAnimations() {
+    eng::LogInfo("Start cut-scenes are not built yet; play starts without them");
+    OnStartAnimationsDone();
+}
+void GameController::PlayEndAnimations() {
+    eng::LogInfo("End cut-scenes are not built yet");
+    OnEndAnimationsDone();
+}
+void GameController::PlayLoseAnimations() {
+    eng::LogInfo("Lose cut-scenes are not built yet");
+    OnLoseAnimationsDone();
+}
+void GameController::AddTutorial() { eng::LogInfo("The tutorial is not built yet"); }
+void GameController::EndLoading() {}
+void GameController::IncreasePlaySongCount() {}
+void GameController::ShowBanner(bool) {}
+void GameController::ProgressionEvent(const char* kind) {
+    const int index = Levels() ? Levels()->currentSongId : 0;
+    eng::LogDebug(std::string("analytics: progression ") + kind + " song_index_" +
+                  std::to_string(index));
+}

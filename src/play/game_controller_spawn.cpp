@@ -1,0 +1,183 @@
+// Note spawning: chart groups to pooled note objects on their lanes, at the height from which
+// each reaches the judge line when the song reaches its time.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/player_keys.h"
+#include "engine/platform/log.h"
+#include "engine/store/settings.h"
+#include "play/box_base.h"
+#include "play/game_controller.h"
+
+namespace {
+
+template <class T>
+std::string Num(T v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+void GameController::GenerateChartNotes() {
+    MusicController* mc = musicController.Get();
+    if (!mc) return;
+    if (spawnedCount >= mc->levelData().numNote || !mc->CanGenerateNextNote()) return;
+    NoteGroup* group = mc->getNextNotes(false, chartTime);
+    if (!group) return;
+
+    LevelController* levels = Levels();
+    const bool swapped = levels && levels->isSwapCharacter;
+    MapData* stage = mapData.Get();
+    const bool showOpponentNotes = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0 &&
+                                   (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
+
+    for (size_t i = 0; i < group->size(); ++i) {
+        ChartSection& section = (*group)[i];
+        const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
+        int noteId = section.note_id;
+        if (stage && stage->noteMappingData) noteId = stage->noteMappingData->GetMappingId(noteId);
+        if (section.mustHitSection && noteId > 3) eng::LogError("Anim index error " + Num(noteId));
+        if (noteId < 0) {
+            eng::LogError("Anim index error " + Num(noteId));
+            noteId = 0;
+        }
+        if (section.notes.empty())
+            eng::LogWarning("A chart section at " + Num(section.start_time) +
+                            " s has no note records; its note is spawned all the same");
+        else
+            section.notes.front().startTime = section.start_time;
+
+        const bool isPlayerNote = (section.mustHitSection != swapped) != isDataSwap;
+        bool shown = true;
+        if (isPlayerNote) {
+            lastPlayerNoteEnd = section.start_time + section.length;
+        } else {
+            shown = section.start_time - lastPlayerNoteEnd > GameConstants::MINTSOAMN &&
+                    showOpponentNotes;
+        }
+        SpawnNote(section.start_time, section.num, section.speed, lengthWorld, isPlayerNote, noteId,
+                  static_cast<int>(i), shown);
+    }
+}
+
+void GameController::GenerateOnsetNotes() {
+    // Notes from a player's own audio come with the custom-song flow.
+    if (!onsetNotesLogged_) {
+        onsetNotesLogged_ = true;
+        eng::LogWarning("GameController: notes from audio onsets are not available yet");
+    }
+}
+
+void GameController::SpawnNote(float startTime, int num, float speed, float lengthWorld,
+                               bool isPlayerNote, int noteId, int index, bool isShown) {
+    eng::GameObject* obj = GetNoteObject(lengthWorld);
+    BoxBase* box = obj ? obj->GetComponent<BoxBase>() : nullptr;
+    if (!box) {
+        eng::LogError("GameController: the note template made no note");
+        return;
+    }
+    eng::GameObject* anchor0 = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
+    const float spawnY = (anchor0 ? anchor0->transform().localPosition().y : 0.0f) +
+                         boxSpeed_ * (playTime - chartTime + GameConstants::DTPMUSIC +
+                                      GameConstants::DTCDEF + timeNoteDelayMs_ / 1000.0f + startTime);
+
+    eng::Vec3 lanePos;
+    const int lane = GetLanePosition(noteId, &lanePos);
+    eng::Vec3 pos{lanePos.x, spawnY, lanePos.z};
+    if (spawnedCount != 0) {
+        pos.z = 1.0f;
+        // Every note of a group stands at the height of its first note.
+        if (index > 0)
+            if (BoxBase* first = groupFirstNote_.Get())
+                pos.y = first->transform().localPosition().y;
+    }
+
+    ++spawnedCount;
+    box->initBox(spawnedCount, num, speed, pos, lane, noteId, !isPlayerNote, isShown);
+    box->setScaleBox(lengthWorld);
+    MusicController* mc = musicController.Get();
+    box->rules.isLastBox = mc && spawnedCount == mc->levelData().numNote;
+    if (index == 0) groupFirstNote_ = box->Self<BoxBase>();
+
+    box->SetNextBox(nullptr);
+    BoxBase* last = lastSpawnedBox_.Get();
+    if (last && (!last->gameObject().activeSelf() || last->rules.boxID != lastSpawnedBoxID_))
+        last = nullptr;
+    box->SetPreviousBox(last);
+    if (last) last->SetNextBox(box);
+    lastSpawnedBox_ = box->Self<BoxBase>();
+    lastSpawnedBoxID_ = box->rules.boxID;
+}
+
+eng::GameObject* GameController::GetNoteObject(float lengthWorld) {
+    const bool isLong = NoteRules::IsLongNote(lengthWorld);
+    ObjectPool& pool = isLong ? boxSquareLongPool : boxSquarePool;
+    if (eng::GameObject* reused = pool.Get()) return reused;
+    const eng::Prefab& prefab = isLong ? boxSquareLongPrefab : boxSquarePrefab;
+    if (!prefab) return nullptr;
+    eng::GameObject* obj = prefab(boxsContainer.Get());
+    if (!obj) return nullptr;
+    if (eng::GameObject* container = boxsContainer.Get())
+        if (obj->parent() != container) obj->SetParent(container, false);
+    pool.Track(obj);
+    if (BoxBase* box = obj->GetComponent<BoxBase>()) box->setInfo(Self<GameController>(), isLong);
+    return obj;
+}
+
+int GameController::GetLanePosition(int noteId, eng::Vec3* position) const {
+    int lane = noteId % 4;
+    if (lane < 0) lane = 0;
+    eng::GameObject* anchor =
+        lane < static_cast<int>(defaulBoxPos.size()) ? defaulBoxPos[static_cast<size_t>(lane)].Get()
+                                                     : nullptr;
+    if (position) *position = anchor ? anchor->transform().localPosition() : eng::Vec3{};
+    return lane;
+}
+
+eng::Vec3 GameController::ToContainerPosition(eng::Vec3 position) const {
+    eng::GameObject* container = boxsContainer.Get();
+    const float height = container ? container->transform().position().y : 0.0f;
+    return {position.x, position.y + std::fabs(height), position.z};
+}
+
+void GameController::ResetNotes(bool destroy) {
+    for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool}) {
+        for (const auto& ref : pool->activeObjects())
+            if (eng::GameObject* obj = ref.Get())
+                if (BoxBase* box = obj->GetComponent<BoxBase>()) box->ClearLinks();
+        for (const auto& ref : pool->freeObjects())
+            if (eng::GameObject* obj = ref.Get())
+                if (BoxBase* box = obj->GetComponent<BoxBase>()) box->ClearLinks();
+    }
+    for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool, &boxNumPool}) {
+        if (destroy) pool->DestroyAll();
+        else pool->ReleaseAll();
+    }
+    lastSpawnedBox_.Reset();
+    lastSpawnedBoxID_ = 0;
+    groupFirstNote_.Reset();
+    playTime = 0.0f;
+    currentTimeMusic = 0.0f;
+    spawnedCount = 0;
+    shared_.enteredCount = 0;
+    shared_.passedCount = 0;
+    if (eng::GameObject* container = boxsContainer.Get())
+        container->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    touchRules.ResetHeld();
+}
+
+void GameController::ReturnNote(BoxBase& box) {
+    eng::GameObject& obj = box.gameObject();
+    obj.SetActive(false);
+    (box.fromLongPool() ? boxSquareLongPool : boxSquarePool).Release(&obj);
+    if (eng::GameObject* text = box.scoreText.Get()) {
+        boxNumPool.ReleaseSetActive(text, false);
+        box.scoreText.Reset();
+    }
+}

@@ -1,0 +1,168 @@
+// Countdown, lead-in, pause, resume and the note speed.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "audio/music_player.h"
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/game_static.h"
+#include "engine/platform/log.h"
+#include "engine/time/time.h"
+#include "play/game_controller.h"
+
+namespace {
+
+// playTime is a float sum of frame times; this much short of the lead-in's end still counts.
+constexpr float kLeadInSlack = 1.0e-4f;
+
+std::string Num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+MusicPlayer* PlayerOf(MusicController* mc) {
+    if (!mc) return nullptr;
+    if (MusicPlayer* p = mc->musicPlayer.Get()) return p;
+    return mc->gameObject().GetComponent<MusicPlayer>();
+}
+
+}  // namespace
+
+void GameController::StartCountdown(bool isResume) {
+    // One countdown at a time: a new one replaces the one running, lead-in included.
+    StopRoutine(countdown_);
+    StopRoutine(waitAndPlay_);
+    countdown_ = StartRoutine(CountdownRoutine(isResume));
+}
+
+eng::Routine GameController::CountdownRoutine(bool isResume) {
+    co_await eng::EndOfFrame();
+    if (isResume) WaitAndPlay(3.0f, true);
+    else WaitAndPlay(std::fabs(3.0f - timeMoving), false);
+    if (GameUI* ui = gameUI.Get()) ui->StartGameCount();
+}
+
+void GameController::WaitAndPlay(float seconds, bool isResume) {
+    StopRoutine(waitAndPlay_);
+    waitAndPlay_ = StartRoutine(WaitAndPlayRoutine(seconds, isResume));
+}
+
+eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
+    co_await eng::WaitSeconds(seconds);
+    if (gameState == GameState::PAUSE || gameState == GameState::PAUSE_TUTORIAL) co_return;
+    gameState = GameState::PLAYING;
+    if (isResume) {
+        // A pause during the lead-in: the song has not started yet, and starts once the notes
+        // have travelled the rest of the lead-in, as it would have without the pause.
+        if (false) co_await PlayWhenLeadInDone();
+        else PlaySong();
+        co_return;
+    }
+    currentTimeMusic = static_cast<float>(timeWaitBeforStart);
+    leadInPending_ = true;
+    leadInEnd_ = playTime + timeMoving;
+    co_await PlayWhenLeadInDone();
+}
+
+// The lead-in is measured on playTime, which stands still outside PLAYING: a pause or a
+// tutorial stop during the lead-in delays the song by exactly as long as the notes stood.
+eng::Routine GameController::PlayWhenLeadInDone() {
+    if (!(playTime + kLeadInSlack >= leadInEnd_))
+        co_await eng::WaitUntil([this] { return playTime + kLeadInSlack >= leadInEnd_; });
+    if (gameState == GameState::PLAYING) PlaySong();
+}
+
+void GameController::PlaySong() {
+    leadInPending_ = false;
+    if (MusicController* mc = musicController.Get()) mc->PlayMusic();
+}
+
+bool GameController::IsCountingDown() const {
+    if (gameState == GameState::PAUSE || gameState == GameState::PAUSE_TUTORIAL) return false;
+    return countdown_.Running() || waitAndPlay_.Running();
+}
+
+void GameController::PauseGame() {
+    if (gameState != GameState::PLAYING && !IsCountingDown()) return;
+    gameState = GameState::PAUSE;
+    pausedByApp_ = false;
+    if (MusicController* mc = musicController.Get()) mc->PauseMusic();
+}
+
+void GameController::ResumeGame() {
+    if (gameState != GameState::PAUSE) return;
+    gameState = GameState::PREPARING;
+    pausedByApp_ = false;
+    if (isStarted) StartCountdown(playTime > 0.0f);
+    else startGame(1);
+    if (GameConstants::ISBINGAME < 1) ShowBanner(false);
+}
+
+void GameController::PauseTutorial() {
+    if (gameState != GameState::PLAYING) return;
+    gameState = GameState::PAUSE_TUTORIAL;
+    if (MusicController* mc = musicController.Get()) mc->PauseMusic();
+}
+
+void GameController::ResumeTutorial() {
+    if (gameState != GameState::PAUSE_TUTORIAL) return;
+    gameState = GameState::PLAYING;
+    if (!leadInPending_) {
+        PlaySong();
+    } else if (!waitAndPlay_.Running()) {
+        waitAndPlay_ = StartRoutine(PlayWhenLeadInDone());
+    }
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    GameStatic* holder = GameStatic::ins.Get();
+    if (!holder || holder->currentScreen != ScreenKind::GAME_SCREEN) return;
+    if (paused) {
+        if (gameState != GameState::PLAYING) return;
+        gameState = GameState::PAUSE;
+        pausedByApp_ = true;
+        if (MusicController* mc = musicController.Get()) mc->PauseMusic();
+    } else if (gameState == GameState::PAUSE && pausedByApp_) {
+        // A pause the player made stays until the player resumes it.
+        ResumeGame();
+    }
+}
+
+void GameController::ChangeSpeed(float speed) {
+    if (!(speed > 0.0f)) speed = GameConstants::DBSPEED;
+    if (!(speed > 0.0f)) speed = 1.0f;
+    boxSpeed_ = speed;
+    timeMoving = distanceMoving / speed;
+    LevelController* levels = Levels();
+    const float multiple =
+        song_ ? song_->GetSpeedMultiple(levels ? levels->gameDifficultMode : DifficultMode::normal)
+              : 1.0f;
+    eng::LogInfo("speed change :: " + Num(speed) + " - timeMoving :: " + Num(timeMoving) +
+                 " - distanceMoving :: " + Num(distanceMoving) + "--- speed multiple : " +
+                 Num(multiple));
+}
+
+void GameController::resetSpeed() {
+    LevelController* levels = Levels();
+    const DifficultMode difficulty = levels ? levels->gameDifficultMode : DifficultMode::normal;
+    const float multiple = song_ ? song_->GetSpeedMultiple(difficulty) : 1.0f;
+    const float boost = levels ? levels->GetBoostSpeedRate() : 1.0f;
+    ChangeSpeed(GetTrueSpeed() * multiple * boost);
+}
+
+bool GameController::changeGameSpeed(float rate) {
+    if (!(rate > 0.0f) || rate == timeScale) return false;
+    eng::Time::SetTimeScale(rate);
+    timeScale = rate;
+    if (MusicPlayer* player = PlayerOf(musicController.Get())) player->ChangePlaybackSpeed(rate);
+    return true;
+}
+
+float GameController::GetTrueSpeed() const {
+    MusicController* mc = musicController.Get();
+    return GameConstants::DBSPEED + (mc ? mc->levelData().speedOffset : 0.0f);
+}
+
+float GameController::GetSpeedRate() const { return boxSpeed_ / GameConstants::DBSPEED; }

@@ -1,0 +1,252 @@
+// Touch handling and the judging feedback of GameController: fingers through the play camera
+// into note touches, holds, releases and wrong taps, and what a judgement, a miss or a wrong
+// tap shows and plays. The frame's buffers live in `judging`, so a steady frame allocates
+// nothing.
+#include <span>
+
+#include "audio/music_player.h"
+#include "audio/sound_manager.h"
+#include "engine/input/input.h"
+#include "engine/platform/random.h"
+#include "engine/time/routine.h"
+#include "engine/time/time.h"
+#include "engine/tween/tween.h"
+#include "play/box_base.h"
+#include "play/game_controller.h"
+#include "play/health_bar.h"
+
+namespace {
+
+TouchPhase ToTouchPhase(eng::TouchPhase phase) {
+    switch (phase) {
+        case eng::TouchPhase::Began: return TouchPhase::Began;
+        case eng::TouchPhase::Moved: return TouchPhase::Moved;
+        case eng::TouchPhase::Stationary: return TouchPhase::Stationary;
+        case eng::TouchPhase::Ended: return TouchPhase::Ended;
+        case eng::TouchPhase::Cancelled: break;
+    }
+    return TouchPhase::Cancelled;
+}
+
+// Touch handling reaches the notes of this frame by their index in the frame's list.
+class ControllerTouchHost final : public TouchHost {
+public:
+    ControllerTouchHost(GameController& c, std::span<BoxBase* const> boxes) : c_(c), boxes_(boxes) {}
+
+    bool IsHandlingTouches() const override {
+        return c_.gameState == GameState::PLAYING || c_.gameState == GameState::PAUSE_TUTORIAL;
+    }
+    void TouchNote(int i) override { c_.TouchNote(*boxes_[static_cast<size_t>(i)]); }
+    void HoldNote(int i, float distance) override {
+        boxes_[static_cast<size_t>(i)]->longTouchedBox(distance);
+    }
+    void touchEnd(int i) override { boxes_[static_cast<size_t>(i)]->touchEnd(); }
+    void MissPressButton(int lane) override { c_.MissPressButton(lane); }
+
+private:
+    GameController& c_;
+    std::span<BoxBase* const> boxes_;
+};
+
+MusicPlayer* PlayerOf(MusicController* mc) {
+    if (!mc) return nullptr;
+    if (MusicPlayer* p = mc->musicPlayer.Get()) return p;
+    return mc->gameObject().GetComponent<MusicPlayer>();
+}
+
+void SetVocalVolume(const GameController& c, float volume) {
+    if (MusicPlayer* p = PlayerOf(c.musicController.Get())) p->SetVolume(true, volume);
+}
+
+Character* Singer(const GameController& c, bool isOpponent) {
+    MapData* stage = c.mapData.Get();
+    if (!stage) return nullptr;
+    return isOpponent ? stage->opPlayer.Get() : stage->myPlayer.Get();
+}
+
+BoxBase* FindBox(ObjectPool& pool, const NoteRules& note) {
+    for (const auto& ref : pool.activeObjects())
+        if (eng::GameObject* obj = ref.Get())
+            if (BoxBase* box = obj->GetComponent<BoxBase>(); box && &box->rules == &note) return box;
+    return nullptr;
+}
+
+FocusNote ToFocus(const BoxBase& box) {
+    return {box.rules.isTouched, box.rules.isOpponent, box.transform().localPosition().y};
+}
+
+eng::Routine ReleaseTouchEffectLater(ObjectPool* pool, eng::Ref<eng::GameObject> particle) {
+    co_await eng::WaitSeconds(1.0f);
+    // The particle stays active; it is only free for the next burst.
+    if (eng::GameObject* g = particle.Get()) pool->Release(g);
+}
+
+// The lane's image dips while touched; a newer dip replaces one still running.
+eng::TweenHandle Dip(LaneTouchEffect& e, float y) {
+    eng::Tweens::KillTweensOf(e.gameObject());
+    return eng::Tweens::MoveLocalY(e.transform(), y, 0.1f);
+}
+
+}  // namespace
+
+void GameController::HandleTouch() {
+    NoteJudging& j = judging;
+    j.touches.clear();
+    const int count = eng::Input::touchCount();
+    eng::Camera* camera = mainCamera.Get();
+    for (int i = 0; i < count; ++i) {
+        const eng::Touch t = eng::Input::GetTouch(i);
+        const eng::Vec3 p = camera ? camera->ScreenToWorldPoint(t.position)
+                                   : eng::Vec3{t.position.x, t.position.y, 0.0f};
+        j.touches.push_back({t.fingerId, ToTouchPhase(t.phase), {p.x, p.y}});
+    }
+
+    // The notes on screen: the short pool, then the long pool, each in pool order.
+    j.notes.clear();
+    j.boxes.clear();
+    if (!j.touches.empty()) {
+        for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool}) {
+            for (const auto& ref : pool->activeObjects()) {
+                eng::GameObject* g = ref.Get();
+                if (!g || !g->activeInHierarchy()) continue;
+                BoxBase* box = g->GetComponent<BoxBase>();
+                if (!box) continue;
+                j.notes.push_back({&box->rules, box->transform().localPosition().x, box->Y(),
+                                   pool == &boxSquareLongPool});
+                j.boxes.push_back(box);
+            }
+        }
+    }
+    j.laneX.clear();
+    for (const auto& anchor : defaulBoxPos)
+        if (eng::GameObject* a = anchor.Get()) j.laneX.push_back(a->transform().position().x);
+
+    ControllerTouchHost host(*this, j.boxes);
+    touchRules.HandleTouch(j.touches, j.notes, JudgeLineY(), j.laneX, boxSpeed(), host);
+}
+
+void GameController::TouchNote(BoxBase& box) {
+    if (!box.rules.isOpponent) box.touchedBox();
+    onTouchBox.Raise(&box);
+}
+
+void GameController::MissPressButton(int lane) {
+    PlayTouchAnim(lane);
+    if (Character* me = Singer(*this, false)) me->MissNote(lane);
+    SetVocalVolume(*this, 0.0f);
+    judge_.notDie = notDie;
+    judge_.MissPressButton(health());
+    // Through the sound manager, so the sound-effects switch silences it.
+    const int variant = eng::GlobalRandom().Range(1, 4);
+    AudioManager2::Instance()->PlaySFX(JudgeRules::MissSoundName(variant), SoundKeys::SFXFolder,
+                                       0.1f);
+    RaiseMissOrWrongTap();
+}
+
+void GameController::TruePressButton(bool isOpponent) {
+    SetVocalVolume(*this, 1.0f);
+    focusTimer = 0.0f;
+}
+
+TextScoreBonusEffect* GameController::Popup() {
+    if (TextScoreBonusEffect* p = judging.textScoreBonusEffect.Get()) return p;
+    TextScoreBonusEffect* p = eng::FindFirstObjectByType<TextScoreBonusEffect>(true);
+    if (!p) p = TextScoreBonusEffect::Create(&gameObject());
+    judging.textScoreBonusEffect = p->Self<TextScoreBonusEffect>();
+    return p;
+}
+
+void GameController::PlayEffectByState(HitState state, const std::string& suffix) {
+    Popup()->PlayEffectByState(state, suffix);
+}
+
+void GameController::addTouchEffect(eng::Vec3 position, int lane) {
+    eng::GameObject* g = touchEffectPool.Get();
+    if (!g) {
+        g = judging.touchEffectPrefab ? judging.touchEffectPrefab(nullptr) : nullptr;
+        if (!g) g = eng::CreateObject("TouchEffect");
+        touchEffectPool.Track(g);
+    }
+    TouchEffect* effect = g->GetComponent<TouchEffect>();
+    if (!effect) effect = g->AddComponent<TouchEffect>();
+    g->transform().SetPosition(position);
+    effect->SetColorId(lane);
+    effect->Play();
+    StartRoutine(ReleaseTouchEffectLater(&touchEffectPool, g->Self()));
+}
+
+LaneTouchEffect* GameController::LaneEffect(int lane) {
+    if (judging.listTouchEffect.empty()) {
+        eng::GameObject* area = tTapArea.Get();
+        if (!area) return nullptr;
+        for (LaneTouchEffect* e : area->GetComponentsInChildren<LaneTouchEffect>(true))
+            judging.listTouchEffect.push_back(e->Self<LaneTouchEffect>());
+        // A tap area without its effects gets one under each lane anchor.
+        if (judging.listTouchEffect.empty()) {
+            for (const auto& anchor : defaulBoxPos) {
+                eng::GameObject* g = eng::CreateObject("TouchEffect", area);
+                if (eng::GameObject* a = anchor.Get()) {
+                    const eng::Vec3 local =
+                        area->transform().InverseTransformPoint(a->transform().position());
+                    g->transform().SetLocalPosition({local.x, 0.0f, 0.0f});
+                }
+                judging.listTouchEffect.push_back(
+                    g->AddComponent<LaneTouchEffect>()->Self<LaneTouchEffect>());
+            }
+        }
+    }
+    if (lane < 0 || lane >= static_cast<int>(judging.listTouchEffect.size())) return nullptr;
+    return judging.listTouchEffect[static_cast<size_t>(lane)].Get();
+}
+
+void GameController::PlayTouchAnim(int lane) {
+    LaneTouchEffect* e = LaneEffect(lane);
+    if (!e) return;
+    e->isLoop = false;
+    e->Play();
+    Dip(*e, -0.18f).OnComplete([ref = e->Self<LaneTouchEffect>()] {
+        if (LaneTouchEffect* l = ref.Get()) eng::Tweens::MoveLocalY(l->transform(), 0.0f, 0.1f);
+    });
+}
+
+void GameController::StartLoopTouchAnim(int lane) {
+    LaneTouchEffect* e = LaneEffect(lane);
+    if (!e) return;
+    e->isLoop = true;
+    e->Play();
+    Dip(*e, -0.18f);
+}
+
+void GameController::StopLoopTouchAnime(int lane) {
+    LaneTouchEffect* e = LaneEffect(lane);
+    if (!e) return;
+    e->Stop();
+    Dip(*e, 0.0f);
+}
+
+void GameController::UpdateScoreInfo() {
+    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
+}
+
+void GameController::RaiseMissOrWrongTap() { onMissOrWrongTapBox.Raise(nullptr); }
+
+void GameController::UpdateFocusOnNote(NoteRules& note, float) {
+    BoxBase* box = FindBox(boxSquarePool, note);
+    if (!box) box = FindBox(boxSquareLongPool, note);
+    if (!box) return;
+    const FocusNote self = ToFocus(*box);
+    FocusNote previous, next;
+    BoxBase* prevBox = box->previousBox();
+    BoxBase* nextBox = box->nextBox();
+    if (prevBox) previous = ToFocus(*prevBox);
+    if (nextBox) next = ToFocus(*nextBox);
+    const FocusChange change = focusRules_.UpdateFocusOnNote(
+        self, prevBox ? &previous : nullptr, nextBox ? &next : nullptr,
+        eng::Time::timeSinceLevelLoad());
+    if (change.muteVocals) SetVocalVolume(*this, 0.0f);
+    if (change.focus) FocusCharacter(change.onOpponent ? OpPlayer() : MyPlayer());
+}
+
+float GameController::GetAccuracy() const { return judge_.GetAccuracy(); }
+
+float GameController::GetPerfectPercent() const { return judge_.GetPerfectPercent(); }

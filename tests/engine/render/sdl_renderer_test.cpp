@@ -1,0 +1,233 @@
+// The SDL renderer drawing into an off-screen surface: pixels where the draw list puts them,
+// tints, flips, texts, the screenshot file, and the engine's step 9.
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/rect_transform.h"
+#include "engine/render/shapes.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class Picture {
+public:
+    explicit Picture(const std::filesystem::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (loaded) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    Rgba At(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+void ExpectColour(Rgba got, Rgba want, int tolerance = 3) {
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    eng::Engine engine;
+    test_support::ScratchFolder scratch;
+    eng::SdlRenderer* renderer = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        auto r = eng::SdlRenderer::Create({.width = 200, .height = 100, .offscreen = true}, &error);
+        ASSERT_TRUE(r) << error;
+        renderer = r.get();
+        renderer->clearColor = {0, 0, 0, 1};
+        eng::SetRenderer(std::move(r));
+    }
+
+    Picture Shot() {
+        const auto file = scratch.path() / "shot.png";
+        std::string error;
+        EXPECT_TRUE(renderer->SaveScreenshot(file, &error)) << error;
+        return Picture(file);
+    }
+
+    eng::Canvas* Hud() { return eng::CreateObject("HUD")->AddComponent<eng::Canvas>(); }
+
+    eng::GameObject* Box(eng::GameObject* parent, float x, float y, float w, float h) {
+        eng::GameObject* g = eng::CreateObject("Box", parent);
+        auto* rt = g->AddComponent<eng::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->pivot = {0, 1};
+        rt->anchoredPosition = {x, -y, 0};
+        rt->sizeDelta = {w, h};
+        return g;
+    }
+};
+
+TEST_F(SdlRendererTest, TheScreenTakesTheSurfaceSize) {
+    EXPECT_EQ(eng::Screen::width(), 200);
+    EXPECT_EQ(eng::Screen::height(), 100);
+    EXPECT_TRUE(renderer->software());
+}
+
+TEST_F(SdlRendererTest, ImagesFillTheirBoxesOverTheClearColour) {
+    renderer->clearColor = {0, 0, 1, 1};
+    eng::Canvas* hud = Hud();
+    Box(&hud->gameObject(), 10, 20, 50, 30)->AddComponent<eng::Image>()->color = {1, 0, 0, 1};
+    auto* half = Box(&hud->gameObject(), 100, 0, 100, 100)->AddComponent<eng::Image>();
+    half->color = {1, 1, 1, 0.5f};
+    Picture p = Shot();
+    ASSERT_TRUE(p.ok());
+    ASSERT_EQ(p.w(), 200);
+    ExpectColour(p.At(5, 5), {0, 0, 255, 255});
+    ExpectColour(p.At(10, 20), {255, 0, 0, 255});   // the box's first pixel
+    ExpectColour(p.At(59, 49), {255, 0, 0, 255});   // and its last
+    ExpectColour(p.At(60, 50), {0, 0, 255, 255});
+    ExpectColour(p.At(150, 50), {128, 128, 255, 255}, 4);  // half white over blue
+}
+
+TEST_F(SdlRendererTest, SpritesAreTintedFlippedAndPlacedThroughTheCamera) {
+    auto* cam = eng::CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.0f;  // 50 pixels a world unit on a 100-pixel-high screen
+    eng::PixelCanvas pc(2, 1);
+    pc.FillRect(0, 0, 1, 1, {1, 0, 0, 1});
+    pc.FillRect(1, 0, 1, 1, {1, 1, 1, 1});
+    auto* sr = eng::CreateObject("Sprite")->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = pc.ToSprite();
+    sr->size = {1, 0.5f};
+    sr->transform().SetPosition({-1, 0, 0});
+    sr->color = {1, 1, 0, 1};  // yellow tint: white stays yellow, red stays red
+    {
+        Picture p = Shot();
+        ASSERT_TRUE(p.ok());
+        // The sprite covers x 25..75, y 37.5..62.5; its left half red, its right half yellow.
+        ExpectColour(p.At(35, 50), {255, 0, 0, 255}, 8);
+        ExpectColour(p.At(65, 50), {255, 255, 0, 255}, 8);
+        ExpectColour(p.At(100, 50), {0, 0, 0, 255});
+        ExpectColour(p.At(50, 30), {0, 0, 0, 255});
+    }
+    sr->flipX = true;
+    Picture p = Shot();
+    ExpectColour(p.At(35, 50), {255, 255, 0, 255}, 8);
+    ExpectColour(p.At(65, 50), {255, 0, 0, 255}, 8);
+}
+
+TEST_F(SdlRendererTest, AFilledImageShowsOnlyItsShareOfThePicture) {
+    eng::PixelCanvas pc(4, 1);
+    pc.FillRect(0, 0, 2, 1, {0, 1, 0, 1});
+    pc.FillRect(2, 0, 2, 1, {1, 0, 0, 1});
+    auto* img = Box(&Hud()->gameObject(), 0, 0, 200, 100)->AddComponent<eng::Image>();
+    img->sprite = pc.ToSprite();
+    img->type = eng::ImageType::Filled;
+    img->fillOrigin = eng::FillOrigin::RightOrTop;
+    img->fillAmount = 0.5f;
+    Picture p = Shot();
+    ExpectColour(p.At(50, 50), {0, 0, 0, 255});
+    ExpectColour(p.At(150, 50), {255, 0, 0, 255}, 8);  // the right half of the picture
+}
+
+TEST_F(SdlRendererTest, TextsDrawInTheirColourInsideTheirBoxAndAreRenderedOnce) {
+    auto* text = Box(&Hud()->gameObject(), 0, 0, 200, 100)->AddComponent<eng::Text>();
+    text->text = "WWW";
+    text->fontSize = 40;
+    text->color = {0, 1, 0, 1};
+    text->alignment = eng::TextAnchor::MiddleCenter;
+    auto count = [](const Picture& p, int x0, int x1) {
+        int lit = 0;
+        for (int y = 0; y < p.h(); ++y)
+            for (int x = x0; x < x1; ++x) lit += p.At(x, y).g > 128 ? 1 : 0;
+        return lit;
+    };
+    Picture centred = Shot();
+    EXPECT_GT(count(centred, 60, 140), 200);
+    EXPECT_EQ(count(centred, 0, 20) + count(centred, 180, 200), 0);
+    ExpectColour(centred.At(0, 0), {0, 0, 0, 255});
+    text->alignment = eng::TextAnchor::MiddleLeft;
+    Picture left = Shot();
+    EXPECT_GT(count(left, 0, 20), 0);
+    EXPECT_EQ(count(left, 180, 200), 0);
+    // One rendered string serves every frame and every colour.
+    for (int i = 0; i < 5; ++i) {
+        text->color = {0, 1, static_cast<float>(i) / 5, 1};
+        engine.Frame(1.0f / 60);
+    }
+    EXPECT_EQ(renderer->cachedTexts(), 1u);
+}
+
+TEST_F(SdlRendererTest, StringsNoLongerDrawnAreDropped) {
+    auto* text = Box(&Hud()->gameObject(), 0, 0, 200, 100)->AddComponent<eng::Text>();
+    for (int i = 0; i < 300; ++i) {
+        text->text = "Score:" + std::to_string(i);
+        engine.Frame(1.0f / 60);
+    }
+    EXPECT_LE(renderer->cachedTexts(), 200u);
+    EXPECT_GE(renderer->cachedTexts(), 1u);
+}
+
+TEST_F(SdlRendererTest, AMissingPictureIsSkippedWithALogLine) {
+    eng::LogCapture log;
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->picture = "no/such/picture";
+    auto* img = Box(&Hud()->gameObject(), 0, 0, 200, 100)->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    Picture p = Shot();
+    ExpectColour(p.At(100, 50), {0, 0, 0, 255});
+    engine.Frame(1.0f / 60);
+    int lines = 0;
+    for (const auto& [level, line] : log.Lines())
+        lines += line.find("no/such/picture") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);  // looked up once, not every frame
+}
+
+class CountingRenderer : public eng::Renderer {
+public:
+    explicit CountingRenderer(int* draws) : draws_(draws) {}
+    const char* name() const override { return "counting"; }
+    void Draw() override { ++*draws_; }
+
+private:
+    int* draws_;
+};
+
+TEST(EngineDrawing, EveryFrameDrawsOnceAndTeardownGoesBackToTheNullRenderer) {
+    int draws = 0;
+    {
+        eng::Engine engine;
+        EXPECT_STREQ(eng::CurrentRenderer().name(), "null");
+        eng::SetRenderer(std::make_unique<CountingRenderer>(&draws));
+        engine.RunFrames(3);
+        eng::detail::SetScreenSize(10, 10);
+    }
+    EXPECT_EQ(draws, 3);
+    EXPECT_STREQ(eng::CurrentRenderer().name(), "null");
+    EXPECT_EQ(eng::Screen::width(), eng::Screen::kDefaultWidth);
+}
+
+}  // namespace
