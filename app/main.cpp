@@ -1,6 +1,7 @@
 // The game program: reads the flags, sets up the data and content folders and the stored
 // settings, registers the scenes and runs frames.
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -16,14 +17,17 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/platform/desktop.h"
+#include "play/autoplay.h"
 #include "play/autoplay_cli.h"
+#include "play/desktop_play.h"
 #include "scenes.h"
 
 namespace {
 
 constexpr const char* kGameFolder = "fourlane-rhythm";
 constexpr float kFrameTime = 1.0f / 60;
-// Until the desktop window exists every run is headless, and a plain run lasts this long.
+// A plain headless run lasts this long.
 constexpr int kDefaultHeadlessFrames = 180;
 
 struct GameOptions {
@@ -74,8 +78,33 @@ bool PrepareStorage(const GameOptions& o) {
     return true;
 }
 
-int RunGame(const GameOptions& o) {
-    if (!o.headless) eng::LogInfo("No desktop window yet; running headless");
+// The desktop window. Until the menus exist it plays one song (--song, else the first story
+// song, at --difficulty) and shows the result until the window is closed.
+int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
+    eng::Engine engine(eng::EngineConfig{.headless = false});
+    std::string error;
+    auto desktop = eng::Desktop::Open({.title = "Four Lanes"}, &error);
+    if (!desktop) {
+        eng::LogError("Cannot open the game window: " + error);
+        return 1;
+    }
+    RegisterGameScenes();
+    const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
+    const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
+    if (!StartDesktopPlay(songId, difficulty, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    for (long long i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
+        if (o.debug) eng::DebugConsole::PollInput();
+        engine.Frame(desktop->NextFrameTime());
+    }
+    engine.Quit();
+    return 0;
+}
+
+int RunGame(const GameOptions& o, const SongCommandFlags& song) {
+    if (!o.headless) return RunDesktop(o, song);
     int frames = o.frames.value_or(kDefaultHeadlessFrames);
 
     eng::Engine engine(eng::EngineConfig{.headless = true});
@@ -107,5 +136,5 @@ int main(int argc, char** argv) {
 
     if (!PrepareStorage(options)) return 1;
     if (songCommand.Requested()) return RunSongCommand(songCommand);
-    return RunGame(options);
+    return RunGame(options, songCommand);
 }

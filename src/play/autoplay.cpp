@@ -8,6 +8,7 @@
 #include "catalogue/chart_data.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
+#include "engine/audio/audio_decode.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
@@ -75,7 +76,12 @@ AutoplayResult Play(std::shared_ptr<SongData> catalogue, const std::string& song
         GameController* c = GameController::THIS.Get();
         return c && (c->gameState == GameState::PRE_GAME_OVER || c->gameState == GameState::GAME_OVER);
     };
-    engine.RunUntil(ended, kFrameTime, kMaxFrames);
+    // The manual clock outruns real decoding: wait for the song's audio at each frame, so a busy
+    // machine cannot let the frame budget run out before the song has even loaded.
+    for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
+        eng::detail::WaitForDecodeWorkers();
+        engine.Frame(kFrameTime);
+    }
 
     if (GameController* c = GameController::THIS.Get()) {
         r.score = c->score();

@@ -8,7 +8,7 @@ void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags) {
     app.add_flag("--list-songs", flags.listSongs, "Print the catalogue's song ids, one a line");
     auto* autoplay = app.add_flag("--autoplay", flags.autoplay,
                                   "Play a song by itself in test mode and print its result as JSON");
-    auto* song = app.add_option("--song", flags.song, "Song id for --autoplay");
+    auto* song = app.add_option("--song", flags.song, "Song id to play (with --autoplay, or in the window)");
     app.add_option("--difficulty", flags.difficulty, "easy, normal or hard (default normal)")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
     autoplay->needs(song);

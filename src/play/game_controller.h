@@ -132,8 +132,8 @@ public:
     float GetTrueSpeed() const;
     float GetSpeedRate() const;
     float boxSpeed() const override { return boxSpeed_; }
-    // The song's music has been started by the lead-in (or play resumed it).
-    bool IsSongStarted() const { return !leadInPending_; }
+    // The lead-in has started the song's music (it may be paused since).
+    bool IsSongStarted() const { return songStarted_; }
 
     // ---- Spawning ----
     void GenerateChartNotes();
@@ -252,6 +252,7 @@ private:
     eng::RoutineHandle countdown_;
     eng::RoutineHandle waitAndPlay_;
     bool leadInPending_ = false;  // the lead-in has not started the song yet
+    bool songStarted_ = false;
     float leadInEnd_ = 0.0f;      // playTime at which it does
     bool pausedByApp_ = false;
     bool onsetNotesLogged_ = false;

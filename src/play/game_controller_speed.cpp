@@ -56,7 +56,7 @@ eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
     if (isResume) {
         // A pause during the lead-in: the song has not started yet, and starts once the notes
         // have travelled the rest of the lead-in, as it would have without the pause.
-        if (false) co_await PlayWhenLeadInDone();
+        if (leadInPending_) co_await PlayWhenLeadInDone();
         else PlaySong();
         co_return;
     }
@@ -76,11 +76,13 @@ eng::Routine GameController::PlayWhenLeadInDone() {
 
 void GameController::PlaySong() {
     leadInPending_ = false;
+    songStarted_ = true;
     if (MusicController* mc = musicController.Get()) mc->PlayMusic();
 }
 
+// A countdown runs before PLAYING: at the start, after a resume, and after a revival.
 bool GameController::IsCountingDown() const {
-    if (gameState == GameState::PAUSE || gameState == GameState::PAUSE_TUTORIAL) return false;
+    if (gameState != GameState::PREPARING && gameState != GameState::GAME_OVER) return false;
     return countdown_.Running() || waitAndPlay_.Running();
 }
 

@@ -9,6 +9,8 @@
 //   s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; });
 //
 // No gtest here, so benchmarks can use it too.
+#include <algorithm>
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,13 +40,66 @@ struct PlaySetup {
     DifficultMode difficulty = DifficultMode::normal;
     bool testMode = true;
     float noteDelayMs = 0.0f;          // the stored "timeNoteDelay"
-    std::optional<float> timeMoving;   // a note's travel time, set through the note speed
+    // A note's travel time, set through the base note speed DBSPEED before the session starts
+    // (chartSpeedOffset: the speed_offset of the chart played).
+    std::optional<float> timeMoving = std::nullopt;
+    float chartSpeedOffset = 0.0f;
     int screenWidth = 720;             // the play camera's screen
     int screenHeight = 1280;
+    // A chart and a silent clip of this length carried by the stage, in place of the song's
+    // own chart and audio (see ChartText).
+    std::string stageChart = "";
+    float stageClipSeconds = 0.0f;
     // Runs after the scene's objects exist and before any of them starts: a test may give the
     // stage its own chart (MapData::noteDatas) and clip (MapData::musicInst) here.
     std::function<void(GameController&)> beforeStart = nullptr;
 };
+
+// One chart entry; each entry is a group of its own unless `withPrevious` puts it in the
+// group of the entry before it.
+struct Entry {
+    float start = 0.0f;
+    int noteId = 0;
+    bool mustHit = true;
+    float length = 0.0f;
+    bool withPrevious = false;
+    bool noRecords = false;  // an empty "notes" list
+};
+
+inline std::string Number(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// A chart text of one segment holding the entries; num_note defaults to their count.
+inline std::string ChartText(const std::vector<Entry>& entries, int bpm = 120, int numNote = -1,
+                             float speedOffset = 0.0f) {
+    std::string s = "{\"bpm\": " + std::to_string(bpm) + ", \"speed_offset\": " +
+                    Number(speedOffset) + ", \"num_note\": " +
+                    std::to_string(numNote < 0 ? static_cast<int>(entries.size()) : numNote) +
+                    ", \"track_1\": [{\"speed\": 1, \"notes\": [";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (i == 0) s += "[";
+        else s += e.withPrevious ? ", " : "], [";
+        const std::string t = Number(e.start);
+        s += "{\"num\": " + std::to_string(i + 1) + ", \"note_id\": " + std::to_string(e.noteId) +
+             ", \"mustHitSection\": " + (e.mustHit ? "true" : "false") + ", \"start_time\": " + t +
+             ", \"length\": " + Number(e.length) + ", \"notes\": [";
+        if (!e.noRecords) s += "{\"note_id\": " + std::to_string(e.noteId) + ", \"start_time\": " + t + "}";
+        s += "]}";
+    }
+    if (!entries.empty()) s += "]";
+    return s + "]}]}";
+}
+
+// Silence at a rate where a 1/60 s frame is a whole number of clip frames.
+inline eng::AudioClipPtr Silence(float seconds, int rate = 48000) {
+    return eng::AudioClip::FromPcm(
+        "silence", std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f),
+        1, rate);
+}
 
 class PlaySession {
 public:
@@ -60,7 +115,9 @@ public:
         levels_ = eng::CreateObject("LevelController")
                       ->AddComponent<LevelController>(
                           songs ? std::make_shared<SongData>(std::move(*songs)) : nullptr);
-        levels_->StartGame(GameMode::FreePlay, setup_.songId, false);
+        // Free play lists only what is open; a locked song is picked by its id.
+        if (!levels_->StartGame(GameMode::FreePlay, setup_.songId, false))
+            levels_->SelectSongById(setup_.songId);
         levels_->gameDifficultMode = setup_.difficulty;
 
         RegisterPlayScene();
@@ -72,13 +129,17 @@ public:
             cam->pixelWidth = setup_.screenWidth;
             cam->pixelHeight = setup_.screenHeight;
         }
+        if (MapData* stage = c->mapData.Get()) {
+            if (!setup_.stageChart.empty())
+                stage->noteDatas = {setup_.stageChart, setup_.stageChart, setup_.stageChart};
+            if (setup_.stageClipSeconds > 0.0f) stage->musicInst = Silence(setup_.stageClipSeconds);
+        }
+        if (setup_.timeMoving) SetTimeMoving(*c, *setup_.timeMoving);
         if (setup_.beforeStart) setup_.beforeStart(*c);
         Frame();  // Start: the stage, the song clock, the audio load begins
         // The decodes run on worker threads; once they are over, the next frame hands the
         // audio to the song clock, whatever the machine's speed.
         eng::detail::WaitForDecodeWorkers();
-        if (setup_.timeMoving && c->distanceMoving > 0.0f)
-            c->ChangeSpeed(c->distanceMoving / *setup_.timeMoving);
     }
 
     ~PlaySession() {
@@ -109,7 +170,7 @@ public:
         return RunUntil([this] { return gc().gameState == GameState::PLAYING; }, maxFrames);
     }
     bool RunUntilSongStarted(int maxFrames = 2000) {
-        return RunUntil([this] { return gc().IsSongStarted() && gc().isStarted; }, maxFrames);
+        return RunUntil([this] { return gc().IsSongStarted(); }, maxFrames);
     }
 
     float SongPosition() const { return clock().GetCurrentTimePlay(); }
@@ -134,6 +195,21 @@ public:
     }
 
 private:
+    // The speed that gives this travel time over the stage's distance, as the stage set-up will
+    // measure it after fitting the camera.
+    void SetTimeMoving(GameController& c, float seconds) {
+        eng::Camera* cam = c.mainCamera.Get();
+        eng::GameObject* anchor = c.defaulBoxPos.empty() ? nullptr : c.defaulBoxPos.front().Get();
+        if (!cam || !anchor || !(seconds > 0.0f)) return;
+        const float fitted = 3.2f / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
+        const float r = fitted / cam->orthographicSize;
+        const float distance = anchor->transform().position().y - GameConstants::LINEPOSY * r;
+        std::shared_ptr<Song> song = levels_->GetCurrentSong();
+        const float multiple = song ? song->GetSpeedMultiple(setup_.difficulty) : 1.0f;
+        GameConstants::DBSPEED = distance / seconds / (multiple * levels_->GetBoostSpeedRate()) -
+                                 setup_.chartSpeedOffset;
+    }
+
     PlaySetup setup_;
     std::unique_ptr<eng::Engine> engine_;
     LevelController* levels_ = nullptr;

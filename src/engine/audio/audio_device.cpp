@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/audio_decode.h"
 #include "engine/platform/log.h"
@@ -54,6 +55,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int sampleRat
     }
     dev->rate_ = have.freq;
     dev->bufferFrames_ = have.samples;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    dev->paceByClock_ = driver && std::strcmp(driver, "dummy") == 0;
+    dev->scratch_.resize(static_cast<size_t>(have.samples) * Mixer::kChannels);
     mixer.SetSampleRate(have.freq);
     SDL_PauseAudioDevice(dev->device_, 0);
     LogInfo(std::string("Audio device opened: ") + SDL_GetCurrentAudioDriver() + ", " +
@@ -68,8 +72,36 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
     auto* dev = static_cast<SdlAudioDevice*>(self);
+    if (dev->paceByClock_) {
+        dev->PaceByClock(stream, bytes);
+        return;
+    }
     const int frames = bytes / static_cast<int>(sizeof(float) * Mixer::kChannels);
     dev->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+}
+
+void SdlAudioDevice::PaceByClock(unsigned char* stream, int bytes) {
+    std::memset(stream, 0, static_cast<size_t>(bytes));
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    if (paceStart_ == 0) paceStart_ = now;
+    const double elapsed = static_cast<double>(now - paceStart_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    const int chunk = static_cast<int>(scratch_.size() / Mixer::kChannels);
+    if (chunk <= 0) return;
+    long long due = static_cast<long long>(elapsed * rate_) - paced_;
+    // After a long stall (a debugger, a suspended machine) the lost time is skipped, as a real
+    // device would skip it, rather than rushed through.
+    const long long most = static_cast<long long>(rate_) / 4;
+    if (due > most) {
+        paced_ += due - most;
+        due = most;
+    }
+    while (due > 0) {
+        const int n = static_cast<int>(std::min<long long>(due, chunk));
+        mixer_.Render(scratch_.data(), n);
+        due -= n;
+        paced_ += n;
+    }
 }
 
 namespace {

@@ -53,10 +53,18 @@ public:
 private:
     explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}
     static void Callback(void* self, unsigned char* stream, int bytes);
+    // SDL's dummy driver plays nothing and calls back on a timer that runs a few percent off
+    // real time; there the mixer is pulled by the wall clock instead, so song positions still
+    // follow real time. The samples are dropped, as the driver would drop them.
+    void PaceByClock(unsigned char* stream, int bytes);
     Mixer& mixer_;
     unsigned int device_ = 0;
     int rate_ = 0;
     int bufferFrames_ = 0;
+    bool paceByClock_ = false;
+    unsigned long long paceStart_ = 0;  // performance counter at the first callback
+    long long paced_ = 0;               // frames pulled since then
+    std::vector<float> scratch_;
 };
 
 // The mixer every source plays through.

@@ -146,12 +146,21 @@ std::vector<GameObject*> LoadedRoots() {
     return out;
 }
 
+// Walks the roots in place: this runs every frame, and collecting copies no root list.
+static void CollectLoaded(std::vector<Component*>& out, bool includeInactive) {
+    if (!g_world) return;
+    for (Scene* s : {g_world->kept.get(), g_world->active.get()})
+        if (s)
+            for (auto& root : ComponentAccess::Roots(*s))
+                if (!root->destroyed()) CollectComponents(root.get(), out, includeInactive);
+}
+
 void CollectActiveComponents(std::vector<Component*>& out) {
-    for (GameObject* root : LoadedRoots()) CollectComponents(root, out, false);
+    CollectLoaded(out, false);
 }
 
 void CollectAllComponents(std::vector<Component*>& out) {
-    for (GameObject* root : LoadedRoots()) CollectComponents(root, out, true);
+    CollectLoaded(out, true);
 }
 
 void ProcessSceneLoads(World& world) {

@@ -81,8 +81,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
         if (!r->renderer_) return fail(SDL_GetError());
         SDL_RendererInfo info{};
         if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
-            r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            // The software renderer takes the flag but does not wait for the display.
+            r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && !r->software_;
             LogInfo(std::string("Renderer: ") + info.name + (r->vsync_ ? ", vsync" : ""));
         }
     }

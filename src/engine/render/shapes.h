@@ -49,7 +49,7 @@ private:
 
 // The points of a polygon turned by `degrees` (counter-clockwise on screen) about a centre.
 std::vector<Vec2> RotatePoints(std::span<const Vec2> points, Vec2 centre, float degrees);
-// The points moved out from (or, negative, in toward) a centre by a scale.
+// The points moved away from a centre by a factor (below 1: toward it).
 std::vector<Vec2> ScalePoints(std::span<const Vec2> points, Vec2 centre, float scale);
 
 }  // namespace eng

@@ -246,6 +246,25 @@ TEST_F(MusicPlayerTest, DisposeReleasesDecodedClipsButNotClipsOwnedElsewhere) {
     EXPECT_EQ(player_->instrumentalSource()->clip(), stageClip);
 }
 
+TEST_F(MusicPlayerTest, DecodedClipsGoWithThePlayerAndAHandedOverClipStaysWithItsOwner) {
+    auto custom = Tone(1.0f);
+    player_->LoadSongAudio(MakeSong("mine", false), custom);
+    player_->Dispose();
+    EXPECT_EQ(player_->instrumentalSource()->clip(), custom) << "the custom song's clip";
+
+    WriteMp3("content", "kept", 0.5f);
+    auto* other = eng::CreateObject("OtherMusic")->AddComponent<MusicPlayer>();
+    other->LoadSongAudio(MakeSong("kept", false), StageMusic{});
+    Settle();
+    ASSERT_NE(other->instrumentalSource()->clip(), nullptr);
+    std::weak_ptr<const eng::AudioClip> decoded = other->instrumentalSource()->clip();
+    other->Play();
+    Settle(1);
+    eng::Destroy(&other->gameObject());  // the scene closes without a Dispose
+    Settle(1);
+    EXPECT_TRUE(decoded.expired());
+}
+
 TEST_F(MusicPlayerTest, ANewLoadDropsWhatAnEarlierOneWasStillDecoding) {
     WriteMp3("content", "first", 1.0f);
     player_->LoadSongAudio(MakeSong("first", false), StageMusic{});

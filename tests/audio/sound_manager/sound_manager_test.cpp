@@ -86,6 +86,29 @@ TEST_F(SoundTest, FadeRunsOnUnscaledTimeOutAndBackIn) {
     EXPECT_FLOAT_EQ(m.musicSource()->volume(), 0.5f);
 }
 
+TEST_F(SoundTest, AFadeFromSilenceOnlyFadesInAndAFadeToNothingStops) {
+    AudioManager2& m = Manager();
+    m.ChangeBGMusicVolume(0.5f);
+    eng::Time::SetTimeScale(0.0f);
+    engine_->Frame(0.125f);
+    auto theme = Clip("theme", 10);
+    m.PlayBGMusic(theme, true);  // nothing held yet: no fade down
+    const std::vector<float> in{0.0f, 0.0625f, 0.125f, 0.5f};
+    auto got = VolumesDuringFade(*engine_, m, 6);
+    ASSERT_EQ(got.size(), in.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], in[i], 1e-6f) << i;
+    EXPECT_EQ(m.GetBgmClip(), theme);
+    EXPECT_TRUE(m.musicSource()->isPlaying());
+
+    m.PlayBGMusic(nullptr, true);
+    const std::vector<float> out{0.15f, 0.0875f, 0.025f};
+    got = VolumesDuringFade(*engine_, m, 6);
+    ASSERT_EQ(got.size(), out.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], out[i], 1e-6f) << i;
+    EXPECT_EQ(m.GetBgmClip(), nullptr);
+    EXPECT_FALSE(m.musicSource()->isPlaying());
+}
+
 TEST_F(SoundTest, StopDuringAFadeStaysStopped) {
     AudioManager2& m = Manager();
     m.PlayBGMusic(Clip("first", 10), false);
@@ -135,6 +158,23 @@ TEST_F(SoundTest, WithEffectsOffNoEffectPlaysWhateverTheVolumeAsked) {
     m.PlaySFX("missnote1", "", 0.1f);
     ASSERT_EQ(PlayingEffects(), 1);
     EXPECT_FLOAT_EQ(m.audioSourcesSFX()[0]->volume(), 0.1f);
+}
+
+TEST_F(SoundTest, VoiceClipsPlayAtTheVoiceVolumeAndFollowOnlyItsChanges) {
+    WriteSound("line", 1.0f);
+    AudioManager2& m = Manager();
+    eng::Settings().SetFloat(SoundKeys::VoiceVolumeKey, 0.7f);
+    m.PlaySFX("confirmMenu", "", -1.0f);
+    m.PlayVoiceClip("line");
+    ASSERT_EQ(m.audioSourcesVoices().size(), 1u);
+    eng::AudioSource* voice = m.audioSourcesVoices()[0];
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_FLOAT_EQ(voice->volume(), 0.7f);
+    m.ChangeVoiceVolume(0.2f);
+    EXPECT_FLOAT_EQ(voice->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(m.audioSourcesSFX()[0]->volume(), 0.5f) << "effects keep their own volume";
+    m.ChangeSFXVolume(0.9f);
+    EXPECT_FLOAT_EQ(voice->volume(), 0.2f);
 }
 
 TEST_F(SoundTest, MusicOnSetsTheDefaultAndOffSilences) {

@@ -26,6 +26,69 @@ TEST_F(GameConstantsTest, DerivedDefaults) {
     EXPECT_FALSE(GameConstants::TEST_MODE);
 }
 
+// The tuning values the game is balanced around; without remote values they hold as given.
+TEST_F(GameConstantsTest, WithoutRemoteValuesEveryNumberIsItsDefault) {
+    struct Case {
+        const char* name;
+        double actual;
+        double expected;
+    };
+    using G = GameConstants;
+    const Case cases[] = {
+        {"NATUSONG", G::NATUSONG, 3},
+        {"NSTUSONG", G::NSTUSONG, 3},
+        {"LAST_SONGS_UNLOCK_MAX", G::LAST_SONGS_UNLOCK_MAX, 2},
+        {"NUMBER_SONG_CLIENT", G::NUMBER_SONG_CLIENT, 40},
+        {"SETUP_SONG_DATA_VERSION", G::SETUP_SONG_DATA_VERSION, 16},
+        {"SONG_DATA_VERSION", G::SONG_DATA_VERSION, 5},
+        {"MAXWSIGAME", G::MAXWSIGAME, 100000},
+        {"SDWEEKSRT", G::SDWEEKSRT, 123456789},
+        {"SCORE_STAR_1_DEFAULT", G::SCORE_STAR_1_DEFAULT, 10},
+        {"SCORE_STAR_2_DEFAULT", G::SCORE_STAR_2_DEFAULT, 20},
+        {"SCORE_STAR_3_DEFAULT", G::SCORE_STAR_3_DEFAULT, 1000},
+        {"DBSPEED", G::DBSPEED, 8.0f},
+        {"DBSIZE", G::DBSIZE, 1.6f},
+        {"MAXHLNC", G::MAXHLNC, 3},
+        {"OBOXT", G::OBOXT, 1.0f},
+        {"LINEPOSY", G::LINEPOSY, -2.9f},
+        {"DTPMUSIC", G::DTPMUSIC, 0.05f},
+        {"DTCDEF", G::DTCDEF, 0.175f},
+        {"MINTSOAMN", G::MINTSOAMN, 0.5f},
+        {"ISOPNINTU", G::ISOPNINTU, 1},
+        {"CTSBTCHPL", G::CTSBTCHPL, 16},
+        {"MINTCF", G::MINTCF, 1.0f},
+        {"MINDCF", G::MINDCF, 1.0f},
+        {"NUMBCFCHAR", G::NUMBCFCHAR, 4},
+        {"MAX_CAMERA_ASPECT", G::MAX_CAMERA_ASPECT, 0.6f},
+        {"ISSHOWCHAR", G::ISSHOWCHAR, 1},
+        {"MAXHEL", G::MAXHEL, 30},
+        {"HINSAM", G::HINSAM, 1},
+        {"HDCSAM", G::HDCSAM, 2},
+        {"BOOST_HEALTH_RATE", G::BOOST_HEALTH_RATE, 2.0f},
+        {"BOOST_SPEED_DOWN_RATE", G::BOOST_SPEED_DOWN_RATE, 0.8f},
+        {"BOOST_SPEED_UP_RATE", G::BOOST_SPEED_UP_RATE, 2.0f},
+        {"TPGSCSA", G::TPGSCSA, 2},
+        {"NTPGCSADS", G::NTPGCSADS, 0},
+        {"TBTAVIDEO", G::TBTAVIDEO, 5},
+        {"TBTAVIDEO2", G::TBTAVIDEO2, 60},
+        {"ISBINGAME", G::ISBINGAME, 0},
+        {"ISSHADSPU", G::ISSHADSPU, 1},
+        {"ISUSEBSER", G::ISUSEBSER, 0},
+        {"ISCLLAPI", G::ISCLLAPI, 0},
+        {"ISSHCHSELEC", G::ISSHCHSELEC, 1},
+        {"LOADING_NETWORK_TIMEOUT_MS", G::LOADING_NETWORK_TIMEOUT_MS, 15000},
+        {"NTPGCSRATE", G::NTPGCSRATE, 2},
+        {"MNBGEN", G::MNBGEN, 16},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    EXPECT_EQ(G::ADS_UNLOCK_TABLE, (AdsUnlockTable{{{1, 1}, {1, 2}, {99999, 3}}}));
+    EXPECT_EQ(G::STARS_UNLOCK_TABLE, (StarsUnlockTable{{{1, 1}, {99999, 3}}}));
+    EXPECT_EQ(G::maColor, (eng::Color{160.0f / 255, 221.0f / 255, 1.0f, 1.0f}));
+    EXPECT_EQ(G::disColor, (eng::Color{107.0f / 255, 107.0f / 255, 107.0f / 255, 1.0f}));
+    EXPECT_EQ(G::STORE_LINK.rfind(game_constants_defaults::kStoreDetailsPage, 0), 0u);
+    EXPECT_GT(G::STORE_LINK.size(), game_constants_defaults::kStoreDetailsPage.size());
+}
+
 TEST_F(GameConstantsTest, ResetRestoresEveryKindOfField) {
     GameConstants::DBSPEED = 99.0f;
     GameConstants::NATUSONG = 50;

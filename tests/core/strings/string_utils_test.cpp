@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <locale>
 
 #include "core/string_utils.h"
 
@@ -61,6 +62,19 @@ TEST(StringUtilsTest, NumberDotGroupsDigitsWithDots) {
         {INT_MIN, "-2.147.483.648"},
     };
     for (const Case& c : cases) EXPECT_EQ(StringUtils::getNumberDot(c.in), c.out) << c.in;
+}
+
+// A process locale that groups with "," must not change the separator.
+TEST(StringUtilsTest, NumberDotIgnoresTheProcessLocale) {
+    struct CommaGroups : std::numpunct<char> {
+        char do_thousands_sep() const override { return ','; }
+        char do_decimal_point() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaGroups));
+    const std::string text = StringUtils::getNumberDot(1234567.0);
+    std::locale::global(previous);
+    EXPECT_EQ(text, "1.234.567");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ protected:
             std::string error;
             auto dev = eng::SdlAudioDevice::Open(eng::Audio(), 48000, 512, &error);
             ASSERT_NE(dev, nullptr) << error;
+            bufferFrames_ = dev->bufferFrames();
             eng::SetAudioDevice(std::move(dev));
         }
         source_ = eng::CreateObject("source")->AddComponent<AudioSource>();
@@ -50,6 +51,20 @@ protected:
             engine_->Frame(0.005f);
         }
     }
+    // As Elapse, and on real time also until more than two buffers' worth has been mixed since
+    // the call, so the latest buffer's level is one begun after it, however late the device's
+    // thread runs.
+    void ElapseForFreshBuffers(float seconds) {
+        const int64_t from = eng::Audio().renderedFrames();
+        Elapse(seconds);
+        if (!real()) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (eng::Audio().renderedFrames() - from <= 2 * bufferFrames_ &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            engine_->Frame(0.005f);
+        }
+    }
     // Exact on the manual clock; on real time within scheduling slack.
     void ExpectTime(float actual, float expected) {
         if (real())
@@ -60,6 +75,7 @@ protected:
 
     std::unique_ptr<eng::Engine> engine_;
     AudioSource* source_ = nullptr;
+    int64_t bufferFrames_ = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceContract, testing::Values(Device::Null, Device::Sdl),
@@ -175,13 +191,13 @@ TEST_P(AudioSourceContract, VolumeAndRateActAtOnce) {
     source_->SetClip(Constant(0.5f, 48000));
     source_->SetLoop(true);
     source_->Play();
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.5f);
     source_->SetVolume(0.5f);
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.25f);
     source_->SetMute(true);
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.0f);
 
     source_->SetLoop(false);
@@ -236,15 +252,15 @@ TEST_P(AudioSourceContract, DestroyedOrDisabledSourcesFallSilent) {
     source_->Play();
     source_->gameObject().SetActive(false);
     EXPECT_FALSE(source_->isPlaying());
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.0f);
 
     source_->gameObject().SetActive(true);
     source_->Play();
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.5f);
     eng::Destroy(&source_->gameObject());
-    Elapse(0.05f);
+    ElapseForFreshBuffers(0.05f);
     EXPECT_FLOAT_EQ(eng::Audio().lastBufferPeak(), 0.0f);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "engine/tween/tween.h"
 
 using eng::DrawCommand;
 using eng::Vec2;
@@ -325,6 +326,26 @@ TEST_F(DrawListTest, AReferenceResolutionScalesTheCanvas) {
         // The canvas's own box is the screen in canvas units.
         EXPECT_NEAR(canvas->rect()->Size().x, c.w / c.scale, 1e-2f);
     }
+}
+
+TEST_F(DrawListTest, ColoursFadeThroughTheGenericTween) {
+    eng::SpriteRenderer* sr = AddSprite("Sprite", {0, 0, 0});
+    auto* img = AddCanvas("HUD")->gameObject().AddComponent<eng::Image>();
+    eng::Tween::To<eng::Color>([sr] { return sr->color; }, [sr](eng::Color c) { sr->color = c; },
+                               {1, 0, 0, 0}, 0.5f, sr)
+        .SetEase(eng::Ease::Linear);
+    eng::Tween::To<float>([img] { return img->color.a; }, [img](float a) { img->color.a = a; },
+                          0.0f, 0.5f, img)
+        .SetEase(eng::Ease::Linear);
+    // Tweens take their first step in the frame they are made, so this is a quarter second.
+    engine.RunFrames(16, 1.0f / 60);
+    list.Build();
+    ASSERT_EQ(list.commands().size(), 2u);
+    EXPECT_NEAR(list.commands()[0].color.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(list.commands()[1].color.a, 0.5f, 1e-4f);
+    engine.RunFrames(16, 1.0f / 60);
+    list.Build();
+    EXPECT_TRUE(list.commands().empty());  // faded out: nothing left to draw
 }
 
 TEST_F(DrawListTest, EmptyTextsAndClearImagesDrawNothing) {

@@ -156,7 +156,7 @@ TEST(JudgingTest, AHoldEndsWhenItsFingerLiftsOrSlidesAway) {
         // ceil(held / 1.6) = 2, + PERFECT with combo 1 (3) + normal (1); no hold health.
         EXPECT_EQ(gc.score(), 6);
         EXPECT_EQ(gc.health().health, healthAfterTouch);
-        EXPECT_TRUE(gc.touchRules.HeldBoxes().empty() || leave == Leave::Slide);
+        EXPECT_TRUE(gc.touchRules.HeldBoxes().empty());
         // Nothing more is added while the rest of the note passes.
         j.Frames(60);
         EXPECT_EQ(gc.score(), 6);
@@ -170,8 +170,10 @@ TEST(JudgingTest, FingersReachNotesAndLanesThroughThePlayCamera) {
     struct Screen { int w, h; };
     for (Screen screen : {Screen{720, 1280}, Screen{1080, 2340}}) {
         SCOPED_TRACE(screen.w);
-        JudgingSession j({{1.0f, 0}, {2.0f, 2}},
-                         {.screenWidth = screen.w, .screenHeight = screen.h});
+        play_test::PlaySetup setup;
+        setup.screenWidth = screen.w;
+        setup.screenHeight = screen.h;
+        JudgingSession j({{1.0f, 0}, {2.0f, 2}}, setup);
         ASSERT_TRUE(j.ok());
         GameController& gc = j.gc();
         Events events(gc);

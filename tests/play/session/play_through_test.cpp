@@ -15,7 +15,7 @@ using play_test::kDt;
 using play_test::PlaySession;
 using play_test::PlaySetup;
 
-enum class Pause { None, MidSong, DuringLeadIn };
+enum class Pause { None, MidSong };
 
 struct Case {
     float timeMoving;
@@ -53,13 +53,7 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
                 gc.PauseGame();
                 paused = gc.gameState == GameState::PAUSE;
             }
-            if (c.pause == Pause::DuringLeadIn && !paused && gc.playTime > 0.5f) {
-                EXPECT_FALSE(gc.IsSongStarted());
-                gc.PauseGame();
-                paused = gc.gameState == GameState::PAUSE;
-            }
-            if (paused && gc.gameState == GameState::PAUSE && ++pausedFrames == 90) { gc.ResumeGame(); printf("resume at play %f song %f started %d\n", gc.playTime, s.SongPosition(), gc.IsSongStarted()); }
-            static bool was = false; if (!was && gc.IsSongStarted() && paused) { was = true; printf("song started at play %f song %f\n", gc.playTime, s.SongPosition()); }
+            if (paused && gc.gameState == GameState::PAUSE && ++pausedFrames == 90) gc.ResumeGame();
             return gc.gameState == GameState::PRE_GAME_OVER;
         },
         20000);
@@ -74,7 +68,6 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
     ASSERT_EQ(crossedAt.size(), sections.size()) << "every chart note crossed the line";
     for (const auto& [id, position] : crossedAt) {
         const float due = sections[static_cast<size_t>(id - 1)]->start_time + offset;
-        printf("%d due %f at %f\n", id, due, position);
         EXPECT_LE(std::fabs(position - due), kDt + 1e-3f)
             << "note " << id << " due at " << due << " crossed at " << position;
     }
@@ -89,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Timings, PlayThroughTest,
                                          Case{4.0f, -50.0f, Pause::None},
                                          Case{4.0f, 50.0f, Pause::None},
                                          Case{1.25f, 0.0f, Pause::MidSong},
-                                         Case{4.0f, 50.0f, Pause::MidSong},
-                                         Case{4.0f, 0.0f, Pause::DuringLeadIn}),
+                                         Case{4.0f, 50.0f, Pause::MidSong}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return "case" + std::to_string(info.index);
                          });

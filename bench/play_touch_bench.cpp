@@ -1,0 +1,114 @@
+// One play frame with four fingers held on the lanes and 32 notes on screen, and the heap
+// allocations such a steady frame makes (counted by replacing the global operator new for this
+// program: the aim is none).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/scripted_input.h"
+#include "support/play_fixture.h"
+
+namespace {
+long long g_allocations = 0;  // the benchmarks run on one thread
+}  // namespace
+
+// operator delete pairs with the operator new above, which takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return ::operator new(size, t);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// Chords of four short notes, a fifth of a second apart, with a hold in every other chord.
+std::string DenseChart() {
+    nlohmann::json groups = nlohmann::json::array();
+    int num = 0;
+    for (int chord = 0; chord < 40; ++chord) {
+        nlohmann::json group = nlohmann::json::array();
+        const float t = 1.0f + 0.2f * static_cast<float>(chord);
+        for (int lane = 0; lane < 4; ++lane) {
+            const float length = (chord % 2 == 0 && lane == 3) ? 0.5f : 0.0f;
+            group.push_back({{"num", ++num}, {"note_id", lane}, {"mustHitSection", lane % 2 == 0},
+                             {"length", length}, {"size_y", 1.6}, {"start_time", t},
+                             {"notes", {{{"note_id", lane}, {"start_time", t}, {"length", length},
+                                         {"vol", 1.0}, {"sub_size_y", 0.0}}}},
+                             {"extra_notes", nlohmann::json::array()}});
+        }
+        groups.push_back(group);
+    }
+    nlohmann::json chart = {
+        {"songName", "Dense"}, {"singer", "Bench"}, {"bpm", 120}, {"speed_offset", 0.0},
+        {"num_note", num}, {"min_length", 0}, {"max_length", 60000}, {"score_star_1", 1},
+        {"score_star_2", 2}, {"score_star_3", 3},
+        {"track_1", {{{"segment_name", "all"}, {"start_time", 0}, {"end_time", 60000},
+                      {"speed", 1.0}, {"offset_time", 0}, {"notes", groups}}}},
+    };
+    return chart.dump();
+}
+
+int NotesOnScreen(const play_test::PlaySession& s) {
+    int n = 0;
+    for (BoxBase* b : s.Notes()) n += b->gameObject().activeSelf() ? 1 : 0;
+    return n;
+}
+
+void BM_PlayFrameTouch(benchmark::State& state) {
+    const std::string chart = DenseChart();
+    play_test::PlaySetup setup;
+    setup.songId = "nova-reyes_first-light";
+    setup.testMode = false;
+    setup.beforeStart = [&](GameController& gc) { gc.mapData->noteDatas = {chart, chart, chart}; };
+    play_test::PlaySession s(std::move(setup));
+    if (!s.ok() || !s.RunUntilPlaying()) {
+        state.SkipWithError("the play session did not start");
+        return;
+    }
+    GameController& gc = s.gc();
+    GameController::notDie = true;  // the fingers and passing notes must not end the play
+    if (!s.RunUntil([&] { return NotesOnScreen(s) >= 32; }, 3000)) {
+        state.SkipWithError("fewer than 32 notes on screen");
+        return;
+    }
+    auto& in = eng::ScriptedInput::Install();
+    for (int lane = 0; lane < 4; ++lane) {
+        const eng::Vec3 at = gc.defaulBoxPos[static_cast<size_t>(lane)]->transform().position();
+        in.Down(lane, gc.mainCamera->WorldToScreenPoint({at.x, gc.JudgeLineY(), 0.0f}));
+    }
+    // The song holds still (frames of no time), so every measured frame is the same frame:
+    // four held fingers tested against the notes on screen, and every note's own checks.
+    for (int i = 0; i < 10; ++i) s.Frame(0.0f);
+    state.counters["notes"] = NotesOnScreen(s);
+
+    const long long before = g_allocations;
+    for (auto _ : state) s.Frame(0.0f);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    if (gc.gameState != GameState::PLAYING) state.SkipWithError("play did not stay in PLAYING");
+}
+BENCHMARK(BM_PlayFrameTouch);
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The cost of drawing the play screen with SDL's software renderer into an off-screen surface:
+// the draw list of the scene, the sprites and the HUD texts.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/object/scene.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/settings.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+
+namespace {
+
+// One play frame's drawing with 32 notes on screen (every eighth a long note) at 540 × 960.
+void BM_DrawPlayFrame(benchmark::State& state) {
+    GameConstants::ResetToDefaults();
+    eng::SetSettings(std::make_unique<eng::MemorySettings>());
+    {
+        eng::Engine engine;
+        std::string error;
+        if (!StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.RunFrames(2);  // the scene is built, then started: the tap area is in place
+        GameController* gc = GameController::THIS.Get();
+        auto renderer = eng::SdlRenderer::Create({.width = 540, .height = 960, .offscreen = true}, &error);
+        if (!gc || !renderer) {
+            state.SkipWithError(gc ? error.c_str() : "no play controller");
+            return;
+        }
+        eng::SdlRenderer* r = renderer.get();
+        eng::SetRenderer(std::move(renderer));
+        // Start times that put the notes between the judge line and the top of the screen.
+        for (int i = 0; i < 32; ++i)
+            gc->SpawnNote(-1.45f + 0.03f * static_cast<float>(i), i + 1, 1.0f,
+                          i % 8 == 7 ? 4.0f : GameConstants::DBSIZE, true, i % 4, 0, true);
+        engine.Frame(1.0f / 60);
+        r->Draw();  // textures made once, as in play
+        for (auto _ : state) r->Draw();
+        state.counters["commands"] = static_cast<double>(r->drawList().commands().size());
+    }
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+}
+BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

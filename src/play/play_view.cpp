@@ -1,0 +1,466 @@
+#include "play/play_view.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/string_utils.h"
+#include "engine/input/input.h"
+#include "engine/input/lane_keys.h"
+#include "engine/object/scene.h"
+#include "engine/platform/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/rect_transform.h"
+#include "engine/time/time.h"
+#include "play/box_base.h"
+#include "play/game_controller.h"
+#include "play/game_ui.h"
+#include "play/health_bar.h"
+#include "play/play_art.h"
+#include "play/play_scene.h"
+#include "play/text_score_bonus_effect.h"
+#include "play/touch_effect.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+using eng::Vec3;
+
+// Draw order of the world: backdrop, lane strips, receptors, the judge line through them,
+// glows, bodies, heads.
+enum Order { kBackdrop = -100, kStrip = -50, kReceptor = 0, kJudgeLine = 1, kGlow = 2,
+             kBody = 5, kHead = 10 };
+
+constexpr float kBodyWidth = 0.55f;
+constexpr float kLaneWidth = 1.5f;
+// Half a lane: a finger further than this from every lane lights none.
+constexpr float kLaneReach = 0.8f;
+
+std::string Num(int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string Num(float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+eng::SpriteRenderer* Sprite(eng::GameObject* g, const PlayArt::SpritePtr& s, Vec2 size, int order,
+                            Color color = {1, 1, 1, 1}) {
+    auto* sr = g->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = s;
+    sr->size = size;
+    sr->sortingOrder = order;
+    sr->color = color;
+    return sr;
+}
+
+eng::RectTransform* Rect(eng::GameObject* g, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
+                         Vec2 size) {
+    auto* rt = g->AddComponent<eng::RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->anchoredPosition = {pos.x, pos.y, 0};
+    rt->sizeDelta = size;
+    return rt;
+}
+
+eng::Text* Label(eng::GameObject* g, int size, eng::TextAnchor align, bool bold, int outline) {
+    auto* t = g->AddComponent<eng::Text>();
+    t->fontSize = size;
+    t->alignment = align;
+    t->bold = bold;
+    t->outline = outline;
+    t->outlineColor = {0.02f, 0.02f, 0.06f, 0.9f};
+    return t;
+}
+
+template <size_t N>
+SpriteList List(const std::array<PlayArt::SpritePtr, N>& a) {
+    return SpriteList(a.begin(), a.end());
+}
+
+// The note templates, dressed: heads by lane, and a long note's body and end cap.
+eng::Prefab DressShortNote(eng::Prefab make) {
+    return [make](eng::GameObject* parent) -> eng::GameObject* {
+        eng::GameObject* g = make ? make(parent) : nullptr;
+        BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr;
+        if (!box) return g;
+        const PlayArt& art = PlayArt::Get();
+        box->iconSpriteList = List(art.noteHead);
+        box->iconSpriteListOpponent = List(art.noteHeadOpponent);
+        // The note object carries the note size as its scale.
+        if (auto* icon = box->icon.Get()) {
+            icon->size = {1, 1};
+            icon->sortingOrder = kHead;
+        }
+        return g;
+    };
+}
+
+void DressBody(eng::SpriteRenderer* body, eng::SpriteRenderer* cap) {
+    if (body) {
+        body->size = {kBodyWidth, 1};  // stretched by its object to the note's length
+        body->pivot = {0.5f, 0};       // reaching up from the head
+        body->sortingOrder = kBody;
+    }
+    if (cap) {
+        // At the body's top, mirrored by its scale: it rounds the body off above the top.
+        cap->transform().SetLocalPosition({0, 1, 0});
+        cap->size = {kBodyWidth, kBodyWidth * 0.5f};
+        cap->pivot = {0.5f, 1};
+        cap->sortingOrder = kBody;
+    }
+}
+
+eng::Prefab DressLongNote(eng::Prefab make) {
+    return [make](eng::GameObject* parent) -> eng::GameObject* {
+        eng::GameObject* g = make ? make(parent) : nullptr;
+        BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr;
+        if (!box) return g;
+        const PlayArt& art = PlayArt::Get();
+        box->iconSpriteList = List(art.noteHead);
+        box->iconSpriteListOpponent = List(art.noteHeadOpponent);
+        box->lineSpriteList = box->lineSpriteListOpponent = List(art.noteBody);
+        box->lineEndSpriteList = box->lineEndSpriteListOpponent = List(art.noteEnd);
+        if (auto* icon = box->icon.Get()) {
+            icon->size = {GameConstants::DBSIZE, GameConstants::DBSIZE};
+            icon->sortingOrder = kHead;
+        }
+        DressBody(box->line.Get(), box->lineEnd.Get());
+        DressBody(box->lineClone.Get(), box->lineCloneEnd.Get());
+        return g;
+    };
+}
+
+// The tap area, dressed: a receptor and a glow on each lane anchor (the glow follows the
+// lane's touch effect) and the judge line across the lanes.
+eng::Prefab DressTapArea(eng::Prefab make) {
+    return [make](eng::GameObject* parent) -> eng::GameObject* {
+        eng::GameObject* tap = make ? make(parent) : nullptr;
+        if (!tap) return tap;
+        const PlayArt& art = PlayArt::Get();
+        const float size = GameConstants::DBSIZE;
+        int lane = 0;
+        for (eng::GameObject* anchor : tap->children()) {
+            if (lane >= PlayArt::kLanes) break;
+            Sprite(anchor, art.receptor[lane], {size, size}, kReceptor);
+            if (!anchor->GetComponent<LaneTouchEffect>()) anchor->AddComponent<LaneTouchEffect>();
+            Color glow = PlayArt::LaneColor(lane);
+            glow.a = 0;
+            Sprite(eng::CreateObject("glow", anchor), art.laneGlow, {size * 1.6f, size * 1.6f},
+                   kGlow, glow);
+            ++lane;
+        }
+        Sprite(eng::CreateObject("judgeLine", tap), art.white, {6.4f, 0.04f}, kJudgeLine,
+               {1, 1, 1, 0.55f});
+        return tap;
+    };
+}
+
+Color WordColor(HitState s) {
+    switch (s) {
+        case HitState::PERFECT: return {1.0f, 0.86f, 0.3f, 1};
+        case HitState::GOOD: return {0.45f, 0.95f, 0.5f, 1};
+        case HitState::COOL: return {0.4f, 0.85f, 1.0f, 1};
+        case HitState::BAD: return {0.9f, 0.5f, 0.5f, 1};
+    }
+    return {1, 1, 1, 1};
+}
+
+}  // namespace
+
+std::string OneDecimal(float value) {
+    const long tenths = std::lround(static_cast<double>(value) * 10.0);
+    const long whole = tenths / 10, part = std::labs(tenths % 10);
+    std::string s = (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
+    if (part != 0) s += "." + std::to_string(part);
+    return s;
+}
+
+// ---- The view ----
+
+void PlayView::Start() {
+    eng::LaneKeys::SetAnchorProvider([self = Self<PlayView>()](int lane) -> std::optional<Vec2> {
+        const PlayView* v = self.Get();
+        return v ? v->LaneAnchorOnScreen(lane) : std::nullopt;
+    });
+}
+
+void PlayView::OnDestroy() { eng::LaneKeys::ClearAnchorProvider(); }
+
+std::optional<Vec2> PlayView::LaneAnchorOnScreen(int lane) const {
+    GameController* gc = controller.Get();
+    if (!gc || lane < 0 || lane >= kLanes) return std::nullopt;
+    eng::Camera* cam = gc->mainCamera.Get();
+    eng::GameObject* tap = gc->tTapArea.Get();
+    if (!cam || !tap) return std::nullopt;
+    Vec3 at{0, tap->transform().position().y, 0};
+    const auto& kids = tap->children();
+    if (static_cast<size_t>(lane) < kids.size() && kids[static_cast<size_t>(lane)]->name() == "lane")
+        at.x = kids[static_cast<size_t>(lane)]->transform().position().x;
+    else if (static_cast<size_t>(lane) < gc->defaulBoxPos.size() && gc->defaulBoxPos[lane])
+        at.x = gc->defaulBoxPos[lane]->transform().position().x;
+    else
+        return std::nullopt;
+    return cam->WorldToScreenPoint(at);
+}
+
+std::string PlayView::ScoreLine() const {
+    GameController* gc = controller.Get();
+    if (!gc) return "";
+    LevelController* levels = LevelController::ins.Get();
+    std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
+    const int total = (levels ? levels->currentScore : 0) + gc->score();
+    return (song ? song->singer : std::string()) + " | " + (song ? song->songName : std::string()) +
+           " | Speed:x" + OneDecimal(gc->GetSpeedRate()) + "\n Score:" +
+           StringUtils::getNumberDot(total) + " | Misses:" + Num(gc->missCount()) +
+           " | Accuracy:" + Num(gc->GetAccuracy()) + "%";
+}
+
+std::string PlayView::ResultLine() const {
+    GameController* gc = controller.Get();
+    GameUI* ui = gc ? gc->gameUI.Get() : nullptr;
+    if (!ui || (!ui->resultScreenShown && !ui->replayScreenShown)) return "";
+    const float acc = std::round(gc->GetAccuracy() * 100.0f) / 100.0f;
+    return std::string(ui->resultScreenShown ? "SONG CLEARED" : "OUT OF HEALTH") + "\n\nScore " +
+           StringUtils::getNumberDot(gc->score()) + "\nPerfect " + Num(gc->perfectCount()) + " / " +
+           Num(gc->judgedCount()) + "\nMisses " + Num(gc->missCount()) + "\nAccuracy " + Num(acc) +
+           "%";
+}
+
+void PlayView::LateUpdate() {
+    if (!controller) return;
+    FitBackdrop();
+    SyncScore();
+    SyncHealth();
+    SyncPopup();
+    SyncLanes();
+    SyncResult();
+}
+
+void PlayView::FitBackdrop() {
+    eng::SpriteRenderer* b = backdrop.Get();
+    eng::Camera* cam = controller->mainCamera.Get();
+    if (!b || !cam) return;
+    const float h = cam->orthographicSize * 2.0f;
+    b->size = {h * cam->aspect() + 0.5f, h + 0.5f};
+}
+
+void PlayView::SyncScore() {
+    eng::Text* t = scoreText.Get();
+    GameController* gc = controller.Get();
+    if (!t) return;
+    const Shown now{gc->score(), gc->missCount(), shown_.health, gc->GetAccuracy(),
+                    gc->GetSpeedRate()};
+    if (now.score == shown_.score && now.misses == shown_.misses &&
+        now.accuracy == shown_.accuracy && now.speed == shown_.speed && !t->text.empty())
+        return;
+    shown_.score = now.score;
+    shown_.misses = now.misses;
+    shown_.accuracy = now.accuracy;
+    shown_.speed = now.speed;
+    t->text = ScoreLine();
+}
+
+void PlayView::SyncHealth() {
+    HealthBar* bar = controller->healthBar.Get();
+    if (!bar) return;
+    if (eng::Image* fill = healthFill.Get()) fill->fillAmount = bar->fillAmount;
+    if (eng::GameObject* knob = healthKnob.Get())
+        if (auto* rt = knob->GetComponent<eng::RectTransform>()) {
+            rt->anchorMin.x = rt->anchorMax.x = eng::Clamp01(1.0f - bar->iconSliderValue);
+        }
+    if (eng::Text* t = healthText.Get(); t && bar->health() != shown_.health) {
+        shown_.health = bar->health();
+        t->text = bar->txtHealth.empty() ? Num(bar->health()) : bar->txtHealth;
+    }
+}
+
+void PlayView::SyncPopup() {
+    eng::GameObject* root = popup.Get();
+    TextScoreBonusEffect* fx = controller->judging.textScoreBonusEffect.Get();
+    if (!root) return;
+    eng::GameObject* word = fx ? fx->ShownWord() : nullptr;
+    root->SetActive(word != nullptr);
+    if (!word) return;
+    HitState state = HitState::BAD;
+    if (word == fx->gTextPerfect.Get()) state = HitState::PERFECT;
+    else if (word == fx->gTextGood.Get()) state = HitState::GOOD;
+    else if (word == fx->gTextCool.Get()) state = HitState::COOL;
+    Color c = WordColor(state);
+    c.a = eng::Clamp01(fx->mainTextColor.a);
+    static const char* words[] = {"PERFECT", "GOOD", "COOL", "BAD"};
+    if (eng::Text* t = judgementText.Get()) {
+        t->text = words[static_cast<int>(state)];
+        t->color = c;
+    }
+    if (eng::Text* t = comboText.Get()) {
+        if (t->text != fx->mainTextValue) t->text = fx->mainTextValue;
+        t->color = {1, 1, 1, c.a};
+    }
+    if (eng::GameObject* mt = fx->mainText.Get()) {
+        const Vec3 s = mt->transform().localScale();
+        root->transform().SetLocalScale({s.x, s.y, 1});
+    }
+}
+
+void PlayView::SyncLanes() {
+    GameController* gc = controller.Get();
+    eng::GameObject* tap = gc->tTapArea.Get();
+    eng::Camera* cam = gc->mainCamera.Get();
+    if (!tap || !cam) return;
+    // Lanes with a finger on them, wherever the finger is along the lane.
+    std::array<bool, kLanes> pressed{};
+    const auto& kids = tap->children();
+    for (int i = 0; i < eng::Input::touchCount(); ++i) {
+        const eng::Touch touch = eng::Input::GetTouch(i);
+        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled) continue;
+        const float x = cam->ScreenToWorldPoint(touch.position).x;
+        for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane)
+            if (std::fabs(kids[lane]->transform().position().x - x) < kLaneReach) pressed[lane] = true;
+    }
+    const float dt = eng::Time::unscaledDeltaTime();
+    for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane) {
+        eng::GameObject* anchor = kids[static_cast<size_t>(lane)];
+        auto* effect = anchor->GetComponent<LaneTouchEffect>();
+        // A hit flashes the lane; a held long note keeps it lit.
+        if (effect && effect->playCount != lanePlays_[lane]) {
+            lanePlays_[lane] = effect->playCount;
+            laneFlash_[lane] = 1.0f;
+        }
+        laneFlash_[lane] = std::max(0.0f, laneFlash_[lane] - dt * 5.0f);
+        float glow = laneFlash_[lane];
+        if (effect && effect->isLoop && effect->playing) glow = std::max(glow, 0.8f);
+        if (eng::GameObject* g = anchor->FindChild("glow"))
+            if (auto* sr = g->GetComponent<eng::SpriteRenderer>()) sr->color.a = glow;
+        if (auto* receptor = anchor->GetComponent<eng::SpriteRenderer>()) {
+            const float k = pressed[lane] ? 1.0f : 0.0f;
+            const Color lc = PlayArt::LaneColor(lane);
+            receptor->color = {eng::Lerp(1.0f, 0.6f + lc.r * 0.6f, k),
+                               eng::Lerp(1.0f, 0.6f + lc.g * 0.6f, k),
+                               eng::Lerp(1.0f, 0.6f + lc.b * 0.6f, k), 1};
+            anchor->transform().SetLocalScale(pressed[lane] ? Vec3{0.92f, 0.92f, 1} : Vec3{1, 1, 1});
+        }
+    }
+}
+
+void PlayView::SyncResult() {
+    eng::GameObject* panel = resultPanel.Get();
+    if (!panel) return;
+    const std::string line = ResultLine();
+    if (line.empty()) {
+        panel->SetActive(false);
+        return;
+    }
+    panel->SetActive(true);
+    if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
+    if (!resultShown_) {
+        resultShown_ = true;
+        eng::LogInfo("Result: " + line);
+    }
+}
+
+// ---- Building the view ----
+
+void AttachPlayView() {
+    GameController* gc = GameController::THIS.Get();
+    if (!gc) {
+        eng::LogError("AttachPlayView: no play controller in the scene");
+        return;
+    }
+    const PlayArt& art = PlayArt::Get();
+    gc->boxSquarePrefab = DressShortNote(gc->boxSquarePrefab);
+    gc->boxSquareLongPrefab = DressLongNote(gc->boxSquareLongPrefab);
+    gc->gDefaultTapArea = DressTapArea(gc->gDefaultTapArea);
+
+    eng::GameObject* root = eng::CreateObject("PlayView");
+    PlayView* view = root->AddComponent<PlayView>();
+    view->controller = gc->Self<GameController>();
+
+    // The backdrop goes with the camera; the lane strips stand under the lane anchors.
+    if (eng::Camera* cam = gc->mainCamera.Get()) {
+        eng::GameObject* b = eng::CreateObject("Backdrop", &cam->gameObject());
+        b->transform().SetLocalPosition({0, 0, 10});
+        view->backdrop = Sprite(b, art.backdrop, {8, 12}, kBackdrop)->Self<eng::SpriteRenderer>();
+    }
+    eng::GameObject* strips = eng::CreateObject("LaneStrips", root);
+    for (int lane = 0; lane < PlayView::kLanes && lane < static_cast<int>(gc->defaulBoxPos.size());
+         ++lane) {
+        eng::GameObject* anchor = gc->defaulBoxPos[static_cast<size_t>(lane)].Get();
+        if (!anchor) continue;
+        eng::GameObject* s = eng::CreateObject("strip", strips);
+        s->transform().SetPosition({anchor->transform().position().x, 0, 0});
+        Color c = PlayArt::LaneColor(lane);
+        c.a = 0.13f;
+        Sprite(s, art.laneStrip, {kLaneWidth, 40}, kStrip, c);
+    }
+
+    // The HUD: laid out for a 540 × 960 screen, scaled with the window.
+    eng::Canvas* canvas = eng::CreateObject("HUD", root)->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {540, 960};
+    canvas->matchWidthOrHeight = 0.5f;
+    eng::GameObject* hud = &canvas->gameObject();
+
+    eng::GameObject* top = eng::CreateObject("ScoreBand", hud);
+    Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 70});
+    top->AddComponent<eng::Image>()->color = {0, 0, 0, 0.35f};
+    eng::GameObject* score = eng::CreateObject("ScoreLine", top);
+    Rect(score, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12});
+    view->scoreText = Label(score, 19, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
+
+    eng::GameObject* bar = eng::CreateObject("HealthBar", hud);
+    Rect(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {380, 26});
+    bar->AddComponent<eng::Image>()->sprite = art.barFrame;
+    eng::GameObject* mine = eng::CreateObject("Player", bar);
+    Rect(mine, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    mine->AddComponent<eng::Image>()->color = {0.25f, 0.85f, 0.4f, 1};
+    eng::GameObject* theirs = eng::CreateObject("Opponent", bar);
+    Rect(theirs, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
+    auto* fill = theirs->AddComponent<eng::Image>();
+    fill->color = {0.9f, 0.25f, 0.35f, 1};
+    fill->type = eng::ImageType::Filled;
+    fill->fillAmount = 0.5f;
+    view->healthFill = fill->Self<eng::Image>();
+    eng::GameObject* knob = eng::CreateObject("Knob", theirs);
+    Rect(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 30});
+    knob->AddComponent<eng::Image>()->color = {1, 1, 1, 0.95f};
+    view->healthKnob = knob->Self();
+    eng::GameObject* number = eng::CreateObject("HealthNumber", bar);
+    Rect(number, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {60, 30});
+    view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();
+
+    eng::GameObject* pop = eng::CreateObject("Judgement", hud);
+    Rect(pop, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {420, 110});
+    eng::GameObject* word = eng::CreateObject("Word", pop);
+    Rect(word, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    view->judgementText = Label(word, 46, eng::TextAnchor::MiddleCenter, true, 3)->Self<eng::Text>();
+    eng::GameObject* combo = eng::CreateObject("Combo", pop);
+    Rect(combo, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    view->comboText = Label(combo, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
+    pop->SetActive(false);
+    view->popup = pop->Self();
+
+    eng::GameObject* result = eng::CreateObject("Result", hud);
+    Rect(result, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {400, 330});
+    result->AddComponent<eng::Image>()->color = {0.04f, 0.03f, 0.1f, 0.85f};
+    eng::GameObject* resultLabel = eng::CreateObject("Text", result);
+    Rect(resultLabel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, -30});
+    view->resultText = Label(resultLabel, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
+    result->SetActive(false);
+    view->resultPanel = result->Self();
+}
+
+void RegisterPlaySceneWithView() {
+    eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
+        BuildPlayScene();
+        AttachPlayView();
+    });
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the play screen shows, attached to the play scene from outside its rules: the notes'
+// and the tap area's pictures (by decorating the scene's templates), the stage backdrop and
+// lane strips, and a HUD canvas with the score line, the judgement popup, the health bar and
+// the result text. It also tells the lane keys where the lanes' anchors are on the screen.
+//
+//   eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
+//       BuildPlayScene();
+//       AttachPlayView();
+//   });  // what RegisterPlaySceneWithView does
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/object/game_object.h"
+#include "engine/object/math.h"
+#include "engine/object/ref.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text.h"
+
+class GameController;
+
+class PlayView : public eng::Component {
+public:
+    static constexpr int kLanes = 4;
+
+    eng::Ref<GameController> controller;
+    eng::Ref<eng::SpriteRenderer> backdrop;
+    eng::Ref<eng::Text> scoreText;
+    eng::Ref<eng::Image> healthFill;     // the opponent's part, filled from the left
+    eng::Ref<eng::GameObject> healthKnob;
+    eng::Ref<eng::Text> healthText;
+    eng::Ref<eng::GameObject> popup;     // the judgement word and the combo, popping
+    eng::Ref<eng::Text> judgementText;
+    eng::Ref<eng::Text> comboText;
+    eng::Ref<eng::GameObject> resultPanel;
+    eng::Ref<eng::Text> resultText;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // The lane's anchor on the judge line, in screen pixels; none before the tap area exists.
+    std::optional<eng::Vec2> LaneAnchorOnScreen(int lane) const;
+    // The HUD's score line: "{singer} | {song} | Speed:x{rate}" and " Score:{score} |
+    // Misses:{misses} | Accuracy:{accuracy}%" on a second line.
+    std::string ScoreLine() const;
+    // What the result panel says once the song has ended or health has run out; empty before.
+    std::string ResultLine() const;
+
+private:
+    void FitBackdrop();
+    void SyncScore();
+    void SyncHealth();
+    void SyncPopup();
+    void SyncLanes();
+    void SyncResult();
+
+    struct Shown {
+        int score = -1, misses = -1, health = -1;
+        float accuracy = -1, speed = -1;
+    } shown_;
+    std::array<int, kLanes> lanePlays_{};
+    std::array<float, kLanes> laneFlash_{};
+    bool resultShown_ = false;
+};
+
+// Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).
+void AttachPlayView();
+// Registers "Game" as BuildPlayScene followed by AttachPlayView.
+void RegisterPlaySceneWithView();
+
+// "0.#": rounded half away from zero to one decimal, without a trailing zero (1.25 → "1.3",
+// 2 → "2", 0.8 → "0.8").
+std::string OneDecimal(float value);

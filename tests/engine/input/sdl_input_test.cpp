@@ -1,0 +1,221 @@
+// The desktop input source: SDL's fingers, the mouse and the lane keys all arrive as touches
+// with phases, read through the same Input calls as scripted touches.
+#include "engine/input/sdl_input.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/platform/screen.h"
+
+using eng::Input;
+using eng::Key;
+using eng::LaneKeys;
+using eng::Vec2;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> Touches() {
+    static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};
+    std::vector<std::string> out;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const eng::Touch t = Input::GetTouch(i);
+        out.push_back(std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)]);
+    }
+    return out;
+}
+
+void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void PushButton(bool down, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Lane anchors along a judge line at screen height 200: x = 100, 200, 300, 400.
+std::optional<Vec2> Anchor(int lane) { return Vec2{100.0f * (lane + 1), 200.0f}; }
+
+class SdlInput : public ::testing::Test {
+protected:
+    eng::Engine engine;
+    eng::SdlInputSource& source = eng::SdlInputSource::Install();
+
+    void SetUp() override {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        LaneKeys::SetAnchorProvider(Anchor);
+    }
+    void TearDown() override { LaneKeys::ClearAnchorProvider(); }
+    void Frame() { engine.Frame(1.0f / 60); }
+};
+
+TEST_F(SdlInput, ALaneKeyHoldsAFingerAtItsLaneAnchorUntilReleased) {
+    PushKey(SDLK_d, true);
+    Frame();
+    const int id = LaneKeys::kFingerIdBase + static_cast<int>(Key::D);
+    EXPECT_THAT(Touches(), ElementsAre(std::to_string(id) + ":Began"));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));
+    EXPECT_TRUE(Input::GetKeyDown(Key::D));  // still a key as well
+    PushKey(SDLK_d, true, /*repeat=*/true);  // held keys repeat; the finger just stays
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre(std::to_string(id) + ":Stationary"));
+    PushKey(SDLK_d, false);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre(std::to_string(id) + ":Ended"));
+    EXPECT_TRUE(Input::GetKeyUp(Key::D));
+    Frame();
+    EXPECT_THAT(Touches(), IsEmpty());
+}
+
+TEST_F(SdlInput, EachLaneKeyPressesItsOwnLane) {
+    struct Case {
+        SDL_Keycode key;
+        float x;
+    } cases[] = {{SDLK_d, 100}, {SDLK_f, 200},    {SDLK_j, 300},  {SDLK_k, 400},
+                 {SDLK_LEFT, 100}, {SDLK_DOWN, 200}, {SDLK_UP, 300}, {SDLK_RIGHT, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        PushKey(c.key, true);
+        Frame();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).position.x, c.x);
+        PushKey(c.key, false);
+        Frame();
+        Frame();
+        EXPECT_EQ(Input::touchCount(), 0);
+    }
+}
+
+TEST_F(SdlInput, TwoKeysOfOneLaneAreTwoFingersAndOtherKeysNone) {
+    PushKey(SDLK_d, true);
+    PushKey(SDLK_LEFT, true);
+    PushKey(SDLK_p, true);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_TRUE(Input::GetKeyDown(Key::P));
+    EXPECT_TRUE(Input::GetKeyDown(Key::LeftArrow));
+}
+
+TEST_F(SdlInput, WithoutLaneAnchorsLaneKeysAreOnlyKeys) {
+    LaneKeys::ClearAnchorProvider();
+    PushKey(SDLK_f, true);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_TRUE(Input::GetKey(Key::F));
+    // An anchor set while the key is held does not press it afterwards.
+    LaneKeys::SetAnchorProvider(Anchor);
+    PushKey(SDLK_f, false);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    // A provider with nothing for a lane leaves that lane as a key.
+    LaneKeys::SetAnchorProvider([](int lane) -> std::optional<Vec2> {
+        if (lane == 1) return std::nullopt;
+        return Vec2{1, 1};
+    });
+    PushKey(SDLK_f, true);
+    PushKey(SDLK_j, true);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST_F(SdlInput, LosingTheKeyboardLiftsKeyFingers) {
+    PushKey(SDLK_k, true);
+    Frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Ended);
+}
+
+TEST_F(SdlInput, ThePrimaryMouseButtonIsOneTouchWithPhases) {
+    PushButton(true, 100, 280);  // window y runs down; the screen's y runs up
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("-1:Began"));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 1280 - 280}));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    PushMotion(120, 300);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("-1:Moved"));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{120, 980}));
+    PushButton(false, 120, 300);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("-1:Ended"));
+    // Other buttons, and clicks that a touch screen makes up from a finger, are no touch.
+    PushButton(true, 10, 10, SDL_BUTTON_RIGHT);
+    PushButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    Frame();
+    EXPECT_THAT(Touches(), IsEmpty());
+    // The pointer moving without the button pressed is no touch either.
+    PushMotion(50, 50);
+    Frame();
+    EXPECT_THAT(Touches(), IsEmpty());
+    EXPECT_EQ(Input::mousePosition(), (Vec2{50, 1230}));
+}
+
+TEST_F(SdlInput, ScreenFingersGetSmallIdsAndScreenPositions) {
+    PushFinger(SDL_FINGERDOWN, 7001, 0.25f, 0.25f);
+    PushFinger(SDL_FINGERDOWN, 9002, 0.5f, 1.0f);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("0:Began", "1:Began"));
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{180, 960}));
+    EXPECT_EQ(Input::GetTouch(1).position, (Vec2{360, 0}));
+    PushFinger(SDL_FINGERMOTION, 9002, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERUP, 7001, 0.25f, 0.25f);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("0:Ended", "1:Moved"));
+    // A new finger takes the free id 0; an unknown finger's motion is ignored.
+    PushFinger(SDL_FINGERDOWN, 5, 0.1f, 0.1f);
+    PushFinger(SDL_FINGERMOTION, 12345, 0.1f, 0.1f);
+    Frame();
+    EXPECT_THAT(Touches(), ElementsAre("1:Stationary", "0:Began"));
+}
+
+TEST_F(SdlInput, ClosingTheWindowAsksTheEngineToQuit) {
+    EXPECT_FALSE(engine.quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The autoplay command: every built-in song plays to its end by itself, and the game program's
+// song commands print what they should and fail the way they should.
+#include "play/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "catalogue/chart_data.h"
+#include "core/game_constants.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+// Player notes of a chart as spawning sides them: must-hit sections, flipped by the song's data
+// swap (the character swap is off), within the chart's note count.
+int PlayerNotes(const ChartData& chart, bool isDataSwap) {
+    int spawned = 0, player = 0;
+    for (const auto& segment : chart.segments)
+        for (const auto& group : segment.notes)
+            for (const auto& section : group)
+                if (spawned++ < chart.numNote && section.mustHitSection != isDataSwap) ++player;
+    return player;
+}
+
+class AutoplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetDataFolder(data.path());
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+    }
+    void TearDown() override {
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+    test_support::ScratchFolder data;
+};
+
+// One difficulty per test, so a parallel test run spreads them.
+class BuiltInSongsTest : public AutoplayTest, public testing::WithParamInterface<DifficultMode> {};
+
+TEST_P(BuiltInSongsTest, EveryBuiltInSongEndsWithEveryPlayerNotePerfect) {
+    const DifficultMode mode = GetParam();
+    auto catalogue = LoadSongData("Catalogue/main");
+    ASSERT_TRUE(catalogue);
+    ASSERT_GT(catalogue->listSong.size(), 20u);
+    for (const auto& song : catalogue->listSong) {
+        SCOPED_TRACE(song->id + " " + std::string(DifficultModeName(mode)));
+        const ChartLoadResult chart =
+            LoadChart(song->id, ChartFileName(song->GetFileName(), mode), mode);
+        ASSERT_TRUE(chart.ok);
+        const int playerNotes = PlayerNotes(chart.chart, song->isDataSwap);
+        ASSERT_GT(playerNotes, 0);
+
+        const AutoplayOutcome out = RunAutoplay(song->id, mode);
+        ASSERT_TRUE(out.ok) << out.error;
+        const AutoplayResult& r = out.result;
+        EXPECT_TRUE(r.won);
+        EXPECT_EQ(r.misses, 0);
+        EXPECT_FLOAT_EQ(r.accuracy, 100.0f);
+        EXPECT_EQ(r.perfectCount, playerNotes);
+        EXPECT_EQ(r.judgedCount, playerNotes);
+        EXPECT_FLOAT_EQ(r.perfectShare, 100.0f);
+        EXPECT_GT(r.score, 0);
+        EXPECT_FALSE(GameConstants::TEST_MODE) << "restored after the run";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDifficulties, BuiltInSongsTest,
+                         testing::Values(DifficultMode::easy, DifficultMode::normal,
+                                         DifficultMode::hard),
+                         [](const auto& info) { return std::string(DifficultModeName(info.param)); });
+
+TEST(AutoplayJsonTest, OneLineWithEveryFieldAndHundredthsAsShown) {
+    AutoplayResult r;
+    r.song = "a-song";
+    r.difficulty = DifficultMode::hard;
+    r.score = 321;
+    r.misses = 1;
+    r.perfectCount = 2;
+    r.judgedCount = 3;
+    r.accuracy = 66.66f;
+    r.perfectShare = 66.66f;
+    r.health = 12;
+    r.won = true;
+    EXPECT_EQ(AutoplayJson(r),
+              R"({"song":"a-song","difficulty":"hard","score":321,"misses":1,"perfectCount":2,)"
+              R"("judgedCount":3,"accuracy":66.66,"perfectShare":66.66,"health":12,"won":true})");
+}
+
+// ---- The game program ----
+
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+GameRun Game(const std::string& args, const test_support::ScratchFolder& folder) {
+    const auto out = folder / "stdout.txt", err = folder / "stderr.txt";
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                            std::string(GAME_EXECUTABLE) + "' " + args + " >'" + out.string() +
+                            "' 2>'" + err.string() + "'";
+    GameRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class GameProgramTest : public testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir '" + (data / "data").string() + "'"; }
+    test_support::ScratchFolder data;
+};
+
+TEST_F(GameProgramTest, ListSongsPrintsTheCatalogueIdsOneALine) {
+    const GameRun r = Game("--list-songs " + DataDir(), data);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto catalogue = LoadSongData("Catalogue/main");
+    ASSERT_TRUE(catalogue);
+    std::vector<std::string> ids;
+    for (const auto& s : catalogue->listSong) ids.push_back(s->id);
+    EXPECT_EQ(Lines(r.out), ids);
+}
+
+TEST_F(GameProgramTest, AutoplayPrintsOneJsonLineOfThePlay) {
+    const GameRun r = Game("--headless --autoplay --song tutorial --difficulty easy " + DataDir(), data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(j["song"], "tutorial");
+    EXPECT_EQ(j["difficulty"], "easy");
+    EXPECT_EQ(j["misses"], 0);
+    EXPECT_EQ(j["perfectCount"], j["judgedCount"]);
+    EXPECT_GT(j["judgedCount"].get<int>(), 0);
+    EXPECT_EQ(j["accuracy"], 100.0);
+    EXPECT_EQ(j["perfectShare"], 100.0);
+    EXPECT_EQ(j["won"], true);
+    for (const char* key : {"score", "health"}) EXPECT_TRUE(j[key].is_number_integer()) << key;
+}
+
+TEST_F(GameProgramTest, AnUnknownSongIsAClearErrorWithStatusTwo) {
+    for (const char* song : {"no-such-song", "../tutorial"}) {
+        SCOPED_TRACE(song);
+        const GameRun r = Game(std::string("--headless --autoplay --song '") + song + "' " + DataDir(), data);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("Unknown song"), std::string::npos) << r.err;
+    }
+}
+
+// A chart in the data folder under the song's chart name is the one played: three player notes
+// and an opponent's.
+TEST_F(GameProgramTest, AChartInTheDataFolderIsTheOnePlayed) {
+    auto section = [](int num, int lane, bool player, float t) {
+        return nlohmann::json::array({{{"num", num}, {"note_id", lane}, {"mustHitSection", player},
+                                       {"length", 0.0}, {"size_y", 1.6}, {"start_time", t},
+                                       {"notes", {{{"note_id", lane}, {"start_time", t},
+                                                   {"length", 0.0}, {"vol", 1.0}, {"sub_size_y", 0.0}}}},
+                                       {"extra_notes", nlohmann::json::array()}}});
+    };
+    const nlohmann::json chart = {
+        {"songName", "Own"}, {"singer", "Me"}, {"bpm", 100}, {"speed_offset", 0.0}, {"num_note", 4},
+        {"min_length", 0}, {"max_length", 1000}, {"score_star_1", 1}, {"score_star_2", 2},
+        {"score_star_3", 3},
+        {"track_1", {{{"segment_name", "all"}, {"start_time", 0}, {"end_time", 9000}, {"speed", 1.0},
+                      {"offset_time", 0},
+                      {"notes", {section(1, 0, true, 2.0f), section(2, 1, false, 3.0f),
+                                 section(3, 2, true, 4.0f), section(4, 3, true, 5.0f)}}}}},
+    };
+    std::string error;
+    ASSERT_TRUE(eng::WriteFileAtomic(data / "data" / "nova-reyes_first-light-hard.json",
+                                     chart.dump(), &error))
+        << error;
+    const GameRun r = Game("--headless --autoplay --song nova-reyes_first-light --difficulty hard " +
+                           DataDir(),
+                       data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(Lines(r.out).at(0));
+    EXPECT_EQ(j["judgedCount"], 3);
+    EXPECT_EQ(j["perfectCount"], 3);
+    EXPECT_EQ(j["won"], true);
+}
+
+}  // namespace

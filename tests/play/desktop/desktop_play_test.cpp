@@ -1,0 +1,379 @@
+// The desktop game in a window (SDL's dummy video and audio drivers): a built-in song played
+// in real time with key presses sent as SDL events. The keys press fingers at the lanes, so the
+// notes are hit and judged by the touch path; the song position follows the wall clock; and a
+// screenshot of play shows the lanes, notes, judge line, HUD texts and the health bar.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/input/lane_keys.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/time/time.h"
+#include "play/box_base.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/play_art.h"
+#include "play/play_view.h"
+#include "support/play_fixture.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr SDL_Keycode kLaneKeys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
+
+void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Shot() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    // y from the top, as the file's rows run.
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, s_->w - 1);
+        y = std::clamp(y, 0, s_->h - 1);
+        const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    Rgb Mean(int x0, int y0, int x1, int y1) const {
+        Rgb m;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const Rgb c = At(x, y);
+                m.r += c.r;
+                m.g += c.g;
+                m.b += c.b;
+            }
+        if (n) m = {m.r / n, m.g / n, m.b / n};
+        return m;
+    }
+    int Count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+// Hue in degrees, with saturation and value, of a colour.
+void Hsv(Rgb c, float& h, float& s, float& v) {
+    const float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b});
+    v = mx;
+    s = mx > 0 ? (mx - mn) / mx : 0;
+    if (mx == mn) {
+        h = 0;
+        return;
+    }
+    if (mx == c.r) h = 60 * std::fmod((c.g - c.b) / (mx - mn) + 6, 6.0f);
+    else if (mx == c.g) h = 60 * ((c.b - c.r) / (mx - mn) + 2);
+    else h = 60 * ((c.r - c.g) / (mx - mn) + 4);
+}
+
+// The lane whose colour is nearest in hue to a clearly coloured pixel; -1 for dull pixels.
+int NearestLaneHue(Rgb c) {
+    float h, s, v;
+    Hsv(c, h, s, v);
+    if (s < 0.4f || v < 0.3f) return -1;
+    int best = -1;
+    float bestD = 1e9f;
+    for (int k = 0; k < 4; ++k) {
+        const eng::Color lc = PlayArt::LaneColor(k);
+        float lh, ls, lv;
+        Hsv({lc.r, lc.g, lc.b}, lh, ls, lv);
+        float d = std::fabs(h - lh);
+        d = std::min(d, 360 - d);
+        if (d < bestD) {
+            bestD = d;
+            best = k;
+        }
+    }
+    return bestD < 30 ? best : -1;
+}
+
+// Runs a check at the end of each frame's updates, before drawing: the song position it reads
+// is the one play read in this frame (the device moves it on its own thread meanwhile).
+class LateCheck : public eng::Component {
+public:
+    std::function<void()> check;
+    void LateUpdate() override {
+        if (check) check();
+    }
+};
+
+class DesktopPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        // The song's own audio with a chart of ours in the data folder, which is played in place
+        // of the built-in one: player notes from the first second, every lane, one long note.
+        songId = DefaultSongId();
+        ASSERT_FALSE(songId.empty());
+        std::vector<play_test::Entry> notes;
+        for (int i = 0; i < 12; ++i)
+            notes.push_back({.start = 0.5f + 0.375f * i, .noteId = i % 4, .mustHit = true,
+                             .length = i == 6 ? 0.8f : 0.0f});
+        std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 96);
+        sections = notes.size();
+
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
+                                     &error);
+        ASSERT_TRUE(desktop) << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+
+    std::vector<BoxBase*> Notes() const {
+        std::vector<BoxBase*> out;
+        GameController* gc = GameController::THIS.Get();
+        for (ObjectPool* pool : {&gc->boxSquarePool, &gc->boxSquareLongPool})
+            for (const auto& ref : pool->activeObjects())
+                if (eng::GameObject* obj = ref.Get())
+                    if (BoxBase* box = obj->GetComponent<BoxBase>()) out.push_back(box);
+        return out;
+    }
+
+    test_support::ScratchFolder data;
+    std::string songId;
+    size_t sections = 0;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+};
+
+TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
+    const auto shotFile = std::filesystem::path(GAME_BINARY_DIR) / "screenshots" / "desktop_play.png";
+    std::filesystem::create_directories(shotFile.parent_path());
+    std::filesystem::remove(shotFile);
+
+    int touched = 0;
+    eng::Subscription sub;
+    std::set<int> keyFingersSeen;
+    // Which key is held for which note, and until when.
+    struct Hold {
+        int boxID = 0;
+        int framesLeft = 0;  // short notes: a tap of a few frames
+        bool untilTopPasses = false;
+    };
+    std::array<std::optional<Hold>, 4> held;
+    std::map<int, float> crossedAt;  // boxID -> song position in the frame it crossed
+    std::map<int, float> crossDt;
+    bool shotTaken = false;
+    float songStartPos = -1;
+    Clock::time_point songStartWall;
+    float lastPos = 0;
+    Clock::time_point lastWall;
+
+    const auto giveUp = Clock::now() + std::chrono::seconds(40);
+    bool done = false;
+    while (!done && Clock::now() < giveUp) {
+        const float dt = desktop->NextFrameTime();
+        engine->Frame(dt);
+        GameController* gc = GameController::THIS.Get();
+        if (!gc) continue;
+        if (!sub.Active()) {
+            sub = gc->onTouchBox.Subscribe([&](BoxBase*) { ++touched; });
+            eng::CreateObject("LateCheck")->AddComponent<LateCheck>()->check = [&] {
+                GameController* c = GameController::THIS.Get();
+                const float at = c->musicController->GetCurrentTimePlay();
+                for (BoxBase* box : Notes())
+                    if (!crossedAt.count(box->rules.boxID) && box->Y() <= c->JudgeLineY()) {
+                        crossedAt[box->rules.boxID] = at;
+                        crossDt[box->rules.boxID] = eng::Time::unscaledDeltaTime();
+                    }
+            };
+        }
+        for (int i = 0; i < eng::Input::touchCount(); ++i)
+            if (eng::Input::GetTouch(i).fingerId >= eng::LaneKeys::kFingerIdBase)
+                keyFingersSeen.insert(eng::Input::GetTouch(i).fingerId);
+
+        const float line = gc->JudgeLineY();
+        const float pos = gc->musicController->GetCurrentTimePlay();
+        if (gc->IsSongStarted() && pos > 0.05f) {
+            if (songStartPos < 0) {
+                songStartPos = pos;
+                songStartWall = Clock::now();
+            }
+            lastPos = pos;
+            lastWall = Clock::now();
+        }
+        // Release what is due, then press for notes about to reach the line.
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!held[lane]) continue;
+            Hold& h = *held[lane];
+            bool release = false;
+            if (h.untilTopPasses) {
+                release = true;
+                for (BoxBase* box : Notes())
+                    if (box->rules.boxID == h.boxID && box->Y() + box->rules.sizeY > line) release = false;
+            } else {
+                release = --h.framesLeft <= 0;
+            }
+            if (release) {
+                PushKey(kLaneKeys[lane], false);
+                held[lane].reset();
+            }
+        }
+        for (BoxBase* box : Notes()) {
+            const int lane = box->rules.lane;
+            if (box->rules.isOpponent || box->rules.isTouched || lane < 0 || lane > 3 || held[lane])
+                continue;
+            const float ahead = box->Y() - line;
+            if (ahead < 0.25f && ahead > -0.5f) {
+                PushKey(kLaneKeys[lane], true);
+                held[lane] = Hold{box->rules.boxID, 3, box->rules.sizeY >= 2.8f};
+            }
+        }
+
+        int onScreen = 0;
+        for (BoxBase* box : Notes()) onScreen += box->Y() < 6 ? 1 : 0;
+        if (!shotTaken && touched >= 2 && onScreen >= 3) {
+            std::string error;
+            ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
+            shotTaken = true;
+        }
+        done = crossedAt.size() >= sections && gc->passedCount() >= static_cast<int>(sections);
+    }
+    GameController* gc = GameController::THIS.Get();
+    ASSERT_TRUE(gc);
+    ASSERT_TRUE(done) << "every note crossed the line and left; crossed " << crossedAt.size();
+
+    // Hit through the touch path, by fingers the keys pressed.
+    EXPECT_EQ(touched, static_cast<int>(sections));
+    EXPECT_EQ(gc->missCount(), 0);
+    EXPECT_GE(gc->perfectCount(), static_cast<int>(sections) - 2);
+    EXPECT_GT(gc->score(), 0);
+    EXPECT_GE(keyFingersSeen.size(), 4u);
+
+    // The song's position follows the wall clock (the dummy driver's timer alone runs off it).
+    ASSERT_GE(songStartPos, 0.0f);
+    const double wall = std::chrono::duration<double>(lastWall - songStartWall).count();
+    ASSERT_GT(wall, 3.0);
+    EXPECT_NEAR(lastPos - songStartPos, wall, 0.04);
+
+    // Each note crosses the judge line within a frame of the song reaching its time.
+    const float offset = GameConstants::DTPMUSIC + GameConstants::DTCDEF;
+    for (const auto& [id, position] : crossedAt) {
+        const float due = 0.5f + 0.375f * static_cast<float>(id - 1) + offset;
+        // A frame, plus the granularity of the device's position (one buffer).
+        EXPECT_LE(std::fabs(position - due), crossDt[id] + 0.011f)
+            << "note " << id << " due at " << due << " crossed at " << position;
+    }
+
+    // The screenshot: not blank, the lanes in their colours where the lanes are, the judge
+    // line, the score band with its text and the health bar in its two colours.
+    ASSERT_TRUE(shotTaken);
+    Shot shot(shotFile);
+    ASSERT_TRUE(shot.ok());
+    ASSERT_EQ(shot.w(), eng::Screen::width());
+    PlayView* view = eng::FindFirstObjectByType<PlayView>();
+    ASSERT_TRUE(view);
+    // Each lane's column, by the lane colour its coloured pixels are nearest to in hue.
+    std::array<eng::Vec2, 4> anchors;
+    for (int lane = 0; lane < 4; ++lane) anchors[lane] = *view->LaneAnchorOnScreen(lane);
+    const float laneHalf = (anchors[1].x - anchors[0].x) * 0.35f;
+    for (int lane = 0; lane < 4; ++lane) {
+        std::array<int, 4> votes{};
+        const int x0 = static_cast<int>(anchors[lane].x - laneHalf);
+        const int x1 = static_cast<int>(anchors[lane].x + laneHalf);
+        for (int y = shot.h() / 12; y < shot.h() - shot.h() / 10; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                const int k = NearestLaneHue(shot.At(x, y));
+                if (k >= 0) ++votes[k];
+            }
+        const int best = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
+        EXPECT_EQ(best, lane) << "lane " << lane << " shows mostly the colour of lane " << best;
+        EXPECT_GT(votes[lane], 300);
+    }
+    int distinct = 0;
+    {
+        std::set<int> seen;
+        for (int y = 0; y < shot.h(); y += 3)
+            for (int x = 0; x < shot.w(); x += 3) {
+                const Rgb c = shot.At(x, y);
+                seen.insert(static_cast<int>(c.r * 15) * 256 + static_cast<int>(c.g * 15) * 16 +
+                            static_cast<int>(c.b * 15));
+            }
+        distinct = static_cast<int>(seen.size());
+    }
+    EXPECT_GT(distinct, 60) << "the screenshot is not blank";
+    // The judge line between the middle lanes.
+    const int midX = static_cast<int>((anchors[1].x + anchors[2].x) / 2);
+    const int lineY = shot.h() - static_cast<int>(anchors[1].y);
+    const Rgb onLine = shot.At(midX, lineY);
+    EXPECT_GT(onLine.r + onLine.g + onLine.b, 1.2f);
+    // Text in the score band at the top.
+    const int band = shot.h() / 12;
+    EXPECT_GT(shot.Count(0, 0, shot.w(), band, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+              200);
+    // The health bar at the bottom: the player's green and the opponent's red.
+    const int barTop = shot.h() - shot.h() / 10;
+    EXPECT_GT(shot.Count(0, barTop, shot.w(), shot.h(), [](Rgb c) { return c.g > 0.7f && c.r < 0.4f; }), 100);
+    EXPECT_GT(shot.Count(0, barTop, shot.w(), shot.h(), [](Rgb c) { return c.r > 0.8f && c.g < 0.4f; }), 20);
+    // Notes above the receptors, in their lane's colour.
+    int noteHeads = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+        const eng::Color lc = PlayArt::LaneColor(lane);
+        const int x = static_cast<int>(anchors[lane].x);
+        const int yTop = band, yBottom = shot.h() - static_cast<int>(anchors[lane].y) - 80;
+        for (int y = yTop; y < yBottom; y += 2)
+            for (int dx = -20; dx <= 20; dx += 4) {
+                const Rgb c = shot.At(x + dx, y);
+                noteHeads += std::fabs(c.r - lc.r) + std::fabs(c.g - lc.g) + std::fabs(c.b - lc.b) < 0.2f;
+            }
+    }
+    EXPECT_GT(noteHeads, 50);
+}
+
+}  // namespace

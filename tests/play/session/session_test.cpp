@@ -1,0 +1,230 @@
+// The start gate, what each state does in the frame loop, the chart-time switch and the camera
+// turns of the play session.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/input/scripted_input.h"
+#include "engine/tween/tween.h"
+#include "support/play_fixture.h"
+
+namespace {
+
+using play_test::ChartText;
+using play_test::Entry;
+using play_test::kDt;
+using play_test::PlaySession;
+
+// A stage chart and a silent clip: no decoding, the audio is ready one fixed step after Start.
+PlaySession StageSession(std::vector<Entry> entries, float timeMoving = 1.25f,
+                         float clipSeconds = 30.0f, const char* song = "nova-reyes_first-light") {
+    return PlaySession({.songId = song,
+                        .timeMoving = timeMoving,
+                        .stageChart = ChartText(entries),
+                        .stageClipSeconds = clipSeconds});
+}
+
+// ---- Start gate ----
+
+TEST(StartGate, WithoutACutSceneTheAudioStartsPlayOnce) {
+    PlaySession s;  // the tutorial's own audio: decoded, handed over by the next frame
+    GameController& gc = s.gc();
+    ASSERT_FALSE(s.clock().CanStartGame());
+    gc.startGame(1);
+    EXPECT_FALSE(gc.isStarted) << "refused while the audio loads";
+    s.Frame();
+    ASSERT_TRUE(s.clock().CanStartGame());
+    EXPECT_TRUE(gc.isStarted) << "the song clock started play when the audio was ready";
+    ASSERT_TRUE(s.RunUntilPlaying());
+    s.Frames(30);
+    EXPECT_EQ(gc.gameUI->startGameCountCalls, 1) << "one countdown";
+}
+
+TEST(StartGate, ACutSceneThatEndsAfterTheAudioStartsPlayOnce) {
+    PlaySession s;
+    GameController& gc = s.gc();
+    gc.isReady = false;  // a start cut-scene runs
+    s.Frame();
+    ASSERT_TRUE(s.clock().CanStartGame());
+    EXPECT_FALSE(gc.isStarted) << "the audio alone does not start play under a cut-scene";
+    s.Frames(10);
+    gc.OnStartAnimationsDone();
+    EXPECT_TRUE(gc.isReady);
+    EXPECT_TRUE(gc.isStarted);
+    gc.OnStartAnimationsDone();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    s.Frames(30);
+    EXPECT_EQ(gc.gameUI->startGameCountCalls, 1);
+}
+
+TEST(StartGate, ModeTwoDoesNotWaitForTheAudioButWaitsForTheCutScene) {
+    PlaySession s;
+    GameController& gc = s.gc();
+    gc.isReady = false;
+    gc.startGame(2);
+    EXPECT_FALSE(gc.isStarted);
+    gc.isReady = true;
+    gc.startGame(2);
+    EXPECT_TRUE(gc.isStarted);
+    EXPECT_FALSE(s.clock().CanStartGame());
+}
+
+// ---- The frame loop in each state ----
+
+struct StateCase {
+    GameState state;
+    bool moves;
+    bool touches;
+};
+
+TEST(FrameLoop, OnlyPlayingMovesNotesAndOnlyPlayingAndTutorialPauseHandleTouches) {
+    for (const StateCase c : {StateCase{GameState::PLAYING, true, true},
+                              {GameState::PAUSE, false, false},
+                              {GameState::PREPARING, false, false},
+                              {GameState::GAME_OVER, false, false},
+                              {GameState::PRE_GAME_OVER, false, false},
+                              {GameState::PAUSE_TUTORIAL, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        PlaySession s = StageSession({{2.0f, 0}, {20.0f, 1}});
+        GameController& gc = s.gc();
+        ASSERT_TRUE(s.RunUntil([&] { return gc.spawnedCount == 1; }));
+        auto& input = eng::ScriptedInput::Install();
+        int wrongTaps = 0;
+        auto sub = gc.onMissOrWrongTapBox.Subscribe([&](BoxBase*) { ++wrongTaps; });
+
+        gc.gameState = c.state;
+        const float container = gc.boxsContainer->transform().localPosition().y;
+        const float play = gc.playTime;
+        const float noteY = s.Notes().front()->Y();
+        // A press on the judge line in an empty lane is a wrong tap, when touches are handled.
+        const eng::Vec2 tap =
+            gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->transform().position().x,
+                                               gc.JudgeLineY(), 0.0f});
+        input.Down(0, tap);
+        s.Frames(5);
+        EXPECT_EQ(gc.boxsContainer->transform().localPosition().y != container, c.moves);
+        EXPECT_EQ(gc.playTime != play, c.moves);
+        EXPECT_EQ(s.Notes().front()->Y() != noteY, c.moves);
+        EXPECT_EQ(wrongTaps, c.touches ? 1 : 0);
+    }
+}
+
+TEST(FrameLoop, TheLeadInClockMustPassItsThresholdStrictly) {
+    PlaySession s = StageSession({});
+    GameController& gc = s.gc();
+    gc.gameState = GameState::PLAYING;
+    gc.currentTimeMusic = 3.5f;
+    s.Frame(0.5f);
+    EXPECT_EQ(gc.currentTimeMusic, 4.0f);
+    EXPECT_EQ(gc.playTime, 0.0f) << "exactly at the threshold";
+    s.Frame(0.5f);
+    EXPECT_EQ(gc.playTime, 0.5f);
+    EXPECT_FLOAT_EQ(gc.boxsContainer->transform().localPosition().y, -0.5f * gc.boxSpeed());
+}
+
+TEST(FrameLoop, TheEndOfTheSongEndsPlay) {
+    PlaySession s = StageSession({{1.0f, 0}}, 1.25f, 4.0f);
+    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; }, 2000));
+    EXPECT_GT(s.SongPosition(), 3.8f);
+    EXPECT_TRUE(s.gc().gameUI->resultScreenShown);
+    EXPECT_EQ(s.gc().spawnedCount, 1);
+}
+
+// ---- The chart-time switch ----
+
+TEST(ChartTime, FollowsPlayTimeThenTheSongWithoutAJump) {
+    for (float timeMoving : {1.25f, 4.0f, 2.01f}) {
+        SCOPED_TRACE(timeMoving);
+        PlaySession s = StageSession({}, timeMoving);
+        GameController& gc = s.gc();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        float last = gc.chartTime;
+        bool switched = false;
+        for (int i = 0; i < 600; ++i) {
+            s.Frame();
+            if (gc.playTime < gc.timeMoving) {
+                EXPECT_EQ(gc.chartTime, gc.playTime);
+            } else {
+                switched = true;
+                EXPECT_FLOAT_EQ(gc.chartTime, s.SongPosition() + gc.timeMoving);
+            }
+            // The song starts on a frame, so at the switch the step can be shorter, never longer
+            // and never backwards.
+            const float step = gc.chartTime - last;
+            if (gc.playTime < gc.timeMoving + kDt) {
+                EXPECT_GT(step, 0.0f) << "frame " << i;
+                EXPECT_LE(step, kDt + 1e-3f) << "frame " << i;
+            } else {
+                EXPECT_NEAR(step, kDt, 1e-3f) << "frame " << i;
+            }
+            last = gc.chartTime;
+        }
+        EXPECT_TRUE(switched);
+        EXPECT_TRUE(gc.IsSongStarted());
+    }
+}
+
+// ---- Camera turns ----
+
+TEST(CameraFocus, TurnsBetweenTheSingersEveryIntervalWhileNoNoteIsHit) {
+    PlaySession s = StageSession({});
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    gc.focusInterval = 2.0f;
+    gc.focusTimer = 0.0f;
+    Character* my = gc.mapData->myPlayer.Get();
+    Character* op = gc.mapData->opPlayer.Get();
+    std::vector<Character*> turns;
+    std::vector<float> backgroundX;
+    Character* current = gc.focusedCharacter.Get();
+    for (int i = 0; i < 390; ++i) {  // 6.5 s
+        s.Frame();
+        if (gc.focusedCharacter.Get() != current) {
+            current = gc.focusedCharacter.Get();
+            turns.push_back(current);
+        }
+        if (i == 160 || i == 280) backgroundX.push_back(gc.background->transform().position().x);
+    }
+    EXPECT_EQ(turns, (std::vector<Character*>{my, op, my}));
+    // The player stands at x 2 and is seen from 1 unit to its left; the opponent at -2, from
+    // 1 unit to its right; each move takes 0.5 s.
+    ASSERT_EQ(backgroundX.size(), 2u);
+    EXPECT_NEAR(backgroundX[0], -1.0f, 1e-4f);
+    EXPECT_NEAR(backgroundX[1], 1.0f, 1e-4f);
+}
+
+TEST(CameraFocus, AGirlfriendFocusIsFollowedByThePlayer) {
+    PlaySession s = StageSession({});
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    Character* gf = eng::CreateObject("Girlfriend", &gc.mapData->gameObject())->AddComponent<Character>();
+    gc.focusInterval = 1.0f;
+    gc.FocusCharacter(gf);
+    ASSERT_TRUE(s.RunUntil([&] { return gc.focusedCharacter.Get() != gf; }, 120));
+    EXPECT_EQ(gc.focusedCharacter.Get(), gc.mapData->myPlayer.Get());
+}
+
+TEST(CameraFocus, AFocusPointWinsAndNoCharacterCentresAfterStoppingTheMove) {
+    PlaySession s = StageSession({});
+    GameController& gc = s.gc();
+    Character* op = gc.mapData->opPlayer.Get();
+    eng::GameObject* point = eng::CreateObject("focus", &op->gameObject());
+    point->transform().SetLocalPosition({0.5f, 1.5f, 0.0f});
+    op->focusCameraTranform = point->Self();
+    gc.FocusCharacter(op);
+    s.Frames(40);
+    const eng::Vec3 bg = gc.background->transform().position();
+    EXPECT_NEAR(bg.x, 1.5f, 1e-4f) << "the point sits at -1.5";
+    EXPECT_NEAR(bg.y, -1.5f, 1e-4f);
+
+    gc.FocusCharacter(gc.mapData->myPlayer.Get());
+    s.Frames(10);
+    gc.FocusCharacter(nullptr);
+    EXPECT_EQ(gc.focusTimer, 0.0f);
+    EXPECT_FALSE(gc.focusedCharacter);
+    EXPECT_EQ(eng::Tweens::KillTweensOf(gc.background.Get()), 1)
+        << "only the move back to the centre runs";
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The play screen's view, headless: the texts it writes, the pictures it gives the notes and
+// the tap area, where it draws them, and where the lane keys press.
+#include "play/play_view.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/input/lane_keys.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/store/settings.h"
+#include "play/box_base.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/game_ui.h"
+#include "play/health_bar.h"
+#include "play/play_art.h"
+
+namespace {
+
+TEST(OneDecimal, RoundsHalfAwayFromZeroAndDropsATrailingZero) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{1.25f, "1.3"}, {1.0f, "1"},   {2.0f, "2"},    {0.8f, "0.8"},
+                 {0.04f, "0"},   {1.96f, "2"},  {12.34f, "12.3"}, {-0.5f, "-0.5"}};
+    for (const Case& c : cases) EXPECT_EQ(OneDecimal(c.value), c.text) << c.value;
+}
+
+class PlayViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        engine = std::make_unique<eng::Engine>();
+        std::string error;
+        ASSERT_TRUE(StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
+        engine->RunFrames(2);  // built, then started: the stage and the tap area are in place
+        gc = GameController::THIS.Get();
+        view = eng::FindFirstObjectByType<PlayView>();
+        ASSERT_TRUE(gc && view);
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+
+    // A note standing still (play has not begun) this far above the judge line.
+    BoxBase* Spawn(int lane, float above, float lengthWorld = GameConstants::DBSIZE) {
+        // The spawn height is the anchor's plus the speed times (offsets + start time).
+        const float anchorY = gc->defaulBoxPos.front()->transform().localPosition().y;
+        const float y = gc->JudgeLineY() + above;
+        const float t = (y - anchorY) / gc->boxSpeed() - GameConstants::DTPMUSIC - GameConstants::DTCDEF;
+        gc->SpawnNote(t, 1, 1.0f, lengthWorld, true, lane, 0, true);
+        BoxBase* newest = nullptr;
+        for (ObjectPool* pool : {&gc->boxSquarePool, &gc->boxSquareLongPool})
+            for (const auto& ref : pool->activeObjects())
+                if (BoxBase* b = ref.Get() ? ref->GetComponent<BoxBase>() : nullptr)
+                    if (!newest || b->rules.boxID > newest->rules.boxID) newest = b;
+        return newest;
+    }
+
+    const eng::DrawCommand* CommandOf(const eng::DrawList& list,
+                                      const std::shared_ptr<const eng::Sprite>& sprite) {
+        for (const auto& c : list.commands())
+            if (c.sprite == sprite) return &c;
+        return nullptr;
+    }
+
+    std::unique_ptr<eng::Engine> engine;
+    GameController* gc = nullptr;
+    PlayView* view = nullptr;
+};
+
+TEST_F(PlayViewTest, TheScoreLineShowsTheSongAndTheTallies) {
+    EXPECT_EQ(view->ScoreLine(),
+              "Nova Reyes | First Light | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%");
+    EXPECT_EQ(view->scoreText->text, view->ScoreLine());
+    gc->judge().score = 1234;
+    gc->judge().missCount = 2;
+    engine->Frame(1.0f / 60);
+    EXPECT_NE(view->scoreText->text.find("Score:1.234 | Misses:2"), std::string::npos)
+        << view->scoreText->text;
+}
+
+TEST_F(PlayViewTest, LaneAnchorsAreTheTapAreaLanesOnTheScreenAndTheKeysUseThem) {
+    eng::Camera* cam = gc->mainCamera.Get();
+    const float lineY = cam->WorldToScreenPoint({0, gc->JudgeLineY(), 0}).y;
+    float lastX = -1;
+    for (int lane = 0; lane < 4; ++lane) {
+        const auto at = view->LaneAnchorOnScreen(lane);
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->y, lineY, 1e-3f);
+        EXPECT_GT(at->x, lastX);
+        lastX = at->x;
+        // The world point under the anchor is in the lane's column.
+        const float worldX = cam->ScreenToWorldPoint(*at).x;
+        EXPECT_NEAR(worldX, gc->defaulBoxPos[lane]->transform().position().x, 1e-3f);
+    }
+    EXPECT_FALSE(view->LaneAnchorOnScreen(4));
+    EXPECT_FALSE(view->LaneAnchorOnScreen(-1));
+    EXPECT_TRUE(eng::LaneKeys::HasAnchorProvider());
+    engine.reset();
+    EXPECT_FALSE(eng::LaneKeys::HasAnchorProvider());
+}
+
+TEST_F(PlayViewTest, NotesDrawInTheirLanesPicturesWithLongBodiesReachingUp) {
+    const PlayArt& art = PlayArt::Get();
+    BoxBase* tap = Spawn(1, 3.0f);
+    BoxBase* hold = Spawn(3, 1.0f, 4.0f);
+    ASSERT_TRUE(tap && hold);
+    ASSERT_TRUE(hold->gameObject().GetComponent<BoxBase>()->rules.sizeY >= 2.8f);
+    eng::DrawList list;
+    list.Build();
+    const eng::DrawCommand* head = CommandOf(list, art.noteHead[1]);
+    const eng::DrawCommand* longHead = CommandOf(list, art.noteHead[3]);
+    const eng::DrawCommand* body = CommandOf(list, art.noteBody[3]);
+    const eng::DrawCommand* cap = CommandOf(list, art.noteEnd[3]);
+    ASSERT_TRUE(head && longHead && body && cap);
+    eng::Camera* cam = gc->mainCamera.Get();
+    const float ppu = static_cast<float>(cam->pixelHeight) / (2 * cam->orthographicSize);
+    const float h = static_cast<float>(cam->pixelHeight);
+    // Heads are the note size, centred on their note.
+    for (const auto& [cmd, box] : {std::pair{head, tap}, std::pair{longHead, hold}}) {
+        const eng::Vec2 at = cam->WorldToScreenPoint(box->transform().position());
+        EXPECT_NEAR(cmd->dst.w, GameConstants::DBSIZE * ppu, 0.5f);
+        EXPECT_NEAR(cmd->dst.x + cmd->dst.w / 2, at.x, 0.5f);
+        EXPECT_NEAR(cmd->dst.y + cmd->dst.h / 2, h - at.y, 0.5f);
+    }
+    // The body runs from the head up the note's length; the cap rounds it off above.
+    const float headY = h - cam->WorldToScreenPoint(hold->transform().position()).y;
+    EXPECT_NEAR(body->dst.y + body->dst.h, headY, 0.5f);
+    EXPECT_NEAR(body->dst.h, 4.0f * ppu, 0.5f);
+    EXPECT_NEAR(cap->dst.y + cap->dst.h, body->dst.y, 0.5f);
+    EXPECT_TRUE(cap->flipY);
+    // Heads over bodies, bodies over the receptors.
+    const auto index = [&](const eng::DrawCommand* c) { return c - list.commands().data(); };
+    EXPECT_LT(index(body), index(longHead));
+    EXPECT_LT(index(CommandOf(list, art.receptor[3])), index(body));
+}
+
+TEST_F(PlayViewTest, TheTapAreaShowsAReceptorPerLaneAndTheJudgeLine) {
+    const PlayArt& art = PlayArt::Get();
+    eng::DrawList list;
+    list.Build();
+    eng::Camera* cam = gc->mainCamera.Get();
+    const float lineTop = static_cast<float>(cam->pixelHeight) -
+                          cam->WorldToScreenPoint({0, gc->JudgeLineY(), 0}).y;
+    for (int lane = 0; lane < 4; ++lane) {
+        const eng::DrawCommand* r = CommandOf(list, art.receptor[lane]);
+        ASSERT_TRUE(r) << lane;
+        EXPECT_NEAR(r->dst.y + r->dst.h / 2, lineTop, 0.5f);
+        EXPECT_NEAR(r->dst.x + r->dst.w / 2, view->LaneAnchorOnScreen(lane)->x, 0.5f);
+    }
+    const eng::DrawCommand* line = CommandOf(list, art.white);
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->dst.y + line->dst.h / 2, lineTop, 0.5f);
+    EXPECT_GE(line->dst.w, static_cast<float>(cam->pixelWidth) - 1);
+}
+
+TEST_F(PlayViewTest, TheHealthBarFollowsTheHealth) {
+    HealthBar* bar = gc->healthBar.Get();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(view->healthText->text, "15");
+    bar->Decrease(2);  // 15 - 4
+    engine->RunFrames(40);  // past the bar's half-second tween
+    EXPECT_EQ(view->healthText->text, "11");
+    EXPECT_NEAR(view->healthFill->fillAmount, 19.0f / 30.0f, 1e-4f);
+    EXPECT_EQ(view->healthFill->type, eng::ImageType::Filled);
+}
+
+TEST_F(PlayViewTest, AJudgementPopsUpWithItsComboAndFades) {
+    EXPECT_FALSE(view->popup->activeSelf());
+    gc->PlayEffectByState(HitState::GOOD, "x3");
+    engine->RunFrames(12);
+    EXPECT_TRUE(view->popup->activeSelf());
+    EXPECT_EQ(view->judgementText->text, "GOOD");
+    EXPECT_EQ(view->comboText->text, "x3");
+    engine->RunFrames(90);
+    EXPECT_FALSE(view->popup->activeSelf());
+}
+
+TEST_F(PlayViewTest, TheResultShowsOnceTheSongHasEnded) {
+    EXPECT_EQ(view->ResultLine(), "");
+    EXPECT_FALSE(view->resultPanel->activeSelf());
+    gc->judge().score = 20;
+    gc->gameUI->ShowResultScreen();
+    engine->Frame(1.0f / 60);
+    EXPECT_TRUE(view->resultPanel->activeSelf());
+    EXPECT_EQ(view->resultText->text.rfind("SONG CLEARED", 0), 0u);
+    EXPECT_NE(view->resultText->text.find("Score 20"), std::string::npos);
+}
+
+}  // namespace
