@@ -32,7 +32,9 @@ public:
     // and returns the real time since the previous call, at most kMaxFrameTime (the first call
     // gives one display frame).
     float NextFrameTime();
-    static constexpr float kMaxFrameTime = 0.1f;
+    // The music keeps playing through a hitch, and notes move by frame time: a low cap would
+    // leave them behind the song after every stall. Only a stall longer than this loses time.
+    static constexpr float kMaxFrameTime = 0.25f;
 
     SdlRenderer* renderer() const { return renderer_; }
     bool hasAudio() const { return hasAudio_; }
