@@ -8,6 +8,7 @@
 
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/time/time.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kFallbackBpm = 120;
 constexpr float kSongPositionBeatSwitch = 0.1f;
-
-std::string FloatText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 }  // namespace
 
@@ -35,8 +30,10 @@ void MusicController::Init(std::shared_ptr<const Song> song,
     if (song) song->LogInfo();
     currentSong_ = std::move(song);
     gameController_ = std::move(gameController);
-    if (currentSong_) BuildLevelData(*currentSong_, difficulty);
-    else levelData_ = ChartData();
+    if (currentSong_)
+        BuildLevelData(*currentSong_, difficulty);
+    else
+        levelData_ = ChartData();
     resetData();
 
     int tempo = levelData_.bpm;
@@ -61,7 +58,7 @@ void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty)
 }
 
 void MusicController::LoadMusic(std::shared_ptr<const Song> song) {
-    eng::LogInfo("StartLoadMusic :: " + FloatText(eng::Time::time()));
+    eng::LogInfo("StartLoadMusic :: " + StringUtils::ToText(eng::Time::time()));
     MusicPlayer* p = player();
     if (!p) {
         eng::LogError("MusicController: no song player");
@@ -84,13 +81,15 @@ void MusicController::OnSongAudioLoaded() {
     MusicPlayer* p = player();
     totalTime_ = p ? p->GetLength() : 0.0f;
     eng::LogInfo("SongAudioLoadFinished");
-    eng::LogInfo("totalTime :: " + FloatText(totalTime_));
+    eng::LogInfo("totalTime :: " + StringUtils::ToText(totalTime_));
     if (PlaySessionHooks* session = gameController_.Get()) session->startGame(1);
     audioBeatCount_ = 0;
     levelBeatCount_ = 0;
 }
 
-void MusicController::OnSongAudioLoadError() { eng::LogError("SongAudioLoadError"); }
+void MusicController::OnSongAudioLoadError() {
+    eng::LogError("SongAudioLoadError");
+}
 
 void MusicController::PlayMusic() {
     if (MusicPlayer* p = player()) p->Play();
@@ -131,8 +130,8 @@ void MusicController::Update() {
     }
 }
 
-NoteGroup* MusicController::NextGroup(int& segmentIndex, int& noteIndex,
-                                      bool NoteTiming::*taken, float time) {
+NoteGroup* MusicController::NextGroup(int& segmentIndex, int& noteIndex, bool NoteTiming::*taken,
+                                      float time) {
     auto& segments = levelData_.segments;
     while (segmentIndex < static_cast<int>(segments.size())) {
         auto& groups = segments[static_cast<size_t>(segmentIndex)].notes;
@@ -211,8 +210,10 @@ int MusicController::resetDataForRevival(float time) {
     resetData();
     int count = 0;
     for (float a = 0.0f; a <= time;) {
-        if (NoteGroup* g = getNextNotes(false, a)) count += static_cast<int>(g->size());
-        else if (currentSegmentIndex_ >= static_cast<int>(levelData_.segments.size())) break;
+        if (NoteGroup* g = getNextNotes(false, a))
+            count += static_cast<int>(g->size());
+        else if (currentSegmentIndex_ >= static_cast<int>(levelData_.segments.size()))
+            break;
         const float next = a + kRevivalStep;
         if (next == a) break;  // too far out for the step to move a float
         a = next;

@@ -1,7 +1,10 @@
 #include "core/string_utils.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,19 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include <utf8proc.h>
-
 namespace {
 
 // Lower-case letters with a diacritic and their base letters; upper case follows from these.
 constexpr std::pair<std::u32string_view, char> kVietnameseLetters[] = {
-    {U"áàảãạâấầẩẫậăắằẳẵặ", 'a'},
-    {U"đ", 'd'},
-    {U"éèẻẽẹêếềểễệ", 'e'},
-    {U"íìỉĩị", 'i'},
-    {U"óòỏõọôốồổỗộơớờởỡợ", 'o'},
-    {U"úùủũụưứừửữự", 'u'},
-    {U"ýỳỷỹỵ", 'y'},
+    {U"áàảãạâấầẩẫậăắằẳẵặ", 'a'}, {U"đ", 'd'},           {U"éèẻẽẹêếềểễệ", 'e'}, {U"íìỉĩị", 'i'},
+    {U"óòỏõọôốồổỗộơớờởỡợ", 'o'}, {U"úùủũụưứừửữự", 'u'}, {U"ýỳỷỹỵ", 'y'},
 };
 
 // Sorted (code point, replacement) pairs: the 67 letters and their 67 upper-case forms.
@@ -31,8 +27,9 @@ const std::vector<std::pair<char32_t, char>>& LetterTable() {
         for (const auto& [letters, base] : kVietnameseLetters) {
             for (char32_t c : letters) {
                 t.emplace_back(c, base);
-                t.emplace_back(static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c))),
-                               static_cast<char>(base - 'a' + 'A'));
+                t.emplace_back(
+                    static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c))),
+                    static_cast<char>(base - 'a' + 'A'));
             }
         }
         std::sort(t.begin(), t.end());
@@ -69,12 +66,16 @@ std::string MapCodePoints(std::string_view text, F&& f) {
     return out;
 }
 
-bool IsCombiningDiacritic(utf8proc_int32_t cp) { return cp >= 0x0300 && cp <= 0x036F; }
+bool IsCombiningDiacritic(utf8proc_int32_t cp) {
+    return cp >= 0x0300 && cp <= 0x036F;
+}
 
 void AppendStripped(std::string& out, utf8proc_int32_t cp) {
     if (IsCombiningDiacritic(cp)) return;
-    if (cp == 0x0111) cp = 'd';
-    else if (cp == 0x0110) cp = 'D';
+    if (cp == 0x0111)
+        cp = 'd';
+    else if (cp == 0x0110)
+        cp = 'D';
     AppendUtf8(out, cp);
 }
 
@@ -111,11 +112,13 @@ std::string StringUtils::ConvertStringToUnUnicode(std::string_view text) {
 
 std::string StringUtils::convertToUnSign3(std::string_view text) {
     utf8proc_uint8_t* decomposed = nullptr;
-    utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                      static_cast<utf8proc_ssize_t>(text.size()), &decomposed,
-                                      static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
+    utf8proc_ssize_t n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                     static_cast<utf8proc_ssize_t>(text.size()), &decomposed,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
     if (n >= 0) {
-        std::string_view nfd(reinterpret_cast<const char*>(decomposed), static_cast<std::size_t>(n));
+        std::string_view nfd(reinterpret_cast<const char*>(decomposed),
+                             static_cast<std::size_t>(n));
         std::string out = MapCodePoints(nfd, AppendStripped);
         std::free(decomposed);
         return out;
@@ -131,4 +134,14 @@ std::string StringUtils::convertToUnSign3(std::string_view text) {
         }
         for (utf8proc_ssize_t i = 0; i < count; ++i) AppendStripped(out, parts[i]);
     });
+}
+
+std::string StringUtils::ToText(int n) {
+    char buf[16];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+std::string StringUtils::ToText(float v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }

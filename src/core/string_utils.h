@@ -15,4 +15,9 @@ public:
 
     // Canonical decomposition, combining marks U+0300..U+036F removed, then đ -> d, Đ -> D.
     static std::string convertToUnSign3(std::string_view text);
+
+    // Plain decimal, independent of the locale; a float in the shortest form that reads back
+    // the same (0.1f -> "0.1").
+    static std::string ToText(int n);
+    static std::string ToText(float v);
 };

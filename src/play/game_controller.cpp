@@ -10,30 +10,15 @@
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/player_keys.h"
+#include "core/string_utils.h"
 #include "engine/input/input.h"
-#include "engine/store/settings.h"
 #include "engine/platform/debug_flag.h"
 #include "engine/platform/log.h"
+#include "engine/store/settings.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "play/box_base.h"
 #include "play/health_bar.h"
-
-namespace {
-
-std::string Num(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string Num(int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 // ---- Creation and scene start ----
 
@@ -78,7 +63,9 @@ void GameController::initGame(std::shared_ptr<const Song> song) {
     if (songID == core::kTutorialSongId) AddTutorial();
 }
 
-LevelController* GameController::Levels() const { return LevelController::ins.Get(); }
+LevelController* GameController::Levels() const {
+    return LevelController::ins.Get();
+}
 
 Character* GameController::MyPlayer() const {
     MapData* stage = mapData.Get();
@@ -117,14 +104,17 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
         focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
                                           static_cast<float>(mc->bpm)
                                     : INFINITY;
-        eng::LogInfo(" time change focus num " + Num(focusInterval) + " + bpm " + Num(mc->bpm) + " ");
+        eng::LogInfo(" time change focus num " + StringUtils::ToText(focusInterval) + " + bpm " +
+                     StringUtils::ToText(mc->bpm) + " ");
     }
 
     _Replay();
 
     if (levels && levels->isSwapCharacter) {
-        if (stage && song->IsSide2Unlocked()) stage->SwapCharacter();
-        else levels->isSwapCharacter = false;
+        if (stage && song->IsSide2Unlocked())
+            stage->SwapCharacter();
+        else
+            levels->isSwapCharacter = false;
     }
 
     if (stage) {
@@ -192,7 +182,7 @@ void GameController::ScaleToCamera(float oldSize, float newSize) {
 void GameController::MeasureDistanceMoving() {
     eng::GameObject* anchor = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
     distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - JudgeLineY();
-    eng::LogInfo("distanceMoving :: " + Num(distanceMoving));
+    eng::LogInfo("distanceMoving :: " + StringUtils::ToText(distanceMoving));
 }
 
 float GameController::JudgeLineY() const {
@@ -272,8 +262,10 @@ void GameController::Update() {
             chartTime = playTime < timeMoving ? playTime
                                               : (mc ? mc->GetCurrentTimePlay() : 0.0f) + timeMoving;
             LevelController* levels = Levels();
-            if (levels && levels->customSongData) GenerateOnsetNotes();
-            else GenerateChartNotes();
+            if (levels && levels->customSongData)
+                GenerateOnsetNotes();
+            else
+                GenerateChartNotes();
             if (eng::GameObject* box = boxsContainer.Get()) {
                 eng::Vec3 p = box->transform().localPosition();
                 p.y -= boxSpeed_ * dt;
@@ -295,8 +287,10 @@ void GameController::Update() {
 
 void GameController::HandleDebugKeys() {
     if (eng::Input::GetKeyDown(eng::Key::P)) {
-        if (gameState == GameState::PLAYING) PauseGame();
-        else if (gameState == GameState::PAUSE) ResumeGame();
+        if (gameState == GameState::PLAYING)
+            PauseGame();
+        else if (gameState == GameState::PAUSE)
+            ResumeGame();
     }
     if (eng::Input::GetKeyDown(eng::Key::N) || eng::Input::GetKeyDown(eng::Key::RightArrow)) {
         StartLoadNextLevel();

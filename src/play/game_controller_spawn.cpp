@@ -8,21 +8,11 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/player_keys.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/store/settings.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
-
-namespace {
-
-template <class T>
-std::string Num(T v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 void GameController::GenerateChartNotes() {
     MusicController* mc = musicController.Get();
@@ -34,21 +24,23 @@ void GameController::GenerateChartNotes() {
     LevelController* levels = Levels();
     const bool swapped = levels && levels->isSwapCharacter;
     MapData* stage = mapData.Get();
-    const bool showOpponentNotes = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0 &&
-                                   (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
+    const bool showOpponentNotes =
+        eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0 &&
+        (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
 
     for (size_t i = 0; i < group->size(); ++i) {
         ChartSection& section = (*group)[i];
         const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
         int noteId = section.note_id;
         if (stage && stage->noteMappingData) noteId = stage->noteMappingData->GetMappingId(noteId);
-        if (section.mustHitSection && noteId > 3) eng::LogError("Anim index error " + Num(noteId));
+        if (section.mustHitSection && noteId > 3)
+            eng::LogError("Anim index error " + StringUtils::ToText(noteId));
         if (noteId < 0) {
-            eng::LogError("Anim index error " + Num(noteId));
+            eng::LogError("Anim index error " + StringUtils::ToText(noteId));
             noteId = 0;
         }
         if (section.notes.empty())
-            eng::LogWarning("A chart section at " + Num(section.start_time) +
+            eng::LogWarning("A chart section at " + StringUtils::ToText(section.start_time) +
                             " s has no note records; its note is spawned all the same");
         else
             section.notes.front().startTime = section.start_time;
@@ -83,9 +75,10 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
         return;
     }
     eng::GameObject* anchor0 = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
-    const float spawnY = (anchor0 ? anchor0->transform().localPosition().y : 0.0f) +
-                         boxSpeed_ * (playTime - chartTime + GameConstants::DTPMUSIC +
-                                      GameConstants::DTCDEF + timeNoteDelayMs_ / 1000.0f + startTime);
+    const float spawnY =
+        (anchor0 ? anchor0->transform().localPosition().y : 0.0f) +
+        boxSpeed_ * (playTime - chartTime + GameConstants::DTPMUSIC + GameConstants::DTCDEF +
+                     timeNoteDelayMs_ / 1000.0f + startTime);
 
     eng::Vec3 lanePos;
     const int lane = GetLanePosition(noteId, &lanePos);
@@ -133,9 +126,9 @@ eng::GameObject* GameController::GetNoteObject(float lengthWorld) {
 int GameController::GetLanePosition(int noteId, eng::Vec3* position) const {
     int lane = noteId % 4;
     if (lane < 0) lane = 0;
-    eng::GameObject* anchor =
-        lane < static_cast<int>(defaulBoxPos.size()) ? defaulBoxPos[static_cast<size_t>(lane)].Get()
-                                                     : nullptr;
+    eng::GameObject* anchor = lane < static_cast<int>(defaulBoxPos.size())
+                                  ? defaulBoxPos[static_cast<size_t>(lane)].Get()
+                                  : nullptr;
     if (position) *position = anchor ? anchor->transform().localPosition() : eng::Vec3{};
     return lane;
 }
@@ -156,8 +149,10 @@ void GameController::ResetNotes(bool destroy) {
                 if (BoxBase* box = obj->GetComponent<BoxBase>()) box->ClearLinks();
     }
     for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool, &boxNumPool}) {
-        if (destroy) pool->DestroyAll();
-        else pool->ReleaseAll();
+        if (destroy)
+            pool->DestroyAll();
+        else
+            pool->ReleaseAll();
     }
     lastSpawnedBox_.Reset();
     lastSpawnedBoxID_ = 0;

@@ -7,6 +7,7 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "play/game_controller.h"
@@ -15,12 +16,6 @@ namespace {
 
 // playTime is a float sum of frame times; this much short of the lead-in's end still counts.
 constexpr float kLeadInSlack = 1.0e-4f;
-
-std::string Num(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 MusicPlayer* PlayerOf(MusicController* mc) {
     if (!mc) return nullptr;
@@ -39,8 +34,10 @@ void GameController::StartCountdown(bool isResume) {
 
 eng::Routine GameController::CountdownRoutine(bool isResume) {
     co_await eng::EndOfFrame();
-    if (isResume) WaitAndPlay(3.0f, true);
-    else WaitAndPlay(std::fabs(3.0f - timeMoving), false);
+    if (isResume)
+        WaitAndPlay(3.0f, true);
+    else
+        WaitAndPlay(std::fabs(3.0f - timeMoving), false);
     if (GameUI* ui = gameUI.Get()) ui->StartGameCount();
 }
 
@@ -56,8 +53,10 @@ eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
     if (isResume) {
         // A pause during the lead-in: the song has not started yet, and starts once the notes
         // have travelled the rest of the lead-in, as it would have without the pause.
-        if (leadInPending_) co_await PlayWhenLeadInDone();
-        else PlaySong();
+        if (leadInPending_)
+            co_await PlayWhenLeadInDone();
+        else
+            PlaySong();
         co_return;
     }
     currentTimeMusic = static_cast<float>(timeWaitBeforStart);
@@ -97,8 +96,10 @@ void GameController::ResumeGame() {
     if (gameState != GameState::PAUSE) return;
     gameState = GameState::PREPARING;
     pausedByApp_ = false;
-    if (isStarted) StartCountdown(playTime > 0.0f);
-    else startGame(1);
+    if (isStarted)
+        StartCountdown(playTime > 0.0f);
+    else
+        startGame(1);
     if (GameConstants::ISBINGAME < 1) ShowBanner(false);
 }
 
@@ -141,9 +142,10 @@ void GameController::ChangeSpeed(float speed) {
     const float multiple =
         song_ ? song_->GetSpeedMultiple(levels ? levels->gameDifficultMode : DifficultMode::normal)
               : 1.0f;
-    eng::LogInfo("speed change :: " + Num(speed) + " - timeMoving :: " + Num(timeMoving) +
-                 " - distanceMoving :: " + Num(distanceMoving) + "--- speed multiple : " +
-                 Num(multiple));
+    eng::LogInfo("speed change :: " + StringUtils::ToText(speed) +
+                 " - timeMoving :: " + StringUtils::ToText(timeMoving) +
+                 " - distanceMoving :: " + StringUtils::ToText(distanceMoving) +
+                 "--- speed multiple : " + StringUtils::ToText(multiple));
 }
 
 void GameController::resetSpeed() {
@@ -167,4 +169,6 @@ float GameController::GetTrueSpeed() const {
     return GameConstants::DBSPEED + (mc ? mc->levelData().speedOffset : 0.0f);
 }
 
-float GameController::GetSpeedRate() const { return boxSpeed_ / GameConstants::DBSPEED; }
+float GameController::GetSpeedRate() const {
+    return boxSpeed_ / GameConstants::DBSPEED;
+}

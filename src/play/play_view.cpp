@@ -31,25 +31,20 @@ using eng::Vec3;
 
 // Draw order of the world: backdrop, lane strips, receptors, the judge line through them,
 // glows, bodies, heads.
-enum Order { kBackdrop = -100, kStrip = -50, kReceptor = 0, kJudgeLine = 1, kGlow = 2,
-             kBody = 5, kHead = 10 };
+enum Order {
+    kBackdrop = -100,
+    kStrip = -50,
+    kReceptor = 0,
+    kJudgeLine = 1,
+    kGlow = 2,
+    kBody = 5,
+    kHead = 10
+};
 
 constexpr float kBodyWidth = 0.55f;
 constexpr float kLaneWidth = 1.5f;
 // Half a lane: a finger further than this from every lane lights none.
 constexpr float kLaneReach = 0.8f;
-
-std::string Num(int v) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string Num(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 eng::SpriteRenderer* Sprite(eng::GameObject* g, const PlayArt::SpritePtr& s, Vec2 size, int order,
                             Color color = {1, 1, 1, 1}) {
@@ -167,10 +162,14 @@ eng::Prefab DressTapArea(eng::Prefab make) {
 
 Color WordColor(HitState s) {
     switch (s) {
-        case HitState::PERFECT: return {1.0f, 0.86f, 0.3f, 1};
-        case HitState::GOOD: return {0.45f, 0.95f, 0.5f, 1};
-        case HitState::COOL: return {0.4f, 0.85f, 1.0f, 1};
-        case HitState::BAD: return {0.9f, 0.5f, 0.5f, 1};
+        case HitState::PERFECT:
+            return {1.0f, 0.86f, 0.3f, 1};
+        case HitState::GOOD:
+            return {0.45f, 0.95f, 0.5f, 1};
+        case HitState::COOL:
+            return {0.4f, 0.85f, 1.0f, 1};
+        case HitState::BAD:
+            return {0.9f, 0.5f, 0.5f, 1};
     }
     return {1, 1, 1, 1};
 }
@@ -194,7 +193,9 @@ void PlayView::Start() {
     });
 }
 
-void PlayView::OnDestroy() { eng::LaneKeys::ClearAnchorProvider(); }
+void PlayView::OnDestroy() {
+    eng::LaneKeys::ClearAnchorProvider();
+}
 
 std::optional<Vec2> PlayView::LaneAnchorOnScreen(int lane) const {
     GameController* gc = controller.Get();
@@ -204,7 +205,8 @@ std::optional<Vec2> PlayView::LaneAnchorOnScreen(int lane) const {
     if (!cam || !tap) return std::nullopt;
     Vec3 at{0, tap->transform().position().y, 0};
     const auto& kids = tap->children();
-    if (static_cast<size_t>(lane) < kids.size() && kids[static_cast<size_t>(lane)]->name() == "lane")
+    if (static_cast<size_t>(lane) < kids.size() &&
+        kids[static_cast<size_t>(lane)]->name() == "lane")
         at.x = kids[static_cast<size_t>(lane)]->transform().position().x;
     else if (static_cast<size_t>(lane) < gc->defaulBoxPos.size() && gc->defaulBoxPos[lane])
         at.x = gc->defaulBoxPos[lane]->transform().position().x;
@@ -220,9 +222,10 @@ std::string PlayView::ScoreLine() const {
     std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
     const int total = (levels ? levels->currentScore : 0) + gc->score();
     return (song ? song->singer : std::string()) + " | " + (song ? song->songName : std::string()) +
-           " | Speed:x" + OneDecimal(gc->GetSpeedRate()) + "\n Score:" +
-           StringUtils::getNumberDot(total) + " | Misses:" + Num(gc->missCount()) +
-           " | Accuracy:" + Num(gc->GetAccuracy()) + "%";
+           " | Speed:x" + OneDecimal(gc->GetSpeedRate()) +
+           "\n Score:" + StringUtils::getNumberDot(total) +
+           " | Misses:" + StringUtils::ToText(gc->missCount()) +
+           " | Accuracy:" + StringUtils::ToText(gc->GetAccuracy()) + "%";
 }
 
 std::string PlayView::ResultLine() const {
@@ -231,9 +234,10 @@ std::string PlayView::ResultLine() const {
     if (!ui || (!ui->resultScreenShown && !ui->replayScreenShown)) return "";
     const float acc = std::round(gc->GetAccuracy() * 100.0f) / 100.0f;
     return std::string(ui->resultScreenShown ? "SONG CLEARED" : "OUT OF HEALTH") + "\n\nScore " +
-           StringUtils::getNumberDot(gc->score()) + "\nPerfect " + Num(gc->perfectCount()) + " / " +
-           Num(gc->judgedCount()) + "\nMisses " + Num(gc->missCount()) + "\nAccuracy " + Num(acc) +
-           "%";
+           StringUtils::getNumberDot(gc->score()) + "\nPerfect " +
+           StringUtils::ToText(gc->perfectCount()) + " / " +
+           StringUtils::ToText(gc->judgedCount()) + "\nMisses " +
+           StringUtils::ToText(gc->missCount()) + "\nAccuracy " + StringUtils::ToText(acc) + "%";
 }
 
 void PlayView::LateUpdate() {
@@ -280,7 +284,7 @@ void PlayView::SyncHealth() {
         }
     if (eng::Text* t = healthText.Get(); t && bar->health() != shown_.health) {
         shown_.health = bar->health();
-        t->text = bar->txtHealth.empty() ? Num(bar->health()) : bar->txtHealth;
+        t->text = bar->txtHealth.empty() ? StringUtils::ToText(bar->health()) : bar->txtHealth;
     }
 }
 
@@ -292,9 +296,12 @@ void PlayView::SyncPopup() {
     root->SetActive(word != nullptr);
     if (!word) return;
     HitState state = HitState::BAD;
-    if (word == fx->gTextPerfect.Get()) state = HitState::PERFECT;
-    else if (word == fx->gTextGood.Get()) state = HitState::GOOD;
-    else if (word == fx->gTextCool.Get()) state = HitState::COOL;
+    if (word == fx->gTextPerfect.Get())
+        state = HitState::PERFECT;
+    else if (word == fx->gTextGood.Get())
+        state = HitState::GOOD;
+    else if (word == fx->gTextCool.Get())
+        state = HitState::COOL;
     Color c = WordColor(state);
     c.a = eng::Clamp01(fx->mainTextColor.a);
     static const char* words[] = {"PERFECT", "GOOD", "COOL", "BAD"};
@@ -322,10 +329,12 @@ void PlayView::SyncLanes() {
     const auto& kids = tap->children();
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch touch = eng::Input::GetTouch(i);
-        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled) continue;
+        if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled)
+            continue;
         const float x = cam->ScreenToWorldPoint(touch.position).x;
         for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane)
-            if (std::fabs(kids[lane]->transform().position().x - x) < kLaneReach) pressed[lane] = true;
+            if (std::fabs(kids[lane]->transform().position().x - x) < kLaneReach)
+                pressed[lane] = true;
     }
     const float dt = eng::Time::unscaledDeltaTime();
     for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane) {
@@ -347,7 +356,8 @@ void PlayView::SyncLanes() {
             receptor->color = {eng::Lerp(1.0f, 0.6f + lc.r * 0.6f, k),
                                eng::Lerp(1.0f, 0.6f + lc.g * 0.6f, k),
                                eng::Lerp(1.0f, 0.6f + lc.b * 0.6f, k), 1};
-            anchor->transform().SetLocalScale(pressed[lane] ? Vec3{0.92f, 0.92f, 1} : Vec3{1, 1, 1});
+            anchor->transform().SetLocalScale(pressed[lane] ? Vec3{0.92f, 0.92f, 1}
+                                                            : Vec3{1, 1, 1});
         }
     }
 }
@@ -441,7 +451,8 @@ void AttachPlayView() {
     Rect(pop, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {420, 110});
     eng::GameObject* word = eng::CreateObject("Word", pop);
     Rect(word, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    view->judgementText = Label(word, 46, eng::TextAnchor::MiddleCenter, true, 3)->Self<eng::Text>();
+    view->judgementText =
+        Label(word, 46, eng::TextAnchor::MiddleCenter, true, 3)->Self<eng::Text>();
     eng::GameObject* combo = eng::CreateObject("Combo", pop);
     Rect(combo, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     view->comboText = Label(combo, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
@@ -453,7 +464,8 @@ void AttachPlayView() {
     result->AddComponent<eng::Image>()->color = {0.04f, 0.03f, 0.1f, 0.85f};
     eng::GameObject* resultLabel = eng::CreateObject("Text", result);
     Rect(resultLabel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, -30});
-    view->resultText = Label(resultLabel, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
+    view->resultText =
+        Label(resultLabel, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
     result->SetActive(false);
     view->resultPanel = result->Self();
 }

@@ -207,28 +207,25 @@ bool Mixer::MixClip(const AudioClip& clip, double& pos, float pitch, float gain,
     if (n == 0) return false;
     const double end = static_cast<double>(n);
     const double step = static_cast<double>(pitch) * clip.sampleRate() / sampleRate();
+    // Past the end a looping source wraps; any other stops, held at its length.
+    auto inClip = [&] {
+        if (pos < end) return true;
+        if (!loop) {
+            pos = end;
+            return false;
+        }
+        pos = std::fmod(pos, end);
+        return true;
+    };
     if (gain <= 0.0f) {  // silent: only the position moves
         pos += step * frames;
-        if (pos >= end) {
-            if (!loop) {
-                pos = end;
-                return false;
-            }
-            pos = std::fmod(pos, end);
-        }
-        return true;
+        return inClip();
     }
     const int ch = clip.channels();
     const float* s = clip.samples().data();
     const int right = ch > 1 ? 1 : 0;
     for (int i = 0; i < frames; ++i) {
-        if (pos >= end) {
-            if (!loop) {
-                pos = end;
-                return false;
-            }
-            pos = std::fmod(pos, end);
-        }
+        if (!inClip()) return false;
         const int64_t a = static_cast<int64_t>(pos);
         int64_t b = a + 1;
         if (b >= n) b = loop ? 0 : a;
@@ -239,14 +236,7 @@ bool Mixer::MixClip(const AudioClip& clip, double& pos, float pitch, float gain,
         out[2 * i + 1] += gain * (fa[right] + (fb[right] - fa[right]) * t);
         pos += step;
     }
-    if (pos >= end) {
-        if (!loop) {
-            pos = end;
-            return false;
-        }
-        pos = std::fmod(pos, end);
-    }
-    return true;
+    return inClip();
 }
 
 void Mixer::Render(float* out, int frames) {

@@ -10,25 +10,16 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/log.h"
+#include "support/touch_list.h"
 
 using eng::Input;
 using eng::Key;
 using eng::TouchPhase;
+using test_support::Touches;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-// "id:phase" for every touch of the frame, in order.
-std::vector<std::string> Touches() {
-    static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};
-    std::vector<std::string> out;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        const eng::Touch t = Input::GetTouch(i);
-        out.push_back(std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)]);
-    }
-    return out;
-}
 
 class Inputs : public ::testing::Test {
 protected:

@@ -13,25 +13,17 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
+#include "support/touch_list.h"
 
 using eng::Input;
 using eng::Key;
 using eng::LaneKeys;
 using eng::Vec2;
+using test_support::Touches;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-std::vector<std::string> Touches() {
-    static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};
-    std::vector<std::string> out;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        const eng::Touch t = Input::GetTouch(i);
-        out.push_back(std::to_string(t.fingerId) + ":" + names[static_cast<int>(t.phase)]);
-    }
-    return out;
-}
 
 void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
     SDL_Event e{};
@@ -70,7 +62,9 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 // Lane anchors along a judge line at screen height 200: x = 100, 200, 300, 400.
-std::optional<Vec2> Anchor(int lane) { return Vec2{100.0f * (lane + 1), 200.0f}; }
+std::optional<Vec2> Anchor(int lane) {
+    return Vec2{100.0f * (lane + 1), 200.0f};
+}
 
 class SdlInput : public ::testing::Test {
 protected:
@@ -107,7 +101,7 @@ TEST_F(SdlInput, EachLaneKeyPressesItsOwnLane) {
     struct Case {
         SDL_Keycode key;
         float x;
-    } cases[] = {{SDLK_d, 100}, {SDLK_f, 200},    {SDLK_j, 300},  {SDLK_k, 400},
+    } cases[] = {{SDLK_d, 100},    {SDLK_f, 200},    {SDLK_j, 300},  {SDLK_k, 400},
                  {SDLK_LEFT, 100}, {SDLK_DOWN, 200}, {SDLK_UP, 300}, {SDLK_RIGHT, 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));
