@@ -98,6 +98,16 @@ void BM_PlayFrameTouch(benchmark::State& state) {
         const eng::Vec3 at = gc.defaulBoxPos[static_cast<size_t>(lane)]->transform().position();
         in.Down(lane, gc.mainCamera->WorldToScreenPoint({at.x, gc.JudgeLineY(), 0.0f}));
     }
+    // A second of the song moving on under the held fingers: notes spawn from the pools, scroll,
+    // pass the line and go back. Its allocations are reported apart from the timed frames: a
+    // pool that still grows, each new note's fixed-step routine and each hold's end tween.
+    for (int i = 0; i < 30; ++i) s.Frame();
+    const long long beforeMoving = g_allocations;
+    constexpr int kMovingFrames = 60;
+    for (int i = 0; i < kMovingFrames; ++i) s.Frame();
+    state.counters["allocs_per_moving_frame"] =
+        static_cast<double>(g_allocations - beforeMoving) / kMovingFrames;
+
     // The song holds still (frames of no time), so every measured frame is the same frame:
     // four held fingers tested against the notes on screen, and every note's own checks.
     for (int i = 0; i < 10; ++i) s.Frame(0.0f);

@@ -10,5 +10,8 @@ void AnimationTrigger::Trigger() {
 }
 
 void PlaySoundTrigger::Trigger() {
-    for (const auto& clip : listAudioClip) AudioManager2::Instance()->PlaySFX(clip, "");
+    // After quit the sound manager is gone for good.
+    auto* m = AudioManager2::Instance();
+    if (!m) return;
+    for (const auto& clip : listAudioClip) m->PlaySFX(clip, "");
 }

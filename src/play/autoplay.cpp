@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -57,9 +58,10 @@ constexpr int kMaxFrames = 60 * 60 * 20;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The play itself, on a fresh engine; the song and its chart are known to be good.
-AutoplayResult Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
-                    DifficultMode difficulty) {
+// The play itself, on a fresh engine; the song and its chart are known to be good. Nothing
+// when the play scene cannot be started.
+std::optional<AutoplayResult> Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
+                                   DifficultMode difficulty) {
     AutoplayResult r;
     r.song = songId;
     r.difficulty = difficulty;
@@ -68,9 +70,9 @@ AutoplayResult Play(std::shared_ptr<SongData> catalogue, const std::string& song
     RegisterPlayScene();
     LevelController* levels =
         eng::CreateObject("LevelController")->AddComponent<LevelController>(std::move(catalogue));
-    levels->StartGame(GameMode::FreePlay, songId, false);
+    if (!levels->StartGame(GameMode::FreePlay, songId, false)) return std::nullopt;
     levels->gameDifficultMode = difficulty;
-    if (!eng::SceneManager::LoadScene(kPlaySceneName)) return r;
+    if (!eng::SceneManager::LoadScene(kPlaySceneName)) return std::nullopt;
 
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
@@ -127,8 +129,13 @@ AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty) {
 
     const bool testMode = GameConstants::TEST_MODE;
     GameConstants::TEST_MODE = true;
-    out.result = Play(std::make_shared<SongData>(std::move(*catalogue)), song->id, difficulty);
+    const auto played = Play(std::make_shared<SongData>(std::move(*catalogue)), song->id, difficulty);
     GameConstants::TEST_MODE = testMode;
+    if (!played) {
+        out.error = "The play of " + Quoted(song->id) + " could not be started";
+        return out;
+    }
+    out.result = *played;
     out.ok = true;
     return out;
 }

@@ -32,7 +32,8 @@ void GameController::OnEndAnimationsDone() {
 void GameController::PreGameOver() {
     // The tutorial cannot be lost.
     if (songID == core::kTutorialSongId) return;
-    if (gameState == GameState::GAME_OVER) return;
+    // onDie repeats while health stays at 0: the lose sequence starts once per life.
+    if (gameState == GameState::GAME_OVER || !health().TakeLoseStart()) return;
     eng::LogInfo("PreGameOver");
     gameState = GameState::GAME_OVER;
     boxNumPool.ReleaseAll();

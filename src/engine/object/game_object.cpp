@@ -81,15 +81,11 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     return p;
 }
 
+// Undone from the root down; recursion keeps a play frame free of heap allocations.
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-    Vec3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = DivSafe(Unrotate(p - t->localPosition_, t->localEuler_), t->localScale_);
-    }
-    return p;
+    const Transform* p = parent();
+    const Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return DivSafe(Unrotate(inParent - localPosition_, localEuler_), localScale_);
 }
 
 Vec3 Transform::position() const {
@@ -157,19 +153,28 @@ void ComponentAccess::SyncEnabled(Component& c) {
 
 void ComponentAccess::SyncSubtree(GameObject& g) {
     if (g.destroyed_) return;
-    // Snapshots: hooks may add or destroy components and children.
-    std::vector<Component*> comps;
-    for (auto& c : g.components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Snapshots, since hooks may add or destroy components and children. They live in scratch
+    // stacks shared by the recursion (each call uses the slice above where it started), so
+    // activating a pooled note in play allocates nothing once the stacks have grown. Indices,
+    // not iterators: a deeper call may grow the stack.
+    static std::vector<Component*> compStack;
+    static std::vector<Ref<GameObject>> kidStack;
+    const size_t compBase = compStack.size();
+    for (auto& c : g.components_) compStack.push_back(c.get());
+    for (size_t i = compBase; i < compStack.size(); ++i) {
+        Component* c = compStack[i];
         if (c->destroyed_) continue;
         SyncEnabled(*c);
         if (!g.activeInHierarchy()) detail::CancelRoutinesOf(c);
     }
-    std::vector<Ref<GameObject>> kids;
-    for (GameObject* child : g.childView_) kids.push_back(child->Self());
-    for (auto& kid : kids)
-        if (GameObject* child = kid.Get(); child && child->activeSelf_ && child->parent_ == &g)
-            SyncSubtree(*child);
+    compStack.resize(compBase);
+    const size_t kidBase = kidStack.size();
+    for (GameObject* child : g.childView_) kidStack.push_back(child->Self());
+    for (size_t i = kidBase; i < kidStack.size(); ++i) {
+        GameObject* child = kidStack[i].Get();
+        if (child && child->activeSelf_ && child->parent_ == &g) SyncSubtree(*child);
+    }
+    kidStack.resize(kidBase);
 }
 
 // ---- GameObject ----

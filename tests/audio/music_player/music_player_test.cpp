@@ -279,8 +279,8 @@ TEST(BuiltInSongPlayback, LoadsHeadlessAndKeepsItsTracksAlignedWithTheManualCloc
     const std::filesystem::path dir = std::filesystem::path(GAME_BUILT_CONTENT_DIR) / "MusicData";
     const auto inst = dir / "dex-orion_gravity-well_Inst.mp3";
     const auto voices = dir / "dex-orion_gravity-well_Voices.mp3";
-    if (!std::filesystem::exists(inst) || !std::filesystem::exists(voices))
-        GTEST_SKIP() << "built-in content missing under " << dir;
+    ASSERT_TRUE(std::filesystem::exists(inst) && std::filesystem::exists(voices))
+        << "built-in content missing under " << dir;
     const auto previousData = eng::DataFolder();
     const auto emptyData = std::filesystem::temp_directory_path() / "music_player_no_downloads";
     std::filesystem::create_directories(emptyData);

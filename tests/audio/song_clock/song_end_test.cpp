@@ -181,7 +181,7 @@ TEST_F(SongEndTest, WithoutStageChartsTheBuiltInChartOfTheDifficultyIsWalked) {
     clock_->Init(song, session_->Self<FakeSession>(), DifficultMode::hard);
     EXPECT_TRUE(log.Contains("Load file name dex-orion_gravity-well-hard"));
     const ChartData& chart = clock_->levelData();
-    if (chart.segments.empty()) GTEST_SKIP() << "built-in content missing";
+    ASSERT_FALSE(chart.segments.empty()) << "built-in content missing";
     EXPECT_EQ(clock_->bpm, chart.bpm);
     const float first = chart.segments[0].notes[0][0].start_time;
     EXPECT_EQ(clock_->getNextNotes(false, first), &chart.segments[0].notes[0]);

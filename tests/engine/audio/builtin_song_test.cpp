@@ -14,8 +14,9 @@ TEST(BuiltinSong, TracksDecodeToTheirExactLengthAndPlayAlignedWithTheClock) {
     const std::filesystem::path dir = std::filesystem::path(GAME_BUILT_CONTENT_DIR) / "MusicData";
     const auto inst = dir / "dex-orion_gravity-well_Inst.mp3";
     const auto voices = dir / "dex-orion_gravity-well_Voices.mp3";
-    if (!std::filesystem::exists(inst) || !std::filesystem::exists(voices))
-        GTEST_SKIP() << "built-in content missing under " << dir;
+    // The build makes the content before any test program, so its absence is a fault.
+    ASSERT_TRUE(std::filesystem::exists(inst) && std::filesystem::exists(voices))
+        << "built-in content missing under " << dir;
 
     eng::Engine engine;
     auto a = eng::DecodeAudioFileAsync(inst);

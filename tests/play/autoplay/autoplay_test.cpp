@@ -179,6 +179,20 @@ TEST_F(GameProgramTest, AnUnknownSongIsAClearErrorWithStatusTwo) {
     }
 }
 
+TEST_F(GameProgramTest, AChartThatDoesNotLoadIsAClearErrorWithStatusTwo) {
+    // Content that lists the songs but holds none of their charts.
+    const auto content = data / "content";
+    std::filesystem::create_directories(content / "Catalogue");
+    std::filesystem::copy_file(std::filesystem::path(GAME_BUILT_CONTENT_DIR) / "Catalogue" / "main.json",
+                               content / "Catalogue" / "main.json");
+    const GameRun r = Game("--headless --autoplay --song tutorial --difficulty easy --content-dir '" +
+                               content.string() + "' " + DataDir(),
+                           data);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find("The easy chart of \"tutorial\" does not load"), std::string::npos) << r.err;
+}
+
 // A chart in the data folder under the song's chart name is the one played: three player notes
 // and an opponent's.
 TEST_F(GameProgramTest, AChartInTheDataFolderIsTheOnePlayed) {

@@ -2,6 +2,7 @@
 // health, holds and the lose sequence, through the input layer and the play camera.
 #include <gtest/gtest.h>
 
+#include "audio/music_player.h"
 #include "audio/sound_manager.h"
 #include "engine/platform/log.h"
 #include "judging_support.h"
@@ -98,10 +99,17 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
     in.Up(finger++);
     j.Frame();
 
-    // A wrong tap on an empty lane near the line: health and combo, not a miss.
+    // A wrong tap on an empty lane near the line: health, combo and the singer's voice, not a
+    // miss.
+    MusicPlayer* player = j.session().clock().musicPlayer.Get();
+    ASSERT_NE(player, nullptr);
+    eng::AudioSource* voice = player->vocalSource();
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->volume(), 1.0f) << "the hits kept the voice up";
     in.Down(finger, j.AtLine(3, -0.5f));
     j.Frame();
     in.Up(finger++);
+    EXPECT_EQ(voice->volume(), 0.0f);
     EXPECT_EQ(gc.health().health, 16);
     EXPECT_EQ(gc.combo(), 0);
     EXPECT_EQ(gc.missCount(), 1);

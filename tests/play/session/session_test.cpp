@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/input/scripted_input.h"
+#include "engine/platform/debug_flag.h"
 #include "engine/tween/tween.h"
 #include "support/play_fixture.h"
 
@@ -225,6 +226,69 @@ TEST(CameraFocus, AFocusPointWinsAndNoCharacterCentresAfterStoppingTheMove) {
     EXPECT_FALSE(gc.focusedCharacter);
     EXPECT_EQ(eng::Tweens::KillTweensOf(gc.background.Get()), 1)
         << "only the move back to the centre runs";
+}
+
+// ---- Debug keys and losing ----
+
+class DebugFlag {
+public:
+    explicit DebugFlag(bool on) : was_(eng::DebugEnabled()) { eng::SetDebugEnabled(on); }
+    ~DebugFlag() { eng::SetDebugEnabled(was_); }
+
+private:
+    bool was_;
+};
+
+TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndPSwitchesOnlyBetweenPlayingAndPause) {
+    PlaySession s = StageSession({{20.0f, 0}});
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    auto& in = eng::ScriptedInput::Install();
+    auto press = [&](eng::Key key) {
+        in.KeyDown(key);
+        s.Frame();
+        in.KeyUp(key);
+        s.Frame();
+    };
+    {
+        DebugFlag off(false);
+        press(eng::Key::P);
+        press(eng::Key::E);
+        EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    }
+    DebugFlag on(true);
+    press(eng::Key::P);
+    EXPECT_EQ(gc.gameState, GameState::PAUSE);
+    press(eng::Key::P);
+    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "resumed: the countdown runs";
+    press(eng::Key::P);
+    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "P does not pause a countdown";
+    gc.gameState = GameState::PAUSE_TUTORIAL;
+    press(eng::Key::P);
+    EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
+    gc.gameState = GameState::PLAYING;
+    press(eng::Key::E);
+    EXPECT_EQ(gc.gameState, GameState::PRE_GAME_OVER);
+}
+
+TEST(Losing, EmptyHealthLosesEverySongButTheTutorial) {
+    struct Case {
+        const char* song;
+        GameState after;
+    };
+    for (const Case c : {Case{"tutorial", GameState::PLAYING},
+                         Case{"nova-reyes_first-light", GameState::GAME_OVER}}) {
+        SCOPED_TRACE(c.song);
+        PlaySession s = StageSession({{20.0f, 0}}, 1.25f, 30.0f, c.song);
+        GameController& gc = s.gc();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        GameController::notDie = false;
+        gc.health().health = 1;
+        gc.health().Decrease(1);
+        s.Frames(3);
+        EXPECT_EQ(gc.health().health, 0);
+        EXPECT_EQ(gc.gameState, c.after);
+    }
 }
 
 }  // namespace
