@@ -43,13 +43,13 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 
 namespace {
 
-// Chords of four short notes, a fifth of a second apart, with a hold in every other chord.
+// Chords of four short notes, 0.15 s apart, with a hold in every other chord.
 std::string DenseChart() {
     nlohmann::json groups = nlohmann::json::array();
     int num = 0;
-    for (int chord = 0; chord < 40; ++chord) {
+    for (int chord = 0; chord < 60; ++chord) {
         nlohmann::json group = nlohmann::json::array();
-        const float t = 1.0f + 0.2f * static_cast<float>(chord);
+        const float t = 1.0f + 0.15f * static_cast<float>(chord);
         for (int lane = 0; lane < 4; ++lane) {
             const float length = (chord % 2 == 0 && lane == 3) ? 0.5f : 0.0f;
             group.push_back({{"num", ++num}, {"note_id", lane}, {"mustHitSection", lane % 2 == 0},
@@ -70,9 +70,15 @@ std::string DenseChart() {
     return chart.dump();
 }
 
+// Notes in play whose head the play camera shows.
 int NotesOnScreen(const play_test::PlaySession& s) {
+    const eng::Camera& camera = *s.gc().mainCamera.Get();
     int n = 0;
-    for (BoxBase* b : s.Notes()) n += b->gameObject().activeSelf() ? 1 : 0;
+    for (BoxBase* b : s.Notes()) {
+        if (!b->gameObject().activeSelf()) continue;
+        const float y = camera.WorldToScreenPoint(b->transform().position()).y;
+        n += (y >= 0.0f && y <= static_cast<float>(camera.pixelHeight)) ? 1 : 0;
+    }
     return n;
 }
 
@@ -111,7 +117,12 @@ void BM_PlayFrameTouch(benchmark::State& state) {
     // The song holds still (frames of no time), so every measured frame is the same frame:
     // four held fingers tested against the notes on screen, and every note's own checks.
     for (int i = 0; i < 10; ++i) s.Frame(0.0f);
-    state.counters["notes"] = NotesOnScreen(s);
+    const int onScreen = NotesOnScreen(s);
+    if (onScreen < 32) {
+        state.SkipWithError("fewer than 32 notes on screen when measuring");
+        return;
+    }
+    state.counters["notes"] = onScreen;
 
     const long long before = g_allocations;
     for (auto _ : state) s.Frame(0.0f);
