@@ -22,26 +22,6 @@ constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
     {"o1", "notes"},      {"p1", "num"},
 };
 
-// Deepest [ / { nesting outside strings; stops counting once past the bound.
-bool NestingWithin(std::string_view text, int bound) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > bound) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 constexpr int kMaxWarningLines = 10;
 
 // Builds the chart from the parsed root. A failure leaves `error` set.
@@ -255,7 +235,7 @@ ChartLoadResult ParseChart(std::string_view text, std::string_view songId) {
     if (text.size() > kMaxChartTextBytes)
         return Failed(std::move(r), "the chart text is larger than 16 MiB");
     const std::string expanded = ExpandChartAbbreviations(text);
-    if (!NestingWithin(expanded, kMaxChartDepth))
+    if (!eng::JsonNestingWithin(expanded, kMaxChartDepth))
         return Failed(std::move(r), "the chart nests deeper than " + std::to_string(kMaxChartDepth));
     json root;
     try {

@@ -3,6 +3,7 @@
 #include "core/game_static.h"
 #include "core/player_data.h"
 #include "core/remote_config_events.h"
+#include "core/singleton.h"
 #include "engine/platform/debug_console.h"
 #include "engine/platform/log.h"
 
@@ -17,13 +18,10 @@ LevelController::LevelController(std::shared_ptr<SongData> mainSongs,
 }
 
 void LevelController::Awake() {
-    if (LevelController* existing = ins.Get(); existing && existing != this) {
-        if (eventSongData) existing->eventSongData = eventSongData;
-        eng::Destroy(&gameObject());
-        return;
-    }
-    eng::DontDestroyOnLoad(&gameObject());
-    ins = Self<LevelController>();
+    // A later copy hands its event catalogue to the instance that stays.
+    if (LevelController* existing = ins.Get(); existing && existing != this && eventSongData)
+        existing->eventSongData = eventSongData;
+    if (!KeepFirstInstance(ins, this)) return;
     UpdateListSong();
     PlayerData::SetWorkingSongs([] { return ins ? &ins->listSong : nullptr; });
     eng::Ref<LevelController> self = ins;

@@ -4,9 +4,12 @@
 #include <charconv>
 #include <climits>
 
+#include "core/common_utils.h"
 #include "core/game_constants.h"
 #include "core/player_data.h"
 #include "core/player_keys.h"
+#include "core/random_utils.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/store/settings.h"
@@ -14,10 +17,6 @@
 namespace keys = player_keys;
 
 namespace {
-int AddClamped(int a, int b) {
-    return static_cast<int>(
-        std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
-}
 void LogNotFound(std::string_view id) {
     eng::LogError("Can not find level id " + std::string(id));
 }
@@ -33,8 +32,8 @@ int LevelRules::FindSong(std::string_view id, const int* week) const {
 
 std::shared_ptr<Song> LevelRules::GetCurrentSong() const {
     if (currentSongId < 0 || currentSongId >= static_cast<int>(listSong.size())) {
-        eng::LogError("No song at level index " + keys::Decimal(currentSongId) + " of " +
-                      keys::Decimal(static_cast<int>(listSong.size())));
+        eng::LogError("No song at level index " + StringUtils::ToText(currentSongId) + " of " +
+                      StringUtils::ToText(static_cast<int>(listSong.size())));
         return nullptr;
     }
     return listSong[static_cast<std::size_t>(currentSongId)];
@@ -56,7 +55,7 @@ bool LevelRules::StartGame(GameMode mode, std::string_view songId, bool tryWeek,
         isSwapCharacter = false;
         SongList week = GetWeekSong(currentWeek);
         if (week.empty()) {
-            eng::LogError("Week " + keys::Decimal(currentWeek) + " has no songs");
+            eng::LogError("Week " + StringUtils::ToText(currentWeek) + " has no songs");
             currentSongId = 0;
             return false;
         }
@@ -134,8 +133,7 @@ std::shared_ptr<Song> LevelRules::SetRandomSong() const {
         eng::LogError("No songs to pick from");
         return nullptr;
     }
-    int k = eng::GlobalRandom().Range(0, static_cast<int>(listSong.size()));
-    return listSong[static_cast<std::size_t>(k)];
+    return *RandomUtils::RandomElement(listSong);
 }
 
 void LevelRules::UpdateListSong() {
@@ -201,7 +199,7 @@ int LevelRules::GetMaxWeekLocal() const {
 }
 
 int LevelRules::GetMaxWeek() const {
-    return AddClamped(GetMaxWeekLocal(), weekBannerCount ? weekBannerCount() : 0);
+    return CommonUtils::AddClamped(GetMaxWeekLocal(), weekBannerCount ? weekBannerCount() : 0);
 }
 
 int LevelRules::GetWeekBannerIndex() const { return currentWeek - GetMaxWeekLocal(); }
@@ -226,8 +224,8 @@ void LevelRules::ResetCustomSong() {
 
 bool LevelRules::SelectIndex(int index) {
     if (index < 0 || index >= static_cast<int>(listSong.size())) {
-        eng::LogError("Level index " + keys::Decimal(index) + " is outside 0.." +
-                      keys::Decimal(static_cast<int>(listSong.size()) - 1));
+        eng::LogError("Level index " + StringUtils::ToText(index) + " is outside 0.." +
+                      StringUtils::ToText(static_cast<int>(listSong.size()) - 1));
         return false;
     }
     currentSongId = index;
@@ -250,7 +248,7 @@ bool LevelRules::SelectSongById(std::string_view id) {
 bool LevelRules::SelectWeek(int week) {
     SongList songs = GetWeekSong(week);
     if (songs.empty()) {
-        eng::LogError("Week " + keys::Decimal(week) + " has no songs");
+        eng::LogError("Week " + StringUtils::ToText(week) + " has no songs");
         return false;
     }
     return SelectSongById(songs.front()->id);
@@ -258,7 +256,7 @@ bool LevelRules::SelectWeek(int week) {
 
 bool LevelRules::UnlockWeek(int week) {
     if (week < 0) {
-        eng::LogError("Week " + keys::Decimal(week) + " can not be unlocked");
+        eng::LogError("Week " + StringUtils::ToText(week) + " can not be unlocked");
         return false;
     }
     eng::Settings().SetInt(keys::CurrentWeekUnlock(eventId), week);
@@ -271,9 +269,9 @@ void LevelRules::AddScore(int score) {
     if (!song) return;
     const int added = std::max(0, score - playScoreAdded_);
     playScoreAdded_ = std::max(playScoreAdded_, score);
-    currentScore = AddClamped(currentScore, added);
+    currentScore = CommonUtils::AddClamped(currentScore, added);
     if (song->week == weekScoreWeek) {
-        weekScore = AddClamped(weekScore, added);
+        weekScore = CommonUtils::AddClamped(weekScore, added);
     } else {
         weekScore = added;
         weekScoreWeek = song->week;

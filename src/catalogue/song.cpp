@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/builtin_songs.h"
+#include "core/player_keys.h"
 #include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
@@ -62,12 +63,12 @@ void Song::LogInfo() const {
 }
 
 bool Song::IsSide2Unlocked() const {
-    if (eng::Settings().GetInt("IsUnlockChar2" + id, 0) > 0) return true;
+    if (eng::Settings().GetInt(player_keys::UnlockChar2(id), 0) > 0) return true;
     return std::find(kDefaultSide2UnlockedSongIds.begin(), kDefaultSide2UnlockedSongIds.end(),
                      id) != kDefaultSide2UnlockedSongIds.end();
 }
 
-void Song::UnlockSide2() const { eng::Settings().SetInt("IsUnlockChar2" + id, 1); }
+void Song::UnlockSide2() const { eng::Settings().SetInt(player_keys::UnlockChar2(id), 1); }
 
 void SongData::ClearSongs() { listSong = {}; }
 

@@ -92,11 +92,6 @@ std::optional<std::vector<std::string>> DecodeStringList(std::string_view bytes)
     return list;
 }
 
-BinaryFileStore& BinaryFileStore::Instance() {
-    static BinaryFileStore store;
-    return store;
-}
-
 bool BinaryFileStore::SaveObject(const std::vector<std::string>& list, std::string_view name,
                                  std::string* error) {
     auto fail = [&](std::string message) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/plain_singleton.h"
+
 // The encoded form of a list; nothing when a text is not UTF-8 or a size does not fit the format.
 std::optional<std::string> EncodeStringList(const std::vector<std::string>& list);
 // Nothing for anything that is not an encoded list: wrong magic, version or type tag, a
@@ -15,10 +17,8 @@ std::optional<std::string> EncodeStringList(const std::vector<std::string>& list
 // the list are ignored.
 std::optional<std::vector<std::string>> DecodeStringList(std::string_view bytes);
 
-class BinaryFileStore {
+class BinaryFileStore : public PlainSingleton<BinaryFileStore> {
 public:
-    static BinaryFileStore& Instance();
-
     // Largest file that is saved or loaded.
     static constexpr std::size_t kMaxFileBytes = 64u << 20;
 

@@ -1,16 +1,13 @@
 #include "core/common_utils.h"
 
-#include <charconv>
+#include <algorithm>
+#include <climits>
 
+#include "core/string_utils.h"
 #include "engine/anim/animator.h"
 
 namespace {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-void AppendNumber(std::string& out, int n) {
-    char buf[16];
-    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
 }  // namespace
 
 bool CommonUtils::HasAnimatorParameter(std::string_view name, const eng::Animator* animator) {
@@ -37,18 +34,23 @@ std::string CommonUtils::FormatDuration(int seconds) {
     int s = seconds % 60;
     std::string out;
     if (seconds >= 86400) {
-        AppendNumber(out, d);
+        out += StringUtils::ToText(d);
         out += "d ";
     }
     if (h > 0) {
-        AppendNumber(out, h);
+        out += StringUtils::ToText(h);
         out += "h ";
     }
     if (m > 0) {
-        AppendNumber(out, m);
+        out += StringUtils::ToText(m);
         out += "m ";
     }
-    AppendNumber(out, s);
+    out += StringUtils::ToText(s);
     out += "sec";
     return out;
+}
+
+int CommonUtils::AddClamped(int a, int b) {
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
 }

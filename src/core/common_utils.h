@@ -25,4 +25,6 @@ public:
     // "1d 2h 3m 4sec" style countdown text; days, hours and minutes appear only when they
     // count, the seconds always. A negative count formats as 0.
     static std::string FormatDuration(int seconds);
+    // a + b kept inside int: stored counters and scores stop at the bounds instead of wrapping.
+    static int AddClamped(int a, int b);
 };

@@ -20,6 +20,5 @@ void CoroutineFunction::PlayAfterTime(float seconds, std::function<void()> actio
 }
 
 eng::Routine CoroutineFunction::DelayCall(float seconds, std::function<void()> action) {
-    co_await eng::WaitSeconds{seconds};
-    GameUtils::SafeInvoke(action);
+    return GameUtils::DelayInvoke(seconds, std::move(action));
 }

@@ -1,11 +1,11 @@
 #include "core/game_constants.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "core/common_utils.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -76,11 +76,7 @@ bool ParseHtmlColor(std::string_view text, eng::Color* out) {
     if (text.empty()) return false;
     if (text[0] != '#') {
         for (const NamedColor& named : kNamedColors) {
-            if (named.name.size() != text.size()) continue;
-            bool same = true;
-            for (std::size_t i = 0; i < text.size() && same; ++i)
-                same = std::tolower(static_cast<unsigned char>(text[i])) == named.name[i];
-            if (same) {
+            if (CommonUtils::EqualsIgnoreCase(text, named.name)) {
                 *out = named.color;
                 return true;
             }

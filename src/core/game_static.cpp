@@ -1,7 +1,6 @@
 #include "core/game_static.h"
 
-#include <climits>
-
+#include "core/common_utils.h"
 #include "core/player_keys.h"
 #include "engine/store/settings.h"
 
@@ -22,7 +21,7 @@ void GameStatic::OnEnable() {
 void GameStatic::Start() {
     isFirstTime = true;
     auto& s = eng::Settings();
-    const int played = s.GetInt(player_keys::kNumberTimePlayGame, 0);
-    if (played < INT_MAX) s.SetInt(player_keys::kNumberTimePlayGame, played + 1);
+    s.SetInt(player_keys::kNumberTimePlayGame,
+             CommonUtils::AddClamped(s.GetInt(player_keys::kNumberTimePlayGame, 0), 1));
     s.Save();
 }

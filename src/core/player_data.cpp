@@ -5,6 +5,7 @@
 
 #include "catalogue/song.h"
 #include "core/binary_file_store.h"
+#include "core/common_utils.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/player_keys.h"
@@ -25,10 +26,6 @@ void PutInt(std::string_view key, int value) {
 void PutString(std::string_view key, std::string_view value) {
     S().SetString(key, value);
     S().Save();
-}
-int AddClamped(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 std::function<const SongList*()>& WorkingSongsSource() {
@@ -84,7 +81,7 @@ std::vector<std::string> PlayerData::getListLastSongsUnlock() {
 }
 
 void PlayerData::countTotalNumberSongUnlock() {
-    PutInt(keys::kTotalNumberSongUnlock, AddClamped(getTotalNumberSongUnlock(), 1));
+    PutInt(keys::kTotalNumberSongUnlock, CommonUtils::AddClamped(getTotalNumberSongUnlock(), 1));
 }
 int PlayerData::getTotalNumberSongUnlock() { return S().GetInt(keys::kTotalNumberSongUnlock, 0); }
 
@@ -187,14 +184,16 @@ int PlayerData::getFirstSongLock() {
 
 int PlayerData::getPlayerCoin() { return S().GetInt(keys::kPlayerCoin, 0); }
 void PlayerData::setPlayerCoin(int coin) { PutInt(keys::kPlayerCoin, coin); }
-void PlayerData::addPlayerCoin(int coin) { setPlayerCoin(AddClamped(getPlayerCoin(), coin)); }
+void PlayerData::addPlayerCoin(int coin) {
+    setPlayerCoin(CommonUtils::AddClamped(getPlayerCoin(), coin));
+}
 bool PlayerData::isInitPlayerCoin() { return S().GetInt(keys::kInitPlayerCoinStatus, 0) > 0; }
 void PlayerData::setInitPlayerCoinStatus(int status) {
     PutInt(keys::kInitPlayerCoinStatus, status);
 }
 int PlayerData::getNumDiamond() { return S().GetInt(keys::kNumDiamond, 0); }
 int PlayerData::addDiamond(int count) {
-    int total = AddClamped(getNumDiamond(), count);
+    int total = CommonUtils::AddClamped(getNumDiamond(), count);
     PutInt(keys::kNumDiamond, total);
     return total;
 }
@@ -253,10 +252,7 @@ std::string PlayerData::getGameConfig() { return S().GetString(keys::kGameConfig
 void PlayerData::setGameConfig(std::string_view config) { PutString(keys::kGameConfig, config); }
 bool PlayerData::isBanned() { return S().GetInt(keys::kIsBanned, 0) == 1; }
 void PlayerData::setBannedStatus(int status) { PutInt(keys::kIsBanned, status); }
-std::string PlayerData::getPushPlayerID() {
-    if (!S().HasKey(keys::kPushPlayerId)) return "";
-    return S().GetString(keys::kPushPlayerId, "");
-}
+std::string PlayerData::getPushPlayerID() { return S().GetString(keys::kPushPlayerId, ""); }
 void PlayerData::setPushPlayerID(std::string_view id) { PutString(keys::kPushPlayerId, id); }
 int PlayerData::GetSongDataVersion() {
     return S().GetInt(keys::kSongDataVersion, GameConstants::SONG_DATA_VERSION);

@@ -1,9 +1,10 @@
 #pragma once
 // Every stored-settings key of the game, in one place. A key is either a fixed text or a
 // prefix joined directly to an identifier (song id, number, event id, chooser prefix).
-#include <charconv>
 #include <string>
 #include <string_view>
+
+#include "core/string_utils.h"
 
 namespace player_keys {
 
@@ -17,11 +18,7 @@ inline std::string Join(std::string_view a, std::string_view b, std::string_view
     return Join(Join(a, b), c);
 }
 // A number in plain decimal, independent of the locale.
-inline std::string Decimal(int n) {
-    char buf[16];
-    auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return std::string(buf, end);
-}
+inline std::string Decimal(int n) { return StringUtils::ToText(n); }
 
 // ---- Per song (prefix + song id) ----
 inline constexpr std::string_view kUnlockSongPrefix = "unlock_song_";

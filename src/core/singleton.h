@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/plain_singleton.h"
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
@@ -59,7 +60,8 @@ template <class T>
 class Singleton : public eng::Component {
 public:
     static T* Instance() {
-        const std::string type = SingleInstanceTypeName(typeid(T));
+        // Demangled once: Instance() may be asked for every frame.
+        static const std::string type = SingleInstanceTypeName(typeid(T));
         if (quitting()) {
             eng::LogWarning("Singleton: the instance of " + type +
                             " was already destroyed on quit and will not be created again");
@@ -103,20 +105,6 @@ private:
     static inline eng::Ref<T> instance_;
     static inline bool creating_ = false;
     static inline unsigned long long quitRun_ = 0;  // the engine run whose quit hook ran
-};
-
-// A plain class with one process-wide instance, made on first use.
-//   class Registry : public PlainSingleton<Registry> { ... };  Registry::Instance().Add(...);
-template <class T>
-class PlainSingleton {
-public:
-    static T& Instance() {
-        static T instance;
-        return instance;
-    }
-
-protected:
-    PlainSingleton() = default;
 };
 
 // For services that their scenes create and that keep the first instance: when `slot` holds no

@@ -82,24 +82,6 @@ SpriteList List(const std::array<PlayArt::SpritePtr, N>& a) {
     return SpriteList(a.begin(), a.end());
 }
 
-// The note templates, dressed: heads by lane, and a long note's body and end cap.
-eng::Prefab DressShortNote(eng::Prefab make) {
-    return [make](eng::GameObject* parent) -> eng::GameObject* {
-        eng::GameObject* g = make ? make(parent) : nullptr;
-        BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr;
-        if (!box) return g;
-        const PlayArt& art = PlayArt::Get();
-        box->iconSpriteList = List(art.noteHead);
-        box->iconSpriteListOpponent = List(art.noteHeadOpponent);
-        // The note object carries the note size as its scale.
-        if (auto* icon = box->icon.Get()) {
-            icon->size = {1, 1};
-            icon->sortingOrder = kHead;
-        }
-        return g;
-    };
-}
-
 void DressBody(eng::SpriteRenderer* body, eng::SpriteRenderer* cap) {
     if (body) {
         body->size = {kBodyWidth, 1};  // stretched by its object to the note's length
@@ -115,22 +97,30 @@ void DressBody(eng::SpriteRenderer* body, eng::SpriteRenderer* cap) {
     }
 }
 
-eng::Prefab DressLongNote(eng::Prefab make) {
-    return [make](eng::GameObject* parent) -> eng::GameObject* {
+// A note template, dressed: heads by lane, and for a long note its body and end cap.
+eng::Prefab DressNote(eng::Prefab make, bool isLong) {
+    return [make, isLong](eng::GameObject* parent) -> eng::GameObject* {
         eng::GameObject* g = make ? make(parent) : nullptr;
         BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr;
         if (!box) return g;
         const PlayArt& art = PlayArt::Get();
         box->iconSpriteList = List(art.noteHead);
         box->iconSpriteListOpponent = List(art.noteHeadOpponent);
-        box->lineSpriteList = box->lineSpriteListOpponent = List(art.noteBody);
-        box->lineEndSpriteList = box->lineEndSpriteListOpponent = List(art.noteEnd);
+        if (isLong) {
+            box->lineSpriteList = box->lineSpriteListOpponent = List(art.noteBody);
+            box->lineEndSpriteList = box->lineEndSpriteListOpponent = List(art.noteEnd);
+        }
         if (auto* icon = box->icon.Get()) {
-            icon->size = {GameConstants::DBSIZE, GameConstants::DBSIZE};
+            // A short note carries the note size as its object's scale; a long note's object
+            // is not scaled, so its head takes the size itself.
+            const float size = isLong ? GameConstants::DBSIZE : 1.0f;
+            icon->size = {size, size};
             icon->sortingOrder = kHead;
         }
-        DressBody(box->line.Get(), box->lineEnd.Get());
-        DressBody(box->lineClone.Get(), box->lineCloneEnd.Get());
+        if (isLong) {
+            DressBody(box->line.Get(), box->lineEnd.Get());
+            DressBody(box->lineClone.Get(), box->lineCloneEnd.Get());
+        }
         return g;
     };
 }
@@ -387,8 +377,8 @@ void AttachPlayView() {
         return;
     }
     const PlayArt& art = PlayArt::Get();
-    gc->boxSquarePrefab = DressShortNote(gc->boxSquarePrefab);
-    gc->boxSquareLongPrefab = DressLongNote(gc->boxSquareLongPrefab);
+    gc->boxSquarePrefab = DressNote(gc->boxSquarePrefab, false);
+    gc->boxSquareLongPrefab = DressNote(gc->boxSquareLongPrefab, true);
     gc->gDefaultTapArea = DressTapArea(gc->gDefaultTapArea);
 
     eng::GameObject* root = eng::CreateObject("PlayView");

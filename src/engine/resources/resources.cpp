@@ -94,8 +94,9 @@ void WarnOutside(std::string_view path) {
     LogWarning("resource path " + Quoted(path) + " leaves its root; refused");
 }
 
-// The parser is not the place to find out that a file nests a million arrays deep.
-bool NestingWithin(std::string_view text, int maxDepth) {
+}  // namespace
+
+bool JsonNestingWithin(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
@@ -116,8 +117,6 @@ bool NestingWithin(std::string_view text, int maxDepth) {
     }
     return true;
 }
-
-}  // namespace
 
 void SetContentRoot(std::filesystem::path root) {
     Root() = std::move(root);
@@ -184,7 +183,7 @@ std::optional<nlohmann::json> LoadJson(std::string_view path, std::string* error
         case ResourceStatus::OutsideRoot:
             return fail("resource path " + Quoted(path) + " leaves its root", false);
     }
-    if (!NestingWithin(r.text, kMaxJsonDepth))
+    if (!JsonNestingWithin(r.text, kMaxJsonDepth))
         return fail("resource " + Quoted(path) + " nests deeper than 128 levels", true);
     try {
         return nlohmann::json::parse(r.text);

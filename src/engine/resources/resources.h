@@ -30,6 +30,10 @@ TextResource LoadText(std::string_view path);
 // LoadText then parse; nothing when either fails (*error says why), nesting is bounded.
 std::optional<nlohmann::json> LoadJson(std::string_view path, std::string* error = nullptr);
 
+// Whether no [ / { outside strings nests deeper than maxDepth: checked before parsing, since
+// the parser is not the place to find out that a text nests a million arrays deep.
+bool JsonNestingWithin(std::string_view text, int maxDepth);
+
 // For binary assets (audio): the file's path, same root checks, exact name only.
 std::optional<std::filesystem::path> ResolveResource(std::string_view path);
 

@@ -7,28 +7,19 @@
 #include "play/rules/health.h"
 
 namespace {
-// ceil, kept inside int so a strange length cannot overflow (NaN gives 0).
-int CeilToInt(float v) {
-    v = std::ceil(v);
+// Truncated, kept inside int so a strange length or rate cannot overflow (NaN gives 0).
+int ToIntClamped(float v) {
     if (!(v == v)) return 0;
     if (v >= 1.0e9f) return 1000000000;
     if (v <= -1.0e9f) return -1000000000;
     return static_cast<int>(v);
 }
+int CeilToInt(float v) { return ToIntClamped(std::ceil(v)); }
 }  // namespace
 
 void NoteRules::initBox(int id, int num_, float speed_, eng::Vec3 position_, int lane_,
                         int animIndex_, bool isOpponent_, bool isShowNote_) {
-    canTouchLong = false;
-    isJudged = false;
-    isEnded = false;
-    isLastBox = false;
-    enteredTop = false;
-    reachedBottom = false;
-    exitedBottom = false;
-    isTriggerPerfect = false;
-    isTouched = false;
-    heldDistance = 0.0f;
+    reset();
     touchedSinceInit = false;
     boxID = id;
     num = num_;
@@ -169,9 +160,7 @@ int NoteRules::calculateScore(const NotePlay& play) const {
     const int bonus = play.judge.GetScoreTouchedBonus(hitState);
     const int difficulty = static_cast<int>(play.difficulty);
     if (IsLongNote()) return CeilToInt(heldDistance / GameConstants::DBSIZE) + bonus + difficulty;
-    const float v = play.boostSpeedRate * static_cast<float>(bonus + difficulty + 1);
-    if (!(v == v)) return 0;
-    return v >= 1.0e9f ? 1000000000 : (v <= -1.0e9f ? -1000000000 : static_cast<int>(v));
+    return ToIntClamped(play.boostSpeedRate * static_cast<float>(bonus + difficulty + 1));
 }
 
 int NoteRules::calculateLength(float length) {
