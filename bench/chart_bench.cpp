@@ -3,14 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "catalogue/chart_data.h"
 #include "engine/platform/log.h"
+#include "engine/store/files.h"
 
 namespace {
 
@@ -51,13 +50,6 @@ std::string SyntheticChart() {
         out += "]}";
     }
     return out + "]}";
-}
-
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 void ChartLoad(benchmark::State& state, const std::string* text) {
@@ -113,7 +105,7 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark("BM_JsonParse/builtin", Skip, why);
         return true;
     }
-    static const std::string builtin = ReadWhole(largest);
+    static const std::string builtin = eng::ReadFile(largest).value_or(std::string());
     const std::string name = largest.stem().string();
     benchmark::RegisterBenchmark(("BM_ChartLoad/" + name).c_str(), ChartLoad, &builtin);
     benchmark::RegisterBenchmark(("BM_JsonParse/" + name).c_str(), JsonParse, &builtin);

@@ -5,17 +5,13 @@
 void BPMTick::Start() {
     for (const auto& ref : listTick) {
         eng::GameObject* go = ref.Get();
-        if (!go) continue;
-        for (const auto& c : go->components()) {
-            if (c->destroyed()) continue;
-            auto* tickable = dynamic_cast<ITickable*>(c.get());
-            if (!tickable) continue;
-            eng::Ref<eng::Component> alive = c->Self();
-            listeners_.push_back(onTick.Subscribe([alive, tickable](int tempo) {
-                if (alive) tickable->Tick(tempo);
-            }));
-            break;
-        }
+        ITickable* tickable = go ? go->GetComponent<ITickable>() : nullptr;
+        auto* component = dynamic_cast<eng::Component*>(tickable);
+        if (!component) continue;
+        eng::Ref<eng::Component> alive = component->Self();
+        listeners_.push_back(onTick.Subscribe([alive, tickable](int tempo) {
+            if (alive) tickable->Tick(tempo);
+        }));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "audio/do_trigger.h"
 
-#include "audio/sound_manager.h"
+#include "audio/sound_components.h"
 
 void AnimationTrigger::Trigger() {
     for (const auto& ref : animators) {
@@ -9,9 +9,4 @@ void AnimationTrigger::Trigger() {
     }
 }
 
-void PlaySoundTrigger::Trigger() {
-    // After quit the sound manager is gone for good.
-    auto* m = AudioManager2::Instance();
-    if (!m) return;
-    for (const auto& clip : listAudioClip) m->PlaySFX(clip, "");
-}
+void PlaySoundTrigger::Trigger() { PlayEffectClips(listAudioClip); }

@@ -44,7 +44,7 @@ void MusicController::Init(std::shared_ptr<const Song> song,
             *detected < static_cast<float>(INT_MAX))
             tempo = static_cast<int>(*detected);
     }
-    if (tempo <= 0) tempo = levelData_.bpm > 0 ? levelData_.bpm : kFallbackBpm;
+    if (tempo <= 0) tempo = kFallbackBpm;  // neither a detected beat nor a usable chart bpm
     bpm = tempo;
 }
 

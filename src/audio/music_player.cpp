@@ -124,20 +124,19 @@ void MusicPlayer::Complete(bool withVocal) {
     loadCompleted_ = true;
 }
 
+// The voice track moves with the instrumental only when it is played; the Together forms skip
+// the null left for it otherwise, and keep the tracks sample-aligned.
+eng::AudioSource* MusicPlayer::vocalIfPlayed() const { return playsVocal_ ? vocalSource() : nullptr; }
+
 void MusicPlayer::Play() {
     if (!instrumentalSource()) return;
-    if (playsVocal_) eng::AudioSource::PlayTogether({instrumentalSource(), vocalSource()});
-    else instrumentalSource()->Play();
+    eng::AudioSource::PlayTogether({instrumentalSource(), vocalIfPlayed()});
 }
 
-void MusicPlayer::Pause() {
-    if (playsVocal_) eng::AudioSource::PauseTogether({instrumentalSource(), vocalSource()});
-    else if (auto* s = instrumentalSource()) s->Pause();
-}
+void MusicPlayer::Pause() { eng::AudioSource::PauseTogether({instrumentalSource(), vocalIfPlayed()}); }
 
 void MusicPlayer::ChangeTime(float time) {
-    if (playsVocal_) eng::AudioSource::SetTimeTogether({instrumentalSource(), vocalSource()}, time);
-    else if (auto* s = instrumentalSource()) s->SetTime(time);
+    eng::AudioSource::SetTimeTogether({instrumentalSource(), vocalIfPlayed()}, time);
 }
 
 void MusicPlayer::SetVolume(bool isVocal, float volume) {
@@ -145,8 +144,7 @@ void MusicPlayer::SetVolume(bool isVocal, float volume) {
 }
 
 void MusicPlayer::ChangePlaybackSpeed(float pitch) {
-    if (auto* s = instrumentalSource()) s->SetPitch(pitch);
-    if (auto* s = vocalSource()) s->SetPitch(pitch);
+    eng::AudioSource::SetPitchTogether({instrumentalSource(), vocalSource()}, pitch);
 }
 
 float MusicPlayer::GetTime() const {

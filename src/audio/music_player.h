@@ -63,6 +63,7 @@ private:
     eng::Routine LoadAudioFile(Track track, std::string name);
     void BeginLoad(std::shared_ptr<const Song> song);
     void CheckLoadComplete();
+    eng::AudioSource* vocalIfPlayed() const;
     void Complete(bool withVocal);
 
     eng::Ref<eng::AudioSource> instrumentalSource_;

@@ -1,27 +1,15 @@
 #include "audio/sound_clips.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
 #include "engine/audio/audio_decode.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
-
-namespace {
-
-bool IsPlainId(std::string_view s) {
-    if (s.empty() || s.find("..") != std::string_view::npos) return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-'))
-            return false;
-    return true;
-}
-
-}  // namespace
+#include "engine/store/files.h"
 
 eng::AudioClipPtr LoadSoundClip(std::string_view folder, std::string_view name) {
-    if (!IsPlainId(name)) return nullptr;
+    if (!eng::IsSafeName(name)) return nullptr;
     std::string base(folder == kBuiltinSoundFolder ? kSoundContentFolder : folder);
     base += name;
     static std::map<std::string, eng::AudioClipPtr, std::less<>> cache;  // by file path

@@ -20,8 +20,11 @@ void PlayOnEnable::OnEnable() {
     if (auto* m = AudioManager2::Instance()) m->PlaySFX(soundFx, "", -1.0f);
 }
 
-void PlaySoundOnEnable::OnEnable() {
+void PlayEffectClips(const std::vector<eng::AudioClipPtr>& clips) {
+    // After quit the sound manager is gone for good.
     auto* m = AudioManager2::Instance();
     if (!m) return;
-    for (const auto& clip : listAudioClip) m->PlaySFX(clip, "");
+    for (const auto& clip : clips) m->PlaySFX(clip, "");
 }
+
+void PlaySoundOnEnable::OnEnable() { PlayEffectClips(listAudioClip); }

@@ -11,6 +11,8 @@
 // The value's name is the name of its sound effect under "Audio/".
 enum class ButtonSoundType { se_bt = 0, se_bt_ok = 1, se_bt_cancel = 2 };
 std::string_view ButtonSoundName(ButtonSoundType type);
+// Each clip as a sound effect, through the sound manager (nothing once it is gone).
+void PlayEffectClips(const std::vector<eng::AudioClipPtr>& clips);
 
 // A click sound for the button of its own object: PlayClickSound is its click listener.
 class ButtonSound : public eng::Component {

@@ -11,11 +11,12 @@
 
 namespace {
 
-float StoredVolume(std::string_view key, float fallback) {
-    const float v = eng::Settings().GetFloat(key, fallback);
+float Volume01(float v, float fallback = 0.0f) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback;
 }
-float Volume01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float StoredVolume(std::string_view key, float fallback) {
+    return Volume01(eng::Settings().GetFloat(key, fallback), fallback);
+}
 
 }  // namespace
 
@@ -38,8 +39,7 @@ void AudioManager2::SetVoiceVolume(float v) {
     eng::Settings().SetFloat(SoundKeys::VoiceVolumeKey, Volume01(v));
 }
 bool AudioManager2::bgmISLOOP() const {
-    return !eng::Settings().HasKey(SoundKeys::BGMLoopKey) ||
-           eng::Settings().GetFloat(SoundKeys::BGMLoopKey, 1.0f) == 1.0f;
+    return eng::Settings().GetFloat(SoundKeys::BGMLoopKey, 1.0f) == 1.0f;  // unset: loops
 }
 void AudioManager2::SetBgmISLOOP(bool loop) {
     eng::Settings().SetFloat(SoundKeys::BGMLoopKey, loop ? 1.0f : 0.0f);
@@ -177,7 +177,14 @@ eng::AudioSource* AudioManager2::GetAudioSourceVoice() {
 }
 
 void AudioManager2::PlaySFX(std::string_view name, std::string_view folder, float volume) {
-    auto clip = LoadAudioClip(SoundChannel::SFX, name, folder);
+    PlayEffect(LoadAudioClip(SoundChannel::SFX, name, folder), volume);
+}
+
+void AudioManager2::PlaySFX(eng::AudioClipPtr clip, std::string_view /*folder*/) {
+    PlayEffect(std::move(clip), -1.0f);
+}
+
+void AudioManager2::PlayEffect(eng::AudioClipPtr clip, float volume) {
     if (!clip) {
         eng::LogInfo("Not found");
         return;
@@ -186,18 +193,6 @@ void AudioManager2::PlaySFX(std::string_view name, std::string_view folder, floa
     if (stored <= 0.0f) return;  // effects switched off: silent whatever the caller asks
     eng::AudioSource* source = GetAudioSourceSFX();
     source->SetVolume(volume > 0.0f ? volume : stored);
-    source->PlayOneShot(std::move(clip));
-}
-
-void AudioManager2::PlaySFX(eng::AudioClipPtr clip, std::string_view folder) {
-    if (!clip) {
-        eng::LogInfo("Not found");
-        return;
-    }
-    const float stored = sfxVolume();
-    if (stored <= 0.0f) return;
-    eng::AudioSource* source = GetAudioSourceSFX();
-    source->SetVolume(stored);
     source->PlayOneShot(std::move(clip));
 }
 
@@ -219,14 +214,17 @@ void AudioManager2::ChangeBGMusicVolume(float v) {
 
 void AudioManager2::ChangeSFXVolume(float v) {
     SetSfxVolume(v);
-    const float stored = sfxVolume();
-    for (auto* s : Live(audioSourcesSFX_)) s->SetVolume(stored);
+    ApplyVolume(audioSourcesSFX_, sfxVolume());
 }
 
 void AudioManager2::ChangeVoiceVolume(float v) {
     SetVoiceVolume(v);
-    const float stored = voiceVolume();
-    for (auto* s : Live(audioSourcesVoices_)) s->SetVolume(stored);
+    ApplyVolume(audioSourcesVoices_, voiceVolume());
+}
+
+void AudioManager2::ApplyVolume(Pool& pool, float volume) {
+    for (auto& ref : pool)
+        if (eng::AudioSource* source = ref.Get()) source->SetVolume(volume);
 }
 
 void AudioManager2::ChangeMasterVolume(float v) {
@@ -240,17 +238,19 @@ void AudioManager2::EffectOn(bool on) { ChangeSFXVolume(on ? DEFAULT_VOLUME_VALU
 
 void AudioManager2::Mute(bool mute) {
     if (mute) {
-        if (!beforeMute_ && !IsMute()) beforeMute_ = Volumes{musicVolume(), sfxVolume(), voiceVolume()};
-        ChangeBGMusicVolume(0.0f);
-        ChangeSFXVolume(0.0f);
-        ChangeVoiceVolume(0.0f);
+        if (!beforeMute_ && !IsMute()) beforeMute_ = StoredVolumes();
+        ChangeMasterVolume(0.0f);
         return;
     }
-    const Volumes v = beforeMute_.value_or(Volumes{musicVolume(), sfxVolume(), voiceVolume()});
+    const Volumes v = beforeMute_.value_or(StoredVolumes());
     beforeMute_.reset();
     ChangeBGMusicVolume(v.music);
     ChangeSFXVolume(v.sfx);
     ChangeVoiceVolume(v.voice);
+}
+
+AudioManager2::Volumes AudioManager2::StoredVolumes() const {
+    return Volumes{musicVolume(), sfxVolume(), voiceVolume()};
 }
 
 bool AudioManager2::IsMute() const {

@@ -92,6 +92,9 @@ private:
     using Pool = std::vector<eng::Ref<eng::AudioSource>>;
     eng::AudioSource* FromPool(Pool& pool, int max, float volume);
     static std::vector<eng::AudioSource*> Live(const Pool& pool);
+    static void ApplyVolume(Pool& pool, float volume);
+    // An effect on the pool at `volume`, or the stored effects volume when it is not above 0.
+    void PlayEffect(eng::AudioClipPtr clip, float volume);
 
     eng::Ref<eng::AudioSource> musicSource_;
     Pool audioSourcesSFX_;
@@ -103,6 +106,7 @@ private:
     struct Volumes {
         float music, sfx, voice;
     };
+    Volumes StoredVolumes() const;
     std::optional<Volumes> beforeMute_;
     bool volumesApplied_ = false;
 };

@@ -7,10 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "audio/sound_clips.h"
 #include "core/builtin_songs.h"
 #include "engine/resources/resources.h"
+#include "engine/store/files.h"
 
 namespace {
 
@@ -35,13 +34,7 @@ constexpr double kEndMargin = 1.25;        // notes stop being handed out about 
 constexpr double kBaseNoteSpeed = 8;       // world units per second before the song's factors
 constexpr double kLongNoteSize = 2.8;      // drawn length from which a note is a long note
 
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::optional<std::string> ReadText(const fs::path& path) { return eng::ReadFile(path); }
 
 json ReadJson(const fs::path& path) {
   auto text = ReadText(path);

@@ -10,7 +10,6 @@
 //
 // No gtest here, so benchmarks can use it too.
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/player_keys.h"
+#include "core/string_utils.h"
 #include "engine/audio/audio_decode.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
@@ -66,27 +66,21 @@ struct Entry {
     bool noRecords = false;  // an empty "notes" list
 };
 
-inline std::string Number(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 // A chart text of one segment holding the entries; num_note defaults to their count.
 inline std::string ChartText(const std::vector<Entry>& entries, int bpm = 120, int numNote = -1,
                              float speedOffset = 0.0f) {
     std::string s = "{\"bpm\": " + std::to_string(bpm) + ", \"speed_offset\": " +
-                    Number(speedOffset) + ", \"num_note\": " +
+                    StringUtils::ToText(speedOffset) + ", \"num_note\": " +
                     std::to_string(numNote < 0 ? static_cast<int>(entries.size()) : numNote) +
                     ", \"track_1\": [{\"speed\": 1, \"notes\": [";
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (i == 0) s += "[";
         else s += e.withPrevious ? ", " : "], [";
-        const std::string t = Number(e.start);
+        const std::string t = StringUtils::ToText(e.start);
         s += "{\"num\": " + std::to_string(i + 1) + ", \"note_id\": " + std::to_string(e.noteId) +
              ", \"mustHitSection\": " + (e.mustHit ? "true" : "false") + ", \"start_time\": " + t +
-             ", \"length\": " + Number(e.length) + ", \"notes\": [";
+             ", \"length\": " + StringUtils::ToText(e.length) + ", \"notes\": [";
         if (!e.noRecords) s += "{\"note_id\": " + std::to_string(e.noteId) + ", \"start_time\": " + t + "}";
         s += "]}";
     }

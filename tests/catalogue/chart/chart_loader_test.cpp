@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "catalogue/chart_data.h"
 #include "core/game_constants.h"
@@ -16,10 +15,8 @@
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(GAME_TEST_FIXTURES_DIR) + "/charts/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return eng::ReadFile(std::string(GAME_TEST_FIXTURES_DIR) + "/charts/" + name)
+        .value_or(std::string());
 }
 
 ChartLoadResult Parse(const std::string& text) { return ParseChart(text, "song"); }

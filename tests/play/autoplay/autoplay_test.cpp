@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/wait.h>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -110,10 +109,7 @@ struct GameRun {
 };
 
 std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+    return eng::ReadFile(p).value_or(std::string());
 }
 
 GameRun Game(const std::string& args, const test_support::ScratchFolder& folder) {
