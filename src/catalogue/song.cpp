@@ -6,6 +6,7 @@
 
 #include "core/builtin_songs.h"
 #include "core/player_keys.h"
+#include "core/song_files.h"
 #include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
@@ -21,8 +22,11 @@ std::string_view DifficultModeName(DifficultMode mode) {
 }
 
 std::string ChartFileName(const std::string& base, DifficultMode mode) {
-    if (mode == DifficultMode::easy || mode == DifficultMode::hard)
-        return base + "-" + std::string(DifficultModeName(mode));
+    switch (mode) {
+        case DifficultMode::easy: return base + std::string(core::kEasyChartSuffix);
+        case DifficultMode::hard: return base + std::string(core::kHardChartSuffix);
+        case DifficultMode::normal: break;
+    }
     return base;
 }
 
@@ -37,11 +41,11 @@ Song::Song(std::string id, std::string fileId, std::string songName, std::string
 const std::string& Song::GetFileName() const { return fileId.empty() ? id : fileId; }
 
 std::string Song::GetInstFileName() const {
-    return hasVocal ? GetFileName() + "_Inst" : GetFileName();
+    return hasVocal ? GetFileName() + std::string(core::kInstrumentalSuffix) : GetFileName();
 }
 
 std::string Song::GetVoiceFileName() const {
-    return hasVocal ? GetFileName() + "_Voices" : GetFileName();
+    return hasVocal ? GetFileName() + std::string(core::kVoiceSuffix) : GetFileName();
 }
 
 float Song::GetSpeedMultiple(DifficultMode difficulty) const {

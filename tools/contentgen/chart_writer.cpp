@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/song_files.h"
+
 namespace contentgen {
 namespace {
 
@@ -47,8 +49,8 @@ int TopScore(const std::vector<ChartNote>& notes, Difficulty difficulty) {
 
 std::string ChartFileName(const std::string& base, Difficulty difficulty) {
   switch (difficulty) {
-    case kEasy: return base + "-easy";
-    case kHard: return base + "-hard";
+    case kEasy: return base + std::string(core::kEasyChartSuffix);
+    case kHard: return base + std::string(core::kHardChartSuffix);
     default: return base;
   }
 }

@@ -19,6 +19,7 @@
 #include "chart_writer.h"
 #include "composer.h"
 #include "core/builtin_songs.h"
+#include "core/song_files.h"
 #include "recipe.h"
 #include "sounds.h"
 
@@ -65,9 +66,9 @@ std::string BuildSong(const Recipe& r, const fs::path& out, AudioCodec codec) {
     // Encoding is most of the work; the two tracks go side by side.
     std::string voiceError;
     std::thread voice([&] {
-      voiceError = WriteAudio((music / (r.id + "_Voices.mp3")).string(), audio.voice, codec);
+      voiceError = WriteAudio((music / (r.id + std::string(core::kVoiceSuffix) + ".mp3")).string(), audio.voice, codec);
     });
-    std::string instError = WriteAudio((music / (r.id + "_Inst.mp3")).string(), audio.instrumental, codec);
+    std::string instError = WriteAudio((music / (r.id + std::string(core::kInstrumentalSuffix) + ".mp3")).string(), audio.instrumental, codec);
     voice.join();
     return instError.empty() ? voiceError : instError;
   }
