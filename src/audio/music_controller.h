@@ -29,6 +29,8 @@ public:
 
     // The player of the scene; while unset, the one on this clock's object.
     eng::Ref<MusicPlayer> musicPlayer;
+    // The player this clock follows: musicPlayer, or else the one on this clock's object.
+    MusicPlayer* player() const;
     eng::Event<int> onBPMTick;
 
     void Init(std::shared_ptr<const Song> song, eng::Ref<PlaySessionHooks> gameController,
@@ -75,7 +77,6 @@ private:
     void OnSongAudioLoadError();
     // The cursor's walk, shared by the main and the test cursor.
     NoteGroup* NextGroup(int& segmentIndex, int& noteIndex, bool NoteTiming::*taken, float time);
-    MusicPlayer* player() const;
 
     eng::Ref<PlaySessionHooks> gameController_;
     std::shared_ptr<const Song> currentSong_;

@@ -13,12 +13,13 @@
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
+#include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
 
 std::vector<std::string> CatalogueSongIds() {
     std::vector<std::string> ids;
-    if (auto data = LoadSongData("Catalogue/main"))
+    if (auto data = LoadSongData(kMainCatalogue))
         for (const auto& song : data->listSong)
             if (song) ids.push_back(song->id);
     return ids;
@@ -68,11 +69,8 @@ std::optional<AutoplayResult> Play(std::shared_ptr<SongData> catalogue, const st
 
     eng::Engine engine;
     RegisterPlayScene();
-    LevelController* levels =
-        eng::CreateObject("LevelController")->AddComponent<LevelController>(std::move(catalogue));
-    if (!levels->StartGame(GameMode::FreePlay, songId, false)) return std::nullopt;
-    levels->gameDifficultMode = difficulty;
-    if (!eng::SceneManager::LoadScene(kPlaySceneName)) return std::nullopt;
+    if (StartSongPlay(std::move(catalogue), songId, difficulty) != SongPlayStart::Started)
+        return std::nullopt;
 
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
@@ -107,14 +105,12 @@ AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty) {
         out.error = "Unknown song " + Quoted(songId) + " (game --list-songs lists the songs)";
         return out;
     }
-    auto catalogue = LoadSongData("Catalogue/main");
+    auto catalogue = LoadSongData(kMainCatalogue);
     if (!catalogue) {
         out.error = "The song catalogue cannot be read";
         return out;
     }
-    std::shared_ptr<Song> song;
-    for (const auto& s : catalogue->listSong)
-        if (s && s->id == songId) song = s;
+    const std::shared_ptr<Song> song = FindCatalogueSong(*catalogue, songId);
     if (!song) {
         out.error = "Unknown song " + Quoted(songId) + " (game --list-songs lists the songs)";
         return out;

@@ -17,6 +17,14 @@ using SpriteList = std::vector<std::shared_ptr<const eng::Sprite>>;
 
 class BoxBase : public eng::Component, public NoteDrawing {
 public:
+    // A weak link to one note: the object, and the boxID it carried when linked.
+    struct Link {
+        eng::Ref<BoxBase> box;
+        int boxID = 0;
+        // Null once that object went back to its pool or carries another note.
+        BoxBase* Get() const;
+    };
+
     NoteRules rules;
 
     // Per lane, for the player's side and the opponent's.
@@ -65,11 +73,6 @@ public:
     void ReturnToPool() override;
 
 private:
-    struct Link {
-        eng::Ref<BoxBase> box;
-        int boxID = 0;
-        BoxBase* Get() const;
-    };
     eng::Routine ResetTouchStateLater();
     void ApplySprites();
 

@@ -9,12 +9,25 @@
 #include "play/play_scene.h"
 #include "play/play_view.h"
 
-namespace {
-constexpr const char* kCatalogue = "Catalogue/main";
+std::shared_ptr<Song> FindCatalogueSong(const SongData& catalogue, std::string_view songId) {
+    std::shared_ptr<Song> found;
+    for (const auto& song : catalogue.listSong)
+        if (song && song->id == songId) found = song;
+    return found;
+}
+
+SongPlayStart StartSongPlay(std::shared_ptr<SongData> catalogue, std::string_view songId,
+                            DifficultMode difficulty) {
+    LevelController* levels =
+        eng::CreateObject("LevelController")->AddComponent<LevelController>(std::move(catalogue));
+    if (!levels->StartGame(GameMode::FreePlay, songId, false)) return SongPlayStart::SongRefused;
+    levels->gameDifficultMode = difficulty;
+    if (!eng::SceneManager::LoadScene(kPlaySceneName)) return SongPlayStart::NoPlayScene;
+    return SongPlayStart::Started;
 }
 
 std::string DefaultSongId() {
-    const auto data = LoadSongData(kCatalogue);
+    const auto data = LoadSongData(kMainCatalogue);
     if (!data) return "";
     // Week 0 of the catalogue is the tutorial; the story starts with week 1.
     for (const auto& song : data->listSong)
@@ -28,18 +41,15 @@ bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::st
         return false;
     };
     if (!eng::IsSafeName(songId)) return fail("Unknown song \"" + std::string(songId) + "\"");
-    auto data = LoadSongData(kCatalogue);
+    auto data = LoadSongData(kMainCatalogue);
     if (!data) return fail("The song catalogue cannot be read");
-    bool known = false;
-    for (const auto& song : data->listSong) known = known || (song && song->id == songId);
-    if (!known)
+    if (!FindCatalogueSong(*data, songId))
         return fail("Unknown song \"" + std::string(songId) + "\" (game --list-songs lists the songs)");
 
     RegisterPlaySceneWithView();
-    LevelController* levels = eng::CreateObject("LevelController")
-                                  ->AddComponent<LevelController>(std::make_shared<SongData>(std::move(*data)));
-    if (!levels->StartGame(GameMode::FreePlay, songId, false)) return fail("The song cannot be started");
-    levels->gameDifficultMode = difficulty;
-    if (!eng::SceneManager::LoadScene(kPlaySceneName)) return fail("No play scene");
+    const SongPlayStart started =
+        StartSongPlay(std::make_shared<SongData>(std::move(*data)), songId, difficulty);
+    if (started == SongPlayStart::SongRefused) return fail("The song cannot be started");
+    if (started == SongPlayStart::NoPlayScene) return fail("No play scene");
     return true;
 }

@@ -1,7 +1,6 @@
 #include "play/game_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -67,6 +66,16 @@ LevelController* GameController::Levels() const {
     return LevelController::ins.Get();
 }
 
+DifficultMode GameController::Difficulty() const {
+    LevelController* levels = Levels();
+    return levels ? levels->gameDifficultMode : DifficultMode::normal;
+}
+
+float GameController::BoostSpeedRate() const {
+    LevelController* levels = Levels();
+    return levels ? levels->GetBoostSpeedRate() : 1.0f;
+}
+
 Character* GameController::MyPlayer() const {
     MapData* stage = mapData.Get();
     return stage ? stage->myPlayer.Get() : nullptr;
@@ -97,8 +106,7 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
     }
 
     if (MusicController* mc = musicController.Get()) {
-        const DifficultMode difficulty = levels ? levels->gameDifficultMode : DifficultMode::normal;
-        mc->Init(song, Self<GameController>(), difficulty);
+        mc->Init(song, Self<GameController>(), Difficulty());
         mc->LoadMusic(song);
         // A tempo of 0 never turns the camera by time.
         focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
@@ -134,17 +142,14 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
     if (GameUI* ui = gameUI.Get()) ui->tTapArea = tTapArea;
 
     if (MusicController* mc = musicController.Get()) {
-        for (Character* c : {MyPlayer(), OpPlayer()}) {
+        // The girlfriend idles on the beat too, unless she is the opponent and so has already.
+        Character* gf = stage ? stage->girlFriendPlayer.Get() : nullptr;
+        for (Character* c : {MyPlayer(), OpPlayer(), gf != OpPlayer() ? gf : nullptr}) {
             if (!c) continue;
             beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = c->Self<Character>()](int bpm) {
                 if (Character* ch = ref.Get()) ch->Idle(bpm);
             }));
         }
-        if (stage)
-            if (Character* gf = stage->girlFriendPlayer.Get(); gf && gf != OpPlayer())
-                beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = gf->Self<Character>()](int bpm) {
-                    if (Character* ch = ref.Get()) ch->Idle(bpm);
-                }));
         mc->listTick.push_back(tTapArea);
         if (stage) {
             mc->listTick.push_back(stage->gameObject().Self());
@@ -277,12 +282,9 @@ void GameController::Update() {
             Character* my = MyPlayer();
             FocusCharacter(my && focusedCharacter.Get() == my ? OpPlayer() : my);
         }
-        if (gameState == GameState::PLAYING) {
-            HandleTouch();
-            return;
-        }
     }
-    if (gameState == GameState::PAUSE_TUTORIAL) HandleTouch();
+    // By the state the steps above left: a song that ended in this frame takes no more touches.
+    if (IsHandlingTouches()) HandleTouch();
 }
 
 void GameController::HandleDebugKeys() {
@@ -337,24 +339,17 @@ void GameController::FocusCharacter(Character* c) {
 
 NotePlay GameController::MakeNotePlay() {
     judge_.notDie = notDie;
-    LevelController* levels = Levels();
-    return NotePlay{judge_,
-                    health(),
-                    shared_,
-                    *this,
-                    JudgeLineY(),
-                    levels ? levels->gameDifficultMode : DifficultMode::normal,
-                    levels ? levels->GetBoostSpeedRate() : 1.0f};
+    return NotePlay{judge_, health(), shared_, *this, JudgeLineY(), Difficulty(), BoostSpeedRate()};
 }
 
 void GameController::Sing(bool isOpponent, int animIndex) {
-    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->Sing(animIndex);
+    if (Character* c = SingerOf(isOpponent)) c->Sing(animIndex);
 }
 
 void GameController::SingLongStart(bool isOpponent, int animIndex) {
-    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->SingLongStart(animIndex);
+    if (Character* c = SingerOf(isOpponent)) c->SingLongStart(animIndex);
 }
 
 void GameController::SingLongEnd(bool isOpponent, int animIndex) {
-    if (Character* c = isOpponent ? OpPlayer() : MyPlayer()) c->SingLongEnd(animIndex);
+    if (Character* c = SingerOf(isOpponent)) c->SingLongEnd(animIndex);
 }

@@ -25,6 +25,7 @@
 #include "engine/platform/event.h"
 #include "engine/render/camera.h"
 #include "engine/time/routine.h"
+#include "play/box_base.h"
 #include "play/character.h"
 #include "play/game_state.h"
 #include "play/game_ui.h"
@@ -36,7 +37,6 @@
 #include "play/rules/judge.h"
 #include "play/rules/note_rules.h"
 
-class BoxBase;
 class HealthBar;
 class LevelController;
 
@@ -165,6 +165,10 @@ public:
     FocusRules& focusRules() { return focusRules_; }
 
     // ---- Touch and judging (game_controller_touch.cpp) ----
+    // Touches count while playing and while the tutorial holds play.
+    bool IsHandlingTouches() const {
+        return gameState == GameState::PLAYING || gameState == GameState::PAUSE_TUTORIAL;
+    }
     void HandleTouch();
     void TruePressButton(bool isOpponent) override;
     void PlayEffectByState(HitState state, const std::string& suffix) override;
@@ -175,7 +179,7 @@ public:
     void UpdateScoreInfo() override;
     void RaiseMissOrWrongTap() override;
     // The note-driven camera focus and vocal muting; once per note at the judge line.
-    void UpdateFocusOnNote(NoteRules& note, float noteY) override;
+    void UpdateFocusOnNote(NoteRules& note, NoteDrawing& drawing) override;
     void Sing(bool isOpponent, int animIndex) override;
     void SingLongStart(bool isOpponent, int animIndex) override;
     void SingLongEnd(bool isOpponent, int animIndex) override;
@@ -221,7 +225,15 @@ private:
     void HandleDebugKeys();
     Character* MyPlayer() const;
     Character* OpPlayer() const;
+    Character* SingerOf(bool isOpponent) const { return isOpponent ? OpPlayer() : MyPlayer(); }
     LevelController* Levels() const;
+    // The level controller's, or the defaults without one.
+    DifficultMode Difficulty() const;
+    float BoostSpeedRate() const;
+    // f(box, isLong) for each note object of the short pool, then of the long pool: the handed
+    // out ones in pool order and, with includeFree, then the free ones.
+    template <class F>
+    void ForEachNote(bool includeFree, F&& f);
 
     eng::Routine CountdownRoutine(bool isResume);
     eng::Routine WaitAndPlayRoutine(float seconds, bool isResume);
@@ -246,8 +258,9 @@ private:
     HealthRules ownHealth_;  // used when the scene has no health bar
     FocusRules focusRules_;
     float timeNoteDelayMs_ = 0.0f;
-    eng::Ref<BoxBase> lastSpawnedBox_;
-    int lastSpawnedBoxID_ = 0;
+    BoxBase::Link lastSpawned_;
+    // Read from the settings at the first spawned group of each play.
+    bool displayOpNotes_ = true;
     eng::Ref<BoxBase> groupFirstNote_;
     eng::RoutineHandle countdown_;
     eng::RoutineHandle waitAndPlay_;
@@ -259,3 +272,17 @@ private:
     eng::Subscription onDieSub_;
     std::vector<eng::Subscription> beatSubs_;
 };
+
+template <class F>
+void GameController::ForEachNote(bool includeFree, F&& f) {
+    auto visit = [&](const auto& refs, bool isLong) {
+        for (const auto& ref : refs)
+            if (eng::GameObject* obj = ref.Get())
+                if (BoxBase* box = obj->GetComponent<BoxBase>()) f(*box, isLong);
+    };
+    for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool}) {
+        const bool isLong = pool == &boxSquareLongPool;
+        visit(pool->activeObjects(), isLong);
+        if (includeFree) visit(pool->freeObjects(), isLong);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 #include "play/game_controller.h"
 
@@ -87,5 +88,5 @@ void GameController::ShowBanner(bool) {}
 void GameController::ProgressionEvent(const char* kind) {
     const int index = Levels() ? Levels()->currentSongId : 0;
     eng::LogDebug(std::string("analytics: progression ") + kind + " song_index_" +
-                  std::to_string(index));
+                  StringUtils::ToText(index));
 }

@@ -1,7 +1,6 @@
 // Note spawning: chart groups to pooled note objects on their lanes, at the height from which
 // each reaches the judge line when the song reaches its time.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -24,9 +23,11 @@ void GameController::GenerateChartNotes() {
     LevelController* levels = Levels();
     const bool swapped = levels && levels->isSwapCharacter;
     MapData* stage = mapData.Get();
+    // A store read: once per play, at its first group, as the setting cannot change mid-song.
+    if (spawnedCount == 0)
+        displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
     const bool showOpponentNotes =
-        eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0 &&
-        (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
+        displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
 
     for (size_t i = 0; i < group->size(); ++i) {
         ChartSection& section = (*group)[i];
@@ -99,13 +100,10 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     if (index == 0) groupFirstNote_ = box->Self<BoxBase>();
 
     box->SetNextBox(nullptr);
-    BoxBase* last = lastSpawnedBox_.Get();
-    if (last && (!last->gameObject().activeSelf() || last->rules.boxID != lastSpawnedBoxID_))
-        last = nullptr;
+    BoxBase* last = lastSpawned_.Get();
     box->SetPreviousBox(last);
     if (last) last->SetNextBox(box);
-    lastSpawnedBox_ = box->Self<BoxBase>();
-    lastSpawnedBoxID_ = box->rules.boxID;
+    lastSpawned_ = {box->Self<BoxBase>(), box->rules.boxID};
 }
 
 eng::GameObject* GameController::GetNoteObject(float lengthWorld) {
@@ -140,22 +138,14 @@ eng::Vec3 GameController::ToContainerPosition(eng::Vec3 position) const {
 }
 
 void GameController::ResetNotes(bool destroy) {
-    for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool}) {
-        for (const auto& ref : pool->activeObjects())
-            if (eng::GameObject* obj = ref.Get())
-                if (BoxBase* box = obj->GetComponent<BoxBase>()) box->ClearLinks();
-        for (const auto& ref : pool->freeObjects())
-            if (eng::GameObject* obj = ref.Get())
-                if (BoxBase* box = obj->GetComponent<BoxBase>()) box->ClearLinks();
-    }
+    ForEachNote(true, [](BoxBase& box, bool) { box.ClearLinks(); });
     for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool, &boxNumPool}) {
         if (destroy)
             pool->DestroyAll();
         else
             pool->ReleaseAll();
     }
-    lastSpawnedBox_.Reset();
-    lastSpawnedBoxID_ = 0;
+    lastSpawned_ = {};
     groupFirstNote_.Reset();
     playTime = 0.0f;
     currentTimeMusic = 0.0f;

@@ -1,5 +1,4 @@
 // Countdown, lead-in, pause, resume and the note speed.
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -16,12 +15,6 @@ namespace {
 
 // playTime is a float sum of frame times; this much short of the lead-in's end still counts.
 constexpr float kLeadInSlack = 1.0e-4f;
-
-MusicPlayer* PlayerOf(MusicController* mc) {
-    if (!mc) return nullptr;
-    if (MusicPlayer* p = mc->musicPlayer.Get()) return p;
-    return mc->gameObject().GetComponent<MusicPlayer>();
-}
 
 }  // namespace
 
@@ -138,10 +131,7 @@ void GameController::ChangeSpeed(float speed) {
     if (!(speed > 0.0f)) speed = 1.0f;
     boxSpeed_ = speed;
     timeMoving = distanceMoving / speed;
-    LevelController* levels = Levels();
-    const float multiple =
-        song_ ? song_->GetSpeedMultiple(levels ? levels->gameDifficultMode : DifficultMode::normal)
-              : 1.0f;
+    const float multiple = song_ ? song_->GetSpeedMultiple(Difficulty()) : 1.0f;
     eng::LogInfo("speed change :: " + StringUtils::ToText(speed) +
                  " - timeMoving :: " + StringUtils::ToText(timeMoving) +
                  " - distanceMoving :: " + StringUtils::ToText(distanceMoving) +
@@ -149,18 +139,16 @@ void GameController::ChangeSpeed(float speed) {
 }
 
 void GameController::resetSpeed() {
-    LevelController* levels = Levels();
-    const DifficultMode difficulty = levels ? levels->gameDifficultMode : DifficultMode::normal;
-    const float multiple = song_ ? song_->GetSpeedMultiple(difficulty) : 1.0f;
-    const float boost = levels ? levels->GetBoostSpeedRate() : 1.0f;
-    ChangeSpeed(GetTrueSpeed() * multiple * boost);
+    const float multiple = song_ ? song_->GetSpeedMultiple(Difficulty()) : 1.0f;
+    ChangeSpeed(GetTrueSpeed() * multiple * BoostSpeedRate());
 }
 
 bool GameController::changeGameSpeed(float rate) {
     if (!(rate > 0.0f) || rate == timeScale) return false;
     eng::Time::SetTimeScale(rate);
     timeScale = rate;
-    if (MusicPlayer* player = PlayerOf(musicController.Get())) player->ChangePlaybackSpeed(rate);
+    if (MusicController* mc = musicController.Get())
+        if (MusicPlayer* player = mc->player()) player->ChangePlaybackSpeed(rate);
     return true;
 }
 

@@ -33,9 +33,7 @@ class ControllerTouchHost final : public TouchHost {
 public:
     ControllerTouchHost(GameController& c, std::span<BoxBase* const> boxes) : c_(c), boxes_(boxes) {}
 
-    bool IsHandlingTouches() const override {
-        return c_.gameState == GameState::PLAYING || c_.gameState == GameState::PAUSE_TUTORIAL;
-    }
+    bool IsHandlingTouches() const override { return c_.IsHandlingTouches(); }
     void TouchNote(int i) override { c_.TouchNote(*boxes_[static_cast<size_t>(i)]); }
     void HoldNote(int i, float distance) override {
         boxes_[static_cast<size_t>(i)]->longTouchedBox(distance);
@@ -48,27 +46,9 @@ private:
     std::span<BoxBase* const> boxes_;
 };
 
-MusicPlayer* PlayerOf(MusicController* mc) {
-    if (!mc) return nullptr;
-    if (MusicPlayer* p = mc->musicPlayer.Get()) return p;
-    return mc->gameObject().GetComponent<MusicPlayer>();
-}
-
 void SetVocalVolume(const GameController& c, float volume) {
-    if (MusicPlayer* p = PlayerOf(c.musicController.Get())) p->SetVolume(true, volume);
-}
-
-Character* Singer(const GameController& c, bool isOpponent) {
-    MapData* stage = c.mapData.Get();
-    if (!stage) return nullptr;
-    return isOpponent ? stage->opPlayer.Get() : stage->myPlayer.Get();
-}
-
-BoxBase* FindBox(ObjectPool& pool, const NoteRules& note) {
-    for (const auto& ref : pool.activeObjects())
-        if (eng::GameObject* obj = ref.Get())
-            if (BoxBase* box = obj->GetComponent<BoxBase>(); box && &box->rules == &note) return box;
-    return nullptr;
+    if (MusicController* mc = c.musicController.Get())
+        if (MusicPlayer* p = mc->player()) p->SetVolume(true, volume);
 }
 
 FocusNote ToFocus(const BoxBase& box) {
@@ -92,6 +72,8 @@ eng::TweenHandle Dip(LaneTouchEffect& e, float y) {
 void GameController::HandleTouch() {
     NoteJudging& j = judging;
     j.touches.clear();
+    j.notes.clear();
+    j.boxes.clear();
     const int count = eng::Input::touchCount();
     eng::Camera* camera = mainCamera.Get();
     for (int i = 0; i < count; ++i) {
@@ -100,23 +82,18 @@ void GameController::HandleTouch() {
                                    : eng::Vec3{t.position.x, t.position.y, 0.0f};
         j.touches.push_back({t.fingerId, ToTouchPhase(t.phase), {p.x, p.y}});
     }
+    // No finger down: nothing is held, and the notes and lanes need not be looked at.
+    if (j.touches.empty()) {
+        touchRules.ResetHeld();
+        return;
+    }
 
     // The notes on screen: the short pool, then the long pool, each in pool order.
-    j.notes.clear();
-    j.boxes.clear();
-    if (!j.touches.empty()) {
-        for (ObjectPool* pool : {&boxSquarePool, &boxSquareLongPool}) {
-            for (const auto& ref : pool->activeObjects()) {
-                eng::GameObject* g = ref.Get();
-                if (!g || !g->activeInHierarchy()) continue;
-                BoxBase* box = g->GetComponent<BoxBase>();
-                if (!box) continue;
-                j.notes.push_back({&box->rules, box->transform().localPosition().x, box->Y(),
-                                   pool == &boxSquareLongPool});
-                j.boxes.push_back(box);
-            }
-        }
-    }
+    ForEachNote(false, [&](BoxBase& box, bool isLong) {
+        if (!box.gameObject().activeInHierarchy()) return;
+        j.notes.push_back({&box.rules, box.transform().localPosition().x, box.Y(), isLong});
+        j.boxes.push_back(&box);
+    });
     j.laneX.clear();
     for (const auto& anchor : defaulBoxPos)
         if (eng::GameObject* a = anchor.Get()) j.laneX.push_back(a->transform().position().x);
@@ -132,7 +109,7 @@ void GameController::TouchNote(BoxBase& box) {
 
 void GameController::MissPressButton(int lane) {
     PlayTouchAnim(lane);
-    if (Character* me = Singer(*this, false)) me->MissNote(lane);
+    if (Character* me = MyPlayer()) me->MissNote(lane);
     SetVocalVolume(*this, 0.0f);
     judge_.notDie = notDie;
     judge_.MissPressButton(health());
@@ -230,9 +207,9 @@ void GameController::UpdateScoreInfo() {
 
 void GameController::RaiseMissOrWrongTap() { onMissOrWrongTapBox.Raise(nullptr); }
 
-void GameController::UpdateFocusOnNote(NoteRules& note, float) {
-    BoxBase* box = FindBox(boxSquarePool, note);
-    if (!box) box = FindBox(boxSquareLongPool, note);
+void GameController::UpdateFocusOnNote(NoteRules&, NoteDrawing& drawing) {
+    // A note of this play draws itself: its drawing is its box.
+    BoxBase* box = dynamic_cast<BoxBase*>(&drawing);
     if (!box) return;
     const FocusNote self = ToFocus(*box);
     FocusNote previous, next;
@@ -244,7 +221,7 @@ void GameController::UpdateFocusOnNote(NoteRules& note, float) {
         self, prevBox ? &previous : nullptr, nextBox ? &next : nullptr,
         eng::Time::timeSinceLevelLoad());
     if (change.muteVocals) SetVocalVolume(*this, 0.0f);
-    if (change.focus) FocusCharacter(change.onOpponent ? OpPlayer() : MyPlayer());
+    if (change.focus) FocusCharacter(SingerOf(change.onOpponent));
 }
 
 float GameController::GetAccuracy() const { return judge_.GetAccuracy(); }

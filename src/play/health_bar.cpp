@@ -1,8 +1,7 @@
 #include "play/health_bar.h"
 
-#include <charconv>
-
 #include "catalogue/level_controller.h"
+#include "core/string_utils.h"
 #include "core/ui_helper.h"
 
 HealthBar::HealthBar() {
@@ -43,7 +42,5 @@ void HealthBar::UpdateBar() {
         UIHelper::FitImageHeight(op);
     }
 
-    char buf[16];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rules_.health);
-    txtHealth.assign(buf, end);
+    txtHealth = StringUtils::ToText(rules_.health);
 }

@@ -1,6 +1,6 @@
 #include "play/play_view.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "catalogue/level_controller.h"
@@ -169,8 +169,10 @@ Color WordColor(HitState s) {
 std::string OneDecimal(float value) {
     const long tenths = std::lround(static_cast<double>(value) * 10.0);
     const long whole = tenths / 10, part = std::labs(tenths % 10);
-    std::string s = (tenths < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
-    if (part != 0) s += "." + std::to_string(part);
+    // The whole part of any speed rate fits in int.
+    std::string s =
+        (tenths < 0 && whole == 0 ? "-" : "") + StringUtils::ToText(static_cast<int>(whole));
+    if (part != 0) s += "." + StringUtils::ToText(static_cast<int>(part));
     return s;
 }
 
@@ -218,10 +220,16 @@ std::string PlayView::ScoreLine() const {
            " | Accuracy:" + StringUtils::ToText(gc->GetAccuracy()) + "%";
 }
 
+bool PlayView::ResultDue() const {
+    const GameController* gc = controller.Get();
+    const GameUI* ui = gc ? gc->gameUI.Get() : nullptr;
+    return ui && (ui->resultScreenShown || ui->replayScreenShown);
+}
+
 std::string PlayView::ResultLine() const {
-    GameController* gc = controller.Get();
-    GameUI* ui = gc ? gc->gameUI.Get() : nullptr;
-    if (!ui || (!ui->resultScreenShown && !ui->replayScreenShown)) return "";
+    if (!ResultDue()) return "";
+    const GameController* gc = controller.Get();
+    const GameUI* ui = gc->gameUI.Get();
     const float acc = std::round(gc->GetAccuracy() * 100.0f) / 100.0f;
     return std::string(ui->resultScreenShown ? "SONG CLEARED" : "OUT OF HEALTH") + "\n\nScore " +
            StringUtils::getNumberDot(gc->score()) + "\nPerfect " +
@@ -268,10 +276,8 @@ void PlayView::SyncHealth() {
     HealthBar* bar = controller->healthBar.Get();
     if (!bar) return;
     if (eng::Image* fill = healthFill.Get()) fill->fillAmount = bar->fillAmount;
-    if (eng::GameObject* knob = healthKnob.Get())
-        if (auto* rt = knob->GetComponent<eng::RectTransform>()) {
-            rt->anchorMin.x = rt->anchorMax.x = eng::Clamp01(1.0f - bar->iconSliderValue);
-        }
+    if (eng::RectTransform* knob = healthKnob.Get())
+        knob->anchorMin.x = knob->anchorMax.x = eng::Clamp01(1.0f - bar->iconSliderValue);
     if (eng::Text* t = healthText.Get(); t && bar->health() != shown_.health) {
         shown_.health = bar->health();
         t->text = bar->txtHealth.empty() ? StringUtils::ToText(bar->health()) : bar->txtHealth;
@@ -309,27 +315,53 @@ void PlayView::SyncPopup() {
     }
 }
 
+void PlayView::FindLaneParts(eng::GameObject& tap) {
+    const auto& kids = tap.children();
+    lanesOf_ = tap.Self();
+    lanesChildren_ = kids.size();
+    laneCount_ = static_cast<int>(std::min(kids.size(), static_cast<size_t>(kLanes)));
+    for (int lane = 0; lane < kLanes; ++lane) {
+        LanePart& part = lanes_[static_cast<size_t>(lane)];
+        part = {};
+        if (lane >= laneCount_) continue;
+        eng::GameObject* anchor = kids[static_cast<size_t>(lane)];
+        part.anchor = anchor->Self();
+        if (auto* effect = anchor->GetComponent<LaneTouchEffect>())
+            part.effect = effect->Self<LaneTouchEffect>();
+        if (eng::GameObject* g = anchor->FindChild("glow"))
+            if (auto* sr = g->GetComponent<eng::SpriteRenderer>())
+                part.glow = sr->Self<eng::SpriteRenderer>();
+        if (auto* receptor = anchor->GetComponent<eng::SpriteRenderer>())
+            part.receptor = receptor->Self<eng::SpriteRenderer>();
+    }
+}
+
 void PlayView::SyncLanes() {
     GameController* gc = controller.Get();
     eng::GameObject* tap = gc->tTapArea.Get();
     eng::Camera* cam = gc->mainCamera.Get();
     if (!tap || !cam) return;
+    // Looked up again only for a new tap area, or when lanes were added to one (the controller
+    // makes lane effects under a tap area that has none).
+    if (tap != lanesOf_.Get() || tap->children().size() != lanesChildren_) FindLaneParts(*tap);
     // Lanes with a finger on them, wherever the finger is along the lane.
     std::array<bool, kLanes> pressed{};
-    const auto& kids = tap->children();
     for (int i = 0; i < eng::Input::touchCount(); ++i) {
         const eng::Touch touch = eng::Input::GetTouch(i);
         if (touch.phase == eng::TouchPhase::Ended || touch.phase == eng::TouchPhase::Cancelled)
             continue;
         const float x = cam->ScreenToWorldPoint(touch.position).x;
-        for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane)
-            if (std::fabs(kids[lane]->transform().position().x - x) < kLaneReach)
-                pressed[lane] = true;
+        for (int lane = 0; lane < laneCount_; ++lane)
+            if (eng::GameObject* anchor = lanes_[static_cast<size_t>(lane)].anchor.Get())
+                if (std::fabs(anchor->transform().position().x - x) < kLaneReach)
+                    pressed[lane] = true;
     }
     const float dt = eng::Time::unscaledDeltaTime();
-    for (int lane = 0; lane < kLanes && lane < static_cast<int>(kids.size()); ++lane) {
-        eng::GameObject* anchor = kids[static_cast<size_t>(lane)];
-        auto* effect = anchor->GetComponent<LaneTouchEffect>();
+    for (int lane = 0; lane < laneCount_; ++lane) {
+        const LanePart& part = lanes_[static_cast<size_t>(lane)];
+        eng::GameObject* anchor = part.anchor.Get();
+        if (!anchor) continue;
+        LaneTouchEffect* effect = part.effect.Get();
         // A hit flashes the lane; a held long note keeps it lit.
         if (effect && effect->playCount != lanePlays_[lane]) {
             lanePlays_[lane] = effect->playCount;
@@ -338,9 +370,8 @@ void PlayView::SyncLanes() {
         laneFlash_[lane] = std::max(0.0f, laneFlash_[lane] - dt * 5.0f);
         float glow = laneFlash_[lane];
         if (effect && effect->isLoop && effect->playing) glow = std::max(glow, 0.8f);
-        if (eng::GameObject* g = anchor->FindChild("glow"))
-            if (auto* sr = g->GetComponent<eng::SpriteRenderer>()) sr->color.a = glow;
-        if (auto* receptor = anchor->GetComponent<eng::SpriteRenderer>()) {
+        if (eng::SpriteRenderer* sr = part.glow.Get()) sr->color.a = glow;
+        if (eng::SpriteRenderer* receptor = part.receptor.Get()) {
             const float k = pressed[lane] ? 1.0f : 0.0f;
             const Color lc = PlayArt::LaneColor(lane);
             receptor->color = {eng::Lerp(1.0f, 0.6f + lc.r * 0.6f, k),
@@ -355,16 +386,23 @@ void PlayView::SyncLanes() {
 void PlayView::SyncResult() {
     eng::GameObject* panel = resultPanel.Get();
     if (!panel) return;
-    const std::string line = ResultLine();
-    if (line.empty()) {
+    if (!ResultDue()) {
         panel->SetActive(false);
         return;
     }
+    // The line is long to build: only again when something it says has changed.
+    const GameController* gc = controller.Get();
+    const ResultShown now{gc->gameUI.Get()->resultScreenShown, gc->score(), gc->perfectCount(),
+                          gc->judgedCount(), gc->missCount()};
+    if (!resultShown_ || now != result_) {
+        result_ = now;
+        resultLine_ = ResultLine();
+    }
     panel->SetActive(true);
-    if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
+    if (eng::Text* t = resultText.Get(); t && t->text != resultLine_) t->text = resultLine_;
     if (!resultShown_) {
         resultShown_ = true;
-        eng::LogInfo("Result: " + line);
+        eng::LogInfo("Result: " + resultLine_);
     }
 }
 
@@ -430,9 +468,9 @@ void AttachPlayView() {
     fill->fillAmount = 0.5f;
     view->healthFill = fill->Self<eng::Image>();
     eng::GameObject* knob = eng::CreateObject("Knob", theirs);
-    Rect(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 30});
+    view->healthKnob = Rect(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 30})
+                           ->Self<eng::RectTransform>();
     knob->AddComponent<eng::Image>()->color = {1, 1, 1, 0.95f};
-    view->healthKnob = knob->Self();
     eng::GameObject* number = eng::CreateObject("HealthNumber", bar);
     Rect(number, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {60, 30});
     view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();

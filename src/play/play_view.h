@@ -16,10 +16,12 @@
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
 #include "engine/render/image.h"
+#include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 
 class GameController;
+class LaneTouchEffect;
 
 class PlayView : public eng::Component {
 public:
@@ -29,7 +31,7 @@ public:
     eng::Ref<eng::SpriteRenderer> backdrop;
     eng::Ref<eng::Text> scoreText;
     eng::Ref<eng::Image> healthFill;     // the opponent's part, filled from the left
-    eng::Ref<eng::GameObject> healthKnob;
+    eng::Ref<eng::RectTransform> healthKnob;
     eng::Ref<eng::Text> healthText;
     eng::Ref<eng::GameObject> popup;     // the judgement word and the combo, popping
     eng::Ref<eng::Text> judgementText;
@@ -50,6 +52,21 @@ public:
     std::string ResultLine() const;
 
 private:
+    // The parts of one lane of the tap area the view reads and colours each frame.
+    struct LanePart {
+        eng::Ref<eng::GameObject> anchor;
+        eng::Ref<LaneTouchEffect> effect;
+        eng::Ref<eng::SpriteRenderer> glow, receptor;
+    };
+    // What the result line says, besides its fixed words.
+    struct ResultShown {
+        bool cleared = false;
+        int score = 0, perfect = 0, judged = 0, misses = 0;
+        bool operator==(const ResultShown&) const = default;
+    };
+
+    bool ResultDue() const;
+    void FindLaneParts(eng::GameObject& tap);
     void FitBackdrop();
     void SyncScore();
     void SyncHealth();
@@ -63,7 +80,14 @@ private:
     } shown_;
     std::array<int, kLanes> lanePlays_{};
     std::array<float, kLanes> laneFlash_{};
+    // Found once per tap area; lanes_[0, laneCount_) are its first children.
+    eng::Ref<eng::GameObject> lanesOf_;
+    size_t lanesChildren_ = 0;
+    int laneCount_ = 0;
+    std::array<LanePart, kLanes> lanes_;
     bool resultShown_ = false;
+    ResultShown result_;
+    std::string resultLine_;
 };
 
 // Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).

@@ -1,10 +1,11 @@
 #include "play/rules/judge.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/game_constants.h"
+#include "core/string_utils.h"
 #include "play/rules/health.h"
+#include "play/rules/int_math.h"
 
 HitState JudgeRules::GetTouchQuality(float noteY, float lineY) {
     const float d = std::fabs(noteY - lineY);
@@ -30,10 +31,7 @@ JudgePopup JudgeRules::PlayBoxTouchedEffectText(float noteY, float lineY) {
 }
 
 std::string JudgeRules::ComboSuffix(int n) {
-    if (n < 2) return {};
-    char buf[16] = {' ', 'x'};
-    auto [end, ec] = std::to_chars(buf + 2, buf + sizeof buf, n);
-    return std::string(buf, end);
+    return n < 2 ? std::string() : " x" + StringUtils::ToText(n);
 }
 
 int JudgeRules::GetScoreTouchedBonus(HitState state) const {
@@ -57,19 +55,12 @@ void JudgeRules::MissPressButton(HealthRules& health) {
 }
 
 std::string JudgeRules::MissSoundName(int variant) {
-    char buf[24] = "missnote";
-    auto [end, ec] = std::to_chars(buf + 8, buf + sizeof buf, variant);
-    return std::string(buf, end);
+    return "missnote" + StringUtils::ToText(variant);
 }
 
 namespace {
-// Toward zero, kept inside int (NaN gives 0).
-int WholePart(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return 2147483520;
-    if (v <= -2147483520.0f) return -2147483520;
-    return static_cast<int>(v);
-}
+// Toward zero, kept inside int.
+int WholePart(float v) { return TruncClamped(v, 2147483520.0f); }
 
 // part / whole in hundredths of a percent, cut toward zero, then shown within 0..100. Counts can
 // disagree for a moment (a missed long note is counted before it leaves the screen), hence the

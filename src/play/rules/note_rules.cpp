@@ -5,15 +5,11 @@
 
 #include "core/game_constants.h"
 #include "play/rules/health.h"
+#include "play/rules/int_math.h"
 
 namespace {
-// Truncated, kept inside int so a strange length or rate cannot overflow (NaN gives 0).
-int ToIntClamped(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 1.0e9f) return 1000000000;
-    if (v <= -1.0e9f) return -1000000000;
-    return static_cast<int>(v);
-}
+// Truncated, kept inside int so a strange length or rate cannot overflow.
+int ToIntClamped(float v) { return TruncClamped(v, 1.0e9f); }
 int CeilToInt(float v) { return ToIntClamped(std::ceil(v)); }
 }  // namespace
 
@@ -65,7 +61,7 @@ void NoteRules::Update(float y, float topY, float missY, NotePlay& play, NoteDra
     }
     if (play.lineY >= y) {
         if (!isTriggerPerfect) {
-            play.feedback.UpdateFocusOnNote(*this, y);
+            play.feedback.UpdateFocusOnNote(*this, drawing);
             isTriggerPerfect = true;
         }
         if (isOpponent) touchedBox(y, play, drawing);

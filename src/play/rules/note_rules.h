@@ -9,6 +9,7 @@
 #include "play/rules/judge.h"
 
 class HealthRules;
+class NoteDrawing;
 class NoteRules;
 
 // What a note asks of the play controller, in the order the note needs it. Every call is
@@ -28,8 +29,9 @@ public:
     virtual void SingLongEnd(bool isOpponent, int animIndex) {}
     virtual void UpdateScoreInfo() {}      // the HUD, after the score or missCount changed
     virtual void RaiseMissOrWrongTap() {}  // onMissOrWrongTapBox with no note
-    // Once per note, in the first frame its start is at or below the judge line (see FocusRules).
-    virtual void UpdateFocusOnNote(NoteRules& note, float noteY) {}
+    // Once per note, in the first frame its start is at or below the judge line (see FocusRules);
+    // with the note's own drawing, which is how the controller knows the note's object.
+    virtual void UpdateFocusOnNote(NoteRules& note, NoteDrawing& drawing) {}
 };
 
 // The note's own sprites and object.

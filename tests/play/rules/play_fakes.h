@@ -32,7 +32,7 @@ struct RecordingFeedback : NoteFeedback {
     }
     void UpdateScoreInfo() override { log.push_back("hud"); }
     void RaiseMissOrWrongTap() override { log.push_back("miss event"); }
-    void UpdateFocusOnNote(NoteRules&, float) override { ++focusAsks; }
+    void UpdateFocusOnNote(NoteRules&, NoteDrawing&) override { ++focusAsks; }
 };
 
 struct RecordingDrawing : NoteDrawing {
