@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalogue/json_numbers.h"
 #include "core/game_constants.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
@@ -91,22 +92,12 @@ private:
 
     int Int(const json& obj, std::string_view key, std::string_view where) {
         const json* v = Present(obj, key, where, &json::is_number);
-        if (!v) return 0;
-        constexpr auto kMin = std::numeric_limits<int>::min();
-        constexpr auto kMax = std::numeric_limits<int>::max();
-        if (v->is_number_unsigned())
-            return static_cast<int>(std::min<std::uint64_t>(v->get<std::uint64_t>(), kMax));
-        if (v->is_number_integer())
-            return static_cast<int>(std::clamp<std::int64_t>(v->get<std::int64_t>(), kMin, kMax));
-        double d = std::trunc(v->get<double>());
-        return static_cast<int>(std::clamp<double>(d, kMin, kMax));
+        return v ? JsonToInt(*v) : 0;
     }
 
     float Float(const json& obj, std::string_view key, std::string_view where) {
         const json* v = Present(obj, key, where, &json::is_number);
-        if (!v) return 0.0f;
-        constexpr double kMax = std::numeric_limits<float>::max();
-        return static_cast<float>(std::clamp(v->get<double>(), -kMax, kMax));
+        return v ? JsonToFloat(*v) : 0.0f;
     }
 
     bool Bool(const json& obj, std::string_view key, std::string_view where) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "catalogue/json_numbers.h"
 #include "core/builtin_songs.h"
 #include "core/player_keys.h"
 #include "core/song_files.h"
@@ -111,23 +112,14 @@ void Read(const nlohmann::json& e, std::string_view key, float& field) {
     auto it = e.find(key);
     if (it == e.end() || it->is_null()) return;
     if (!it->is_number()) return WrongType(key, e);
-    double v = it->get<double>();
-    constexpr double kMax = std::numeric_limits<float>::max();
-    field = static_cast<float>(std::clamp(v, -kMax, kMax));
+    field = JsonToFloat(*it);
 }
 
 void Read(const nlohmann::json& e, std::string_view key, int& field) {
     auto it = e.find(key);
     if (it == e.end() || it->is_null()) return;
     if (!it->is_number()) return WrongType(key, e);
-    if (it->is_number_unsigned()) {
-        field = static_cast<int>(std::min<std::uint64_t>(it->get<std::uint64_t>(),
-                                                         std::numeric_limits<int>::max()));
-        return;
-    }
-    double v = std::trunc(it->get<double>());
-    field = static_cast<int>(std::clamp<double>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    field = JsonToInt(*it);
 }
 
 }  // namespace

@@ -6,19 +6,12 @@
 #include "core/string_utils.h"
 #include "engine/anim/animator.h"
 
-namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
 bool CommonUtils::HasAnimatorParameter(std::string_view name, const eng::Animator* animator) {
     return animator && animator->FindParameter(name) != nullptr;
 }
 
 bool CommonUtils::EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
+    return StringUtils::EqualsAsciiIgnoreCase(a, b);
 }
 
 bool CommonUtils::ContainsIgnoreCase(const std::vector<std::string>& texts,

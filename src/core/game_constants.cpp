@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/common_utils.h"
+#include "core/string_utils.h"
 #include "engine/platform/log.h"
 
 namespace {
@@ -76,7 +76,7 @@ bool ParseHtmlColor(std::string_view text, eng::Color* out) {
     if (text.empty()) return false;
     if (text[0] != '#') {
         for (const NamedColor& named : kNamedColors) {
-            if (CommonUtils::EqualsIgnoreCase(text, named.name)) {
+            if (StringUtils::EqualsAsciiIgnoreCase(text, named.name)) {
                 *out = named.color;
                 return true;
             }

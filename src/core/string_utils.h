@@ -20,4 +20,7 @@ public:
     // the same (0.1f -> "0.1").
     static std::string ToText(int n);
     static std::string ToText(float v);
+
+    // Equal when ASCII letters are folded to lower case; the locale plays no part.
+    static bool EqualsAsciiIgnoreCase(std::string_view a, std::string_view b);
 };
