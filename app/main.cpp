@@ -132,7 +132,6 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     if (!contentDir.empty()) options.contentDir = contentDir;
     eng::SetDebugEnabled(options.debug);
-    eng::DebugConsole::SetEnabled(options.debug);
 
     if (!PrepareStorage(options)) return 1;
     if (songCommand.Requested()) return RunSongCommand(songCommand);

@@ -5,18 +5,17 @@
 #include <atomic>
 #include <list>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/store/files.h"
 #include "engine/time/main_thread.h"
 
 namespace eng {
 
 AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, int targetSampleRate) {
     AudioDecodeResult r;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!FileExists(path)) {
         r.status = AudioDecodeStatus::Missing;
         r.error = "no such file: " + path.string();
         return r;

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-namespace eng {
+#include "engine/object/math.h"
 
-namespace {
-float Clamp01(float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; }
-}  // namespace
+namespace eng {
 
 Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
 
@@ -70,13 +68,12 @@ void Mixer::SetClip(VoiceId id, AudioClipPtr clip) {
 
 void Mixer::SetVolume(VoiceId id, float volume) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) v->volume = Clamp01(volume, v->volume);
+    if (Voice* v = Find(id)) v->volume = std::isfinite(volume) ? Clamp01(volume) : v->volume;
 }
 
+// The single-voice calls are the group calls for one voice, so the two never drift apart.
 void Mixer::SetPitch(VoiceId id, float pitch) {
-    std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id))
-        v->pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.0f, kMaxPitch) : v->pitch;
+    SetPitchTogether({&id, 1}, pitch);
 }
 
 void Mixer::SetLoop(VoiceId id, bool loop) {
@@ -106,14 +103,16 @@ void Mixer::SeekLocked(Voice& v, double frames) {
     v.pos = std::isfinite(frames) ? std::clamp(frames, 0.0, end) : 0.0;
 }
 
+void Mixer::SeekSecondsLocked(Voice& v, double seconds) {
+    SeekLocked(v, v.clip ? seconds * v.clip->sampleRate() : 0.0);
+}
+
 void Mixer::Play(VoiceId id) {
-    std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) PlayLocked(*v);
+    PlayTogether({&id, 1});
 }
 
 void Mixer::Pause(VoiceId id) {
-    std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) PauseLocked(*v);
+    PauseTogether({&id, 1});
 }
 
 void Mixer::UnPause(VoiceId id) {
@@ -146,8 +145,7 @@ void Mixer::PlayOneShot(VoiceId id, AudioClipPtr clip, float volumeScale) {
 }
 
 void Mixer::SetPositionSeconds(VoiceId id, double seconds) {
-    std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) SeekLocked(*v, v->clip ? seconds * v->clip->sampleRate() : 0.0);
+    SetPositionTogether({&id, 1}, seconds);
 }
 
 void Mixer::SetPositionFrames(VoiceId id, int64_t frame) {
@@ -191,7 +189,7 @@ void Mixer::PauseTogether(std::span<const VoiceId> ids) {
 void Mixer::SetPositionTogether(std::span<const VoiceId> ids, double seconds) {
     std::lock_guard lock(mutex_);
     for (VoiceId id : ids)
-        if (Voice* v = Find(id)) SeekLocked(*v, v->clip ? seconds * v->clip->sampleRate() : 0.0);
+        if (Voice* v = Find(id)) SeekSecondsLocked(*v, seconds);
 }
 
 void Mixer::SetPitchTogether(std::span<const VoiceId> ids, float pitch) {

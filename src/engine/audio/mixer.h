@@ -110,6 +110,7 @@ private:
     static void PlayLocked(Voice& v);
     static void PauseLocked(Voice& v);
     static void SeekLocked(Voice& v, double frames);
+    static void SeekSecondsLocked(Voice& v, double seconds);
     // Mixes one clip into out; returns false when a non-looping clip reached its end.
     bool MixClip(const AudioClip& clip, double& pos, float pitch, float gain, bool loop,
                  float* out, int frames) const;

@@ -27,8 +27,9 @@ struct State {
     RawInput raw;
     std::vector<RawEvent> carried;  // held back for the next frame
     std::vector<int> deferredIds;   // fingers whose further events this frame are held back
-    std::vector<Finger> fingers;    // in order of first contact
-    std::vector<Touch> touches;
+    // In order of first contact. Only ReadInput changes them, so the frame's touches are read
+    // from them directly.
+    std::vector<Finger> fingers;
     std::array<bool, kKeys> held{}, down{}, up{};
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mousePos;
@@ -74,7 +75,7 @@ void ApplyFinger(const RawEvent& e) {
             if (lifted) {
                 Defer(e);  // the same finger lands again: its Ended is delivered first
             } else if (f) {
-                ApplyFinger({RawEvent::Type::FingerMove, e.id, e.position, true});
+                ApplyFinger(RawEvent::FingerMove(e.id, e.position));
             } else {
                 s.fingers.push_back({e.id, e.position, e.position, TouchPhase::Began, true});
             }
@@ -121,7 +122,7 @@ void Apply(const RawEvent& e) {
             s.mousePos = e.position;
             if (!s.mouseHeld) s.mouseHeld = s.mouseDown = true;
             if (s.mouseAsTouch)
-                ApplyFinger({RawEvent::Type::FingerDown, Input::kMouseFingerId, e.position, true});
+                ApplyFinger(RawEvent::FingerDown(Input::kMouseFingerId, e.position));
             break;
         case RawEvent::Type::MouseUp:
             s.mousePos = e.position;
@@ -129,13 +130,12 @@ void Apply(const RawEvent& e) {
                 s.mouseHeld = false;
                 s.mouseUp = true;
             }
-            if (s.mouseAsTouch)
-                ApplyFinger({RawEvent::Type::FingerUp, Input::kMouseFingerId, e.position, true});
+            if (s.mouseAsTouch) ApplyFinger(RawEvent::FingerUp(Input::kMouseFingerId, e.position));
             break;
         case RawEvent::Type::MouseMove:
             s.mousePos = e.position;
             if (s.mouseAsTouch && s.mouseHeld)
-                ApplyFinger({RawEvent::Type::FingerMove, Input::kMouseFingerId, e.position, true});
+                ApplyFinger(RawEvent::FingerMove(Input::kMouseFingerId, e.position));
             break;
         default:
             break;
@@ -145,16 +145,17 @@ void Apply(const RawEvent& e) {
 }  // namespace
 
 int Input::touchCount() {
-    return static_cast<int>(S().touches.size());
+    return static_cast<int>(S().fingers.size());
 }
 
 Touch Input::GetTouch(int index) {
-    auto& t = S().touches;
-    if (index < 0 || index >= static_cast<int>(t.size())) {
+    const auto& fingers = S().fingers;
+    if (index < 0 || index >= static_cast<int>(fingers.size())) {
         LogWarning("Input::GetTouch: no touch " + std::to_string(index));
         return {};
     }
-    return t[static_cast<size_t>(index)];
+    const Finger& f = fingers[static_cast<size_t>(index)];
+    return {f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart};
 }
 
 static bool KeyIn(const std::array<bool, kKeys>& a, Key key) {
@@ -216,27 +217,12 @@ void ReadInput() {
     s.deferredIds.clear();
     if (s.source) s.source->Poll(s.raw);
     for (const RawEvent& e : s.raw.events()) Apply(e);
-
-    s.touches.clear();
-    for (const auto& f : s.fingers)
-        s.touches.push_back(
-            {f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart});
 }
 
 void ResetInput() {
     State& s = S();
-    s.source.reset();
-    s.raw.Clear();
-    s.carried.clear();
-    s.deferredIds.clear();
-    s.fingers.clear();
-    s.touches.clear();
-    s.held.fill(false);
-    s.down.fill(false);
-    s.up.fill(false);
-    s.mouseHeld = s.mouseDown = s.mouseUp = false;
-    s.mousePos = {};
-    s.mouseAsTouch = false;
+    s.source.reset();  // closed before the state it fed is cleared
+    s = State{};
 }
 
 }  // namespace detail

@@ -85,25 +85,34 @@ struct RawEvent {
     Vec2 position;  // screen pixels, origin bottom-left
     bool hasPosition = false;
     Key key = Key::Count;
+
+    // Every source builds its events with these, so each kind has one shape.
+    static RawEvent FingerDown(int id, Vec2 p) { return {Type::FingerDown, id, p, true}; }
+    static RawEvent FingerMove(int id, Vec2 p) { return {Type::FingerMove, id, p, true}; }
+    static RawEvent FingerUp(int id) { return {Type::FingerUp, id, {}, false}; }
+    static RawEvent FingerUp(int id, Vec2 p) { return {Type::FingerUp, id, p, true}; }
+    static RawEvent FingerCancel(int id) { return {Type::FingerCancel, id, {}, false}; }
+    static RawEvent KeyDown(Key k) { return {Type::KeyDown, 0, {}, false, k}; }
+    static RawEvent KeyUp(Key k) { return {Type::KeyUp, 0, {}, false, k}; }
+    // Primary mouse button.
+    static RawEvent MouseDown(Vec2 p) { return {Type::MouseDown, 0, p, true}; }
+    static RawEvent MouseUp(Vec2 p) { return {Type::MouseUp, 0, p, true}; }
+    static RawEvent MouseMove(Vec2 p) { return {Type::MouseMove, 0, p, true}; }
 };
 
 class RawInput {
 public:
-    void FingerDown(int id, Vec2 position) {
-        Push({RawEvent::Type::FingerDown, id, position, true});
-    }
-    void FingerMove(int id, Vec2 position) {
-        Push({RawEvent::Type::FingerMove, id, position, true});
-    }
-    void FingerUp(int id) { Push({RawEvent::Type::FingerUp, id, {}, false}); }
-    void FingerUp(int id, Vec2 position) { Push({RawEvent::Type::FingerUp, id, position, true}); }
-    void FingerCancel(int id) { Push({RawEvent::Type::FingerCancel, id, {}, false}); }
-    void KeyDown(Key key) { Push({RawEvent::Type::KeyDown, 0, {}, false, key}); }
-    void KeyUp(Key key) { Push({RawEvent::Type::KeyUp, 0, {}, false, key}); }
+    void FingerDown(int id, Vec2 position) { Push(RawEvent::FingerDown(id, position)); }
+    void FingerMove(int id, Vec2 position) { Push(RawEvent::FingerMove(id, position)); }
+    void FingerUp(int id) { Push(RawEvent::FingerUp(id)); }
+    void FingerUp(int id, Vec2 position) { Push(RawEvent::FingerUp(id, position)); }
+    void FingerCancel(int id) { Push(RawEvent::FingerCancel(id)); }
+    void KeyDown(Key key) { Push(RawEvent::KeyDown(key)); }
+    void KeyUp(Key key) { Push(RawEvent::KeyUp(key)); }
     // Primary mouse button.
-    void MouseDown(Vec2 position) { Push({RawEvent::Type::MouseDown, 0, position, true}); }
-    void MouseUp(Vec2 position) { Push({RawEvent::Type::MouseUp, 0, position, true}); }
-    void MouseMove(Vec2 position) { Push({RawEvent::Type::MouseMove, 0, position, true}); }
+    void MouseDown(Vec2 position) { Push(RawEvent::MouseDown(position)); }
+    void MouseUp(Vec2 position) { Push(RawEvent::MouseUp(position)); }
+    void MouseMove(Vec2 position) { Push(RawEvent::MouseMove(position)); }
 
     void Push(const RawEvent& e) { events_.push_back(e); }
     const std::vector<RawEvent>& events() const { return events_; }

@@ -37,31 +37,31 @@ ScriptedInput& ScriptedInput::Add(RawEvent e) {
 }
 
 ScriptedInput& ScriptedInput::Down(int f, Vec2 p) {
-    return Add({RawEvent::Type::FingerDown, f, p, true});
+    return Add(RawEvent::FingerDown(f, p));
 }
 ScriptedInput& ScriptedInput::Move(int f, Vec2 p) {
-    return Add({RawEvent::Type::FingerMove, f, p, true});
+    return Add(RawEvent::FingerMove(f, p));
 }
 ScriptedInput& ScriptedInput::Up(int f) {
-    return Add({RawEvent::Type::FingerUp, f, {}, false});
+    return Add(RawEvent::FingerUp(f));
 }
 ScriptedInput& ScriptedInput::Cancel(int f) {
-    return Add({RawEvent::Type::FingerCancel, f, {}, false});
+    return Add(RawEvent::FingerCancel(f));
 }
 ScriptedInput& ScriptedInput::KeyDown(Key k) {
-    return Add({RawEvent::Type::KeyDown, 0, {}, false, k});
+    return Add(RawEvent::KeyDown(k));
 }
 ScriptedInput& ScriptedInput::KeyUp(Key k) {
-    return Add({RawEvent::Type::KeyUp, 0, {}, false, k});
+    return Add(RawEvent::KeyUp(k));
 }
 ScriptedInput& ScriptedInput::MouseDown(Vec2 p) {
-    return Add({RawEvent::Type::MouseDown, 0, p, true});
+    return Add(RawEvent::MouseDown(p));
 }
 ScriptedInput& ScriptedInput::MouseUp(Vec2 p) {
-    return Add({RawEvent::Type::MouseUp, 0, p, true});
+    return Add(RawEvent::MouseUp(p));
 }
 ScriptedInput& ScriptedInput::MouseMove(Vec2 p) {
-    return Add({RawEvent::Type::MouseMove, 0, p, true});
+    return Add(RawEvent::MouseMove(p));
 }
 
 void ScriptedInput::Poll(RawInput& raw) {

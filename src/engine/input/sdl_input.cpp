@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/sdl_renderer.h"
 
 namespace eng {
 
@@ -56,11 +57,7 @@ Vec2 NormalToScreen(float x, float y) {
 void WindowResized(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
-    int pw = 0, ph = 0;
-    if (r && SDL_GetRendererOutputSize(r, &pw, &ph) == 0 && pw > 0 && ph > 0) {
-        detail::SetScreenSize(pw, ph);
-        SyncCamerasToScreen();
-    }
+    if (r && SyncScreenToRenderer(r)) SyncCamerasToScreen();
 }
 
 }  // namespace

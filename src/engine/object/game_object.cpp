@@ -46,18 +46,23 @@ Vec3 DivSafe(Vec3 a, Vec3 b) {
     return {a.x * SafeInverse(b.x), a.y * SafeInverse(b.y), a.z * SafeInverse(b.z)};
 }
 
+// Moves the ownership of item out of the list; null when the list does not hold it.
+template <class T>
+std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>& list, const T* item) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == item) {
+            std::unique_ptr<T> owned = std::move(*it);
+            list.erase(it);
+            return owned;
+        }
+    return nullptr;
+}
+
 // Moves the object's ownership out of its parent's child list or its scene's root list.
 std::unique_ptr<GameObject> TakeOut(GameObject* g) {
-    std::unique_ptr<GameObject> owned;
-    auto& list =
-        g->parent() ? ComponentAccess::Children(*g->parent()) : ComponentAccess::Roots(*g->scene());
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == g) {
-            owned = std::move(*it);
-            list.erase(it);
-            break;
-        }
-    return owned;
+    return TakeFrom(
+        g->parent() ? ComponentAccess::Children(*g->parent()) : ComponentAccess::Roots(*g->scene()),
+        g);
 }
 
 void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
@@ -200,6 +205,11 @@ void GameObject::SetActive(bool active) {
     if (was != activeInHierarchy()) ComponentAccess::SyncSubtree(*this);
 }
 
+void GameObject::SetSceneOfSubtree(Scene* scene) {
+    scene_ = scene;
+    for (GameObject* child : childView_) child->SetSceneOfSubtree(scene);
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const {
     for (GameObject* child : childView_)
         if (child->name_ == name) return child;
@@ -231,11 +241,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         parent->children_.push_back(std::move(owned));
         parent->childView_.push_back(this);
         parent_ = parent;
-        if (parent->scene_ != scene_) {
-            std::vector<GameObject*> subtree;
-            CollectSubtree(this, subtree);
-            for (GameObject* g : subtree) g->scene_ = parent->scene_;
-        }
+        if (parent->scene_ != scene_) SetSceneOfSubtree(parent->scene_);
     } else {
         parent_ = nullptr;
         ComponentAccess::Roots(*scene_).push_back(std::move(owned));
@@ -261,7 +267,6 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->token_.reset();
         return;
     }
-    raw->awoken_ = true;
     raw->Awake();
     if (!raw->destroyed_) ComponentAccess::SyncEnabled(*raw);
 }
@@ -316,14 +321,7 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
 void ComponentAccess::DestroyComponent(Component& c, detail::World* world) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
-    std::unique_ptr<Component> owned;
-    auto& list = c.owner_->components_;
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (it->get() == &c) {
-            owned = std::move(*it);
-            list.erase(it);
-            break;
-        }
+    std::unique_ptr<Component> owned = TakeFrom(c.owner_->components_, &c);
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         c.OnDisable();
@@ -338,9 +336,7 @@ void ComponentAccess::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
     std::unique_ptr<GameObject> owned = TakeOut(&root);
     if (!owned) return;
-    std::vector<GameObject*> subtree;
-    CollectSubtree(&root, subtree);
-    for (GameObject* g : subtree) g->scene_ = &scene;
+    root.SetSceneOfSubtree(&scene);
     scene.roots_.push_back(std::move(owned));
 }
 

@@ -115,12 +115,18 @@ private:
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     long long createdFrame_ = 0;  // frame count when added; Start waits for a later frame
     bool enabled_ = true;
-    bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool everEnabled_ = false;
     bool destroyed_ = false;
 };
+
+// Find-by-type over every loaded scene (kept objects first, then the active scene, each in
+// hierarchy order); active objects only unless asked.
+template <class T>
+T* FindFirstObjectByType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsByType(bool includeInactive = false);
 
 class GameObject {
 public:
@@ -171,24 +177,19 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        AppendComponents<T>(out);
         return out;
     }
     // Self first, then descendants depth-first in child order.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto* child : childView_)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindInChildren<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(out, includeInactive);
+        AppendInChildren<T>(out, includeInactive);
         return out;
     }
     template <class T>
@@ -205,13 +206,40 @@ private:
     friend class Component;
     friend class Engine;
     friend struct ComponentAccess;
+    template <class T>
+    friend std::vector<T*> FindObjectsByType(bool includeInactive);
     GameObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
+    void SetSceneOfSubtree(Scene* scene);
+
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // The searches below check the chain above once, at their entry; under an object active in
+    // the hierarchy, a child is active when its own flag is on and it is not destroyed. This
+    // keeps a search from climbing to the root at every object.
+    bool ActiveUnderActiveParent() const { return activeSelf_ && !destroyed_; }
+    template <class T>
+    T* FindInChildren(bool includeInactive) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : childView_)
+            if (includeInactive || child->ActiveUnderActiveParent())
+                if (auto* t = child->FindInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void AppendInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (includeInactive || activeInHierarchy()) CollectInChildren<T>(out, includeInactive);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto* child : childView_) child->CollectInChildren<T>(out, includeInactive);
+        AppendComponents<T>(out);
+        for (auto* child : childView_)
+            if (includeInactive || child->ActiveUnderActiveParent())
+                child->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;
@@ -234,13 +262,6 @@ void Destroy(Component* component);
 // Marks a root object (or the root above it) to survive scene switches: it moves to the scene of
 // kept objects, which lives as long as the engine.
 void DontDestroyOnLoad(GameObject* object);
-
-// Find-by-type over every loaded scene (kept objects first, then the active scene, each in
-// hierarchy order); active objects only unless asked.
-template <class T>
-T* FindFirstObjectByType(bool includeInactive = false);
-template <class T>
-std::vector<T*> FindObjectsByType(bool includeInactive = false);
 
 // Object templates are builder functions: they create a fresh object under the given parent
 // (nullptr: the active scene's root) and return it.

@@ -22,6 +22,7 @@ struct Vec3 {
 };
 
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -31,5 +32,9 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(Color a, Color b) = default;
 };
+
+inline Color Lerp(Color a, Color b, float t) {
+    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 
 }  // namespace eng

@@ -24,9 +24,11 @@ std::map<std::string, SceneBuilder, std::less<>>& Registry() {
     return builders;
 }
 
-void DestroyRoots(Scene& scene) {
+// Destroys the roots that rootsNow() lists, again while hooks leave new ones, up to the limit.
+template <class RootsNow>
+void DestroyInRounds(const RootsNow& rootsNow) {
     for (int round = 0; round < kTeardownRounds; ++round) {
-        std::vector<GameObject*> roots = scene.RootObjects();
+        const std::vector<GameObject*> roots = rootsNow();
         if (roots.empty()) return;
         for (GameObject* root : roots) Destroy(root);
     }
@@ -39,7 +41,8 @@ void SwitchTo(detail::World& world, const std::string& name) {
         return;
     }
     SceneBuilder builder = it->second;  // a copy: the builder may register scenes itself
-    DestroyRoots(*world.active);
+    Scene& dying = *world.active;
+    DestroyInRounds([&] { return dying.RootObjects(); });
     world.deadScenes.push_back(std::move(world.active));
     world.active = std::make_unique<Scene>(name);
     detail::MarkLevelLoaded();
@@ -137,22 +140,27 @@ void SetCurrentWorld(World* world) {
     g_world = world;
 }
 
+std::array<std::span<const std::unique_ptr<GameObject>>, 2> LoadedRootLists() {
+    std::array<std::span<const std::unique_ptr<GameObject>>, 2> lists;
+    if (!g_world) return lists;
+    if (g_world->kept) lists[0] = ComponentAccess::Roots(*g_world->kept);
+    if (g_world->active) lists[1] = ComponentAccess::Roots(*g_world->active);
+    return lists;
+}
+
 std::vector<GameObject*> LoadedRoots() {
     std::vector<GameObject*> out;
-    if (!g_world) return out;
-    for (Scene* s : {g_world->kept.get(), g_world->active.get()})
-        if (s)
-            for (GameObject* r : s->RootObjects()) out.push_back(r);
+    for (const auto& roots : LoadedRootLists())
+        for (const auto& r : roots)
+            if (!r->destroyed()) out.push_back(r.get());
     return out;
 }
 
 // Walks the roots in place: this runs every frame, and collecting copies no root list.
 static void CollectLoaded(std::vector<Component*>& out, bool includeInactive) {
-    if (!g_world) return;
-    for (Scene* s : {g_world->kept.get(), g_world->active.get()})
-        if (s)
-            for (auto& root : ComponentAccess::Roots(*s))
-                if (!root->destroyed()) CollectComponents(root.get(), out, includeInactive);
+    for (const auto& roots : LoadedRootLists())
+        for (const auto& root : roots)
+            if (!root->destroyed()) CollectComponents(root.get(), out, includeInactive);
 }
 
 void CollectActiveComponents(std::vector<Component*>& out) {
@@ -173,7 +181,7 @@ void ProcessSceneLoads(World& world) {
         switched = true;
     }
     std::shared_ptr<SceneLoadOperation> activate;
-    for (const auto& op : std::vector(world.loads)) {
+    for (const auto& op : world.loads) {
         int& steps = ComponentAccess::Steps(*op);
         if (steps < kLoadFrames) steps++;
         if (!switched && !activate && steps >= kLoadFrames && op->allowSceneActivation)
@@ -190,12 +198,11 @@ void FreeDead(World& world) {
     // Destructors could in principle destroy more; loop until nothing is left.
     while (!world.deadComponents.empty() || !world.deadObjects.empty() ||
            !world.deadScenes.empty()) {
+        // Moving out leaves the lists empty for whatever the destructors destroy. Components
+        // are freed first, then objects, then scenes.
         auto comps = std::move(world.deadComponents);
         auto objects = std::move(world.deadObjects);
         auto scenes = std::move(world.deadScenes);
-        world.deadComponents.clear();
-        world.deadObjects.clear();
-        world.deadScenes.clear();
         comps.clear();
         objects.clear();
         scenes.clear();
@@ -203,11 +210,7 @@ void FreeDead(World& world) {
 }
 
 void DestroyEverything(World& world) {
-    for (int round = 0; round < kTeardownRounds; ++round) {
-        std::vector<GameObject*> roots = LoadedRoots();
-        if (roots.empty()) break;
-        for (GameObject* root : roots) Destroy(root);
-    }
+    DestroyInRounds([] { return LoadedRoots(); });
     world.pendingSwitch.reset();
     world.loads.clear();
     FreeDead(world);

@@ -61,7 +61,8 @@ struct World {
 World* CurrentWorld();
 void SetCurrentWorld(World* world);
 
-// Live roots of the loaded scenes: kept objects first, then the active scene.
+// Live roots of the loaded scenes: kept objects first, then the active scene. A copy, for
+// callers that destroy while they walk; the rest read LoadedRootLists() in place.
 std::vector<GameObject*> LoadedRoots();
 // Components of active objects in hierarchy order (objects depth-first, components in order).
 void CollectActiveComponents(std::vector<Component*>& out);

@@ -9,6 +9,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/platform/debug_flag.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -20,7 +21,6 @@ struct Command {
 };
 
 struct ConsoleState {
-    bool enabled = false;
     std::map<std::string, Command, std::less<>> commands;
     std::string pending;  // input read so far without its line end
 };
@@ -41,8 +41,9 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-void DebugConsole::SetEnabled(bool on) { State().enabled = on; }
-bool DebugConsole::Enabled() { return State().enabled; }
+// The console is one of the developer aids, so it follows their single switch.
+void DebugConsole::SetEnabled(bool on) { SetDebugEnabled(on); }
+bool DebugConsole::Enabled() { return DebugEnabled(); }
 
 void DebugConsole::RegisterInt(std::string name, std::string description,
                                std::function<void(int)> action) {
@@ -77,7 +78,7 @@ void DebugConsole::Clear() {
 
 bool DebugConsole::Execute(std::string_view line) {
     line = Trim(line);
-    if (!State().enabled) {
+    if (!Enabled()) {
         LogWarning("Debug console is off");
         return false;
     }
@@ -107,7 +108,7 @@ bool DebugConsole::Execute(std::string_view line) {
 }
 
 int DebugConsole::PollInput(int fd) {
-    if (!State().enabled) return 0;
+    if (!Enabled()) return 0;
     int ran = 0;
     auto& pending = State().pending;
     for (;;) {

@@ -18,6 +18,7 @@ public:
         ArgKind kind;
     };
 
+    // The same switch as DebugEnabled() (debug_flag.h).
     static void SetEnabled(bool on);
     static bool Enabled();
 

@@ -114,65 +114,84 @@ struct CanvasWalk {
     }
 };
 
+// The first active, enabled camera, unless one on an object tagged "MainCamera" comes later.
+class MainCameraPick {
+public:
+    void Offer(Camera* c) {
+        if (tagged_ || !c->isActiveAndEnabled()) return;
+        if (c->gameObject().tag == "MainCamera") {
+            pick_ = c;
+            tagged_ = true;
+        } else if (!pick_) {
+            pick_ = c;
+        }
+    }
+    bool settled() const { return tagged_; }
+    Camera* get() const { return pick_; }
+
+private:
+    Camera* pick_ = nullptr;
+    bool tagged_ = false;
+};
+
 }  // namespace
 
 Camera* MainCamera() {
-    Camera* first = nullptr;
+    MainCameraPick pick;
     for (Camera* c : FindObjectsByType<Camera>()) {
-        if (!Drawable(c)) continue;
-        if (c->gameObject().tag == "MainCamera") return c;
-        if (!first) first = c;
+        pick.Offer(c);
+        if (pick.settled()) break;
     }
-    return first;
+    return pick.get();
 }
 
-void SyncCamerasToScreen() {
+// The list with inactive cameras holds the active ones in the same order, so the pick here is
+// the one MainCamera() makes.
+Camera* SyncCamerasToScreen() {
+    MainCameraPick pick;
     for (Camera* c : FindObjectsByType<Camera>(true)) {
         c->pixelWidth = Screen::width();
         c->pixelHeight = Screen::height();
+        pick.Offer(c);
     }
+    return pick.get();
 }
 
-void DrawList::Build() {
+void DrawList::Build(Camera* cam) {
     commands_.clear();
     world_.clear();
     const float screenW = static_cast<float>(Screen::width());
     const float screenH = static_cast<float>(Screen::height());
 
-    // One pass over the hierarchy: world sprites in hierarchy order, and the canvas roots.
-    struct CanvasRoot {
-        Canvas* canvas;
-        size_t order;
-    };
-    std::vector<CanvasRoot> canvases;
-    std::vector<const GameObject*> stack;
-    const std::vector<GameObject*> roots = detail::LoadedRoots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
-    std::vector<SpriteRenderer*> sprites;
-    while (!stack.empty()) {
-        const GameObject* obj = stack.back();
-        stack.pop_back();
+    // One pass over the hierarchy: world sprites in hierarchy order, and the canvas roots. The
+    // roots go on the stack straight from the scenes, last first, so that they come off in order.
+    const auto rootLists = detail::LoadedRootLists();
+    for (auto list = rootLists.rbegin(); list != rootLists.rend(); ++list)
+        for (auto it = list->rbegin(); it != list->rend(); ++it) stack_.push_back(it->get());
+    while (!stack_.empty()) {
+        const GameObject* obj = stack_.back();
+        stack_.pop_back();
         if (!obj->activeSelf() || obj->destroyed()) continue;
         bool isCanvas = false;
         for (const auto& c : obj->components()) {
             if (!Drawable(c.get())) continue;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-                if (sr->sprite && sr->color.a > 0.0f) sprites.push_back(sr);
+                if (sr->sprite && sr->color.a > 0.0f) sprites_.push_back(sr);
             } else if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
-                canvases.push_back({cv, canvases.size()});
+                canvases_.push_back({cv, canvases_.size()});
                 isCanvas = true;
             }
         }
         if (isCanvas) continue;  // a canvas draws its own subtree
         const auto& kids = obj->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
     }
 
     // World sprites through the main camera.
-    if (Camera* cam = MainCamera(); cam && cam->orthographicSize > 0.0f) {
+    if (cam && cam->orthographicSize > 0.0f) {
         const float ppu = screenH / (2.0f * cam->orthographicSize);
         size_t order = 0;
-        for (SpriteRenderer* sr : sprites) {
+        for (SpriteRenderer* sr : sprites_) {
             const Transform& tr = sr->transform();
             const Vec3 p = tr.position();
             const Vec3 s = tr.lossyScale();
@@ -209,10 +228,11 @@ void DrawList::Build() {
     worldCount_ = commands_.size();
 
     // Canvases over the world.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
-        return a.canvas->sortingOrder < b.canvas->sortingOrder;
-    });
-    for (const CanvasRoot& cr : canvases) {
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const CanvasRoot& a, const CanvasRoot& b) {
+                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                     });
+    for (const CanvasRoot& cr : canvases_) {
         Canvas& cv = *cr.canvas;
         cv.FitToScreen();
         const float scale = cv.scaleFactor();
@@ -230,6 +250,8 @@ void DrawList::Build() {
         for (const GameObject* child : root.children())
             if (child->activeSelf() && !child->destroyed()) walk.Walk(*child, screenBox, {});
     }
+    canvases_.clear();
+    sprites_.clear();
 }
 
 }  // namespace eng

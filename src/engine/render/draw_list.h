@@ -11,6 +11,9 @@
 namespace eng {
 
 class Camera;
+class Canvas;
+class GameObject;
+class SpriteRenderer;
 class Text;
 
 // A box on the screen in pixels, origin top-left, y down (as the window's pixels are).
@@ -37,13 +40,16 @@ struct DrawCommand {
 // an object tagged "MainCamera". Null when there is none.
 Camera* MainCamera();
 
-// Gives every camera the screen's pixel size, so screen points and drawing agree.
-void SyncCamerasToScreen();
+// Gives every camera the screen's pixel size, so screen points and drawing agree. Returns the
+// main camera, as MainCamera() picks it, found in the same walk over the scenes.
+Camera* SyncCamerasToScreen();
 
 class DrawList {
 public:
     // Rebuilds from the loaded scenes for a screen of the current Screen size.
-    void Build();
+    void Build() { Build(MainCamera()); }
+    // The same through a main camera found this frame (null: no world sprites).
+    void Build(Camera* main);
     const std::vector<DrawCommand>& commands() const { return commands_; }
     // How many of the commands are world sprites (they come first).
     size_t worldCount() const { return worldCount_; }
@@ -55,8 +61,17 @@ private:
         size_t order;
         DrawCommand cmd;
     };
+    struct CanvasRoot {
+        Canvas* canvas;
+        size_t order;
+    };
     std::vector<WorldItem> world_;
     std::vector<DrawCommand> commands_;
+    // Scratch of one build, kept for its capacity; emptied at the end, so no pointer into the
+    // scenes outlives the build.
+    std::vector<CanvasRoot> canvases_;
+    std::vector<const GameObject*> stack_;
+    std::vector<SpriteRenderer*> sprites_;
     size_t worldCount_ = 0;
 };
 

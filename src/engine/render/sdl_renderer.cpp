@@ -25,16 +25,7 @@ constexpr long long kTextKeepFrames = 120;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
-SDL_Texture* UploadRgba(SDL_Renderer* r, const uint8_t* pixels, int w, int h, int pitch) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), w, h, 32,
-                                                        pitch, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
-    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
-}
-
+// Takes the surface (null: nothing) and frees it.
 SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -43,7 +34,19 @@ SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+SDL_Texture* UploadRgba(SDL_Renderer* r, const uint8_t* pixels, int w, int h, int pitch) {
+    return FromSurface(r, SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), w, h, 32,
+                                                             pitch, SDL_PIXELFORMAT_RGBA32));
+}
+
 }  // namespace
+
+bool SyncScreenToRenderer(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    detail::SetScreenSize(w, h);
+    return true;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<SdlRenderer> {
@@ -96,11 +99,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
     return r;
 }
 
+void SdlRenderer::Free(TextTexture& t) {
+    if (t.fill) SDL_DestroyTexture(t.fill);
+    if (t.rim) SDL_DestroyTexture(t.rim);
+}
+
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : texts_) {
-        if (t.fill) SDL_DestroyTexture(t.fill);
-        if (t.rim) SDL_DestroyTexture(t.rim);
-    }
+    for (auto& [k, t] : texts_) Free(t);
     for (auto& [k, t] : sprites_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : pictures_)
@@ -125,16 +130,15 @@ int SdlRenderer::refreshRate() const {
     return 60;
 }
 
-void SdlRenderer::SyncScreenSize() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
-        detail::SetScreenSize(w, h);
-    SyncCamerasToScreen();
+Camera* SdlRenderer::SyncScreenSize() {
+    // Even when the size cannot be read, the cameras follow the Screen size as it stands.
+    SyncScreenToRenderer(renderer_);
+    return SyncCamerasToScreen();
 }
 
 void SdlRenderer::Render() {
-    SyncScreenSize();
-    list_.Build();
+    // Nothing runs between the two, so the camera found while syncing is the one to draw with.
+    list_.Build(SyncScreenSize());
     SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g),
                            Channel(clearColor.b), Channel(clearColor.a));
     SDL_RenderClear(renderer_);
@@ -259,7 +263,7 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
     const int column = static_cast<int>(t.alignment) % 3;  // 0 left, 1 centre, 2 right
     // Line alignment only shapes a text of several lines.
     const bool multiline = t.text.find('\n') != std::string::npos;
-    TextKey key{t.text, size, t.bold, outline, multiline ? column : 0};
+    const TextKeyView key{t.text, size, t.bold, outline, multiline ? column : 0};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture tt;
@@ -267,19 +271,19 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
         const int align = key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                           : key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                            : TTF_WRAPPED_ALIGN_RIGHT;
-        if (TTF_Font* f = Font(size, t.bold, 0)) {
+        // The fill, or with an outline width the rim drawn under it.
+        auto render = [&](int rimPixels, int* w, int* h) -> SDL_Texture* {
+            TTF_Font* f = Font(size, t.bold, rimPixels);
+            if (!f) return nullptr;
             TTF_SetFontWrappedAlign(f, align);
-            tt.fill = FromSurface(renderer_, TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, 0));
-            if (tt.fill) SDL_QueryTexture(tt.fill, nullptr, nullptr, &tt.w, &tt.h);
-        }
-        if (outline > 0)
-            if (TTF_Font* f = Font(size, t.bold, outline)) {
-                TTF_SetFontWrappedAlign(f, align);
-                tt.rim = FromSurface(renderer_,
-                                     TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, 0));
-                if (tt.rim) SDL_QueryTexture(tt.rim, nullptr, nullptr, &tt.rimW, &tt.rimH);
-            }
-        it = texts_.emplace(std::move(key), tt).first;
+            SDL_Texture* tex =
+                FromSurface(renderer_, TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, 0));
+            if (tex) SDL_QueryTexture(tex, nullptr, nullptr, w, h);
+            return tex;
+        };
+        tt.fill = render(0, &tt.w, &tt.h);
+        if (outline > 0) tt.rim = render(outline, &tt.rimW, &tt.rimH);
+        it = texts_.emplace(TextKey{t.text, size, t.bold, outline, key.align}, tt).first;
     }
     TextTexture& tt = it->second;
     tt.lastUsed = frame_;
@@ -311,8 +315,7 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
 void SdlRenderer::DropStale() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            if (it->second.fill) SDL_DestroyTexture(it->second.fill);
-            if (it->second.rim) SDL_DestroyTexture(it->second.rim);
+            Free(it->second);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -31,6 +32,10 @@ struct SdlRendererOptions {
     bool vsync = true;      // present in step with the display
     bool offscreen = false; // no window: draw into a surface of width × height (software)
 };
+
+// Sets the Screen size to the renderer's output size in pixels; false (and the size left as it
+// was) when that size cannot be read.
+bool SyncScreenToRenderer(SDL_Renderer* renderer);
 
 class SdlRenderer final : public Renderer {
 public:
@@ -60,7 +65,8 @@ public:
 
 private:
     SdlRenderer() = default;
-    void SyncScreenSize();
+    // Returns the main camera (see SyncCamerasToScreen).
+    Camera* SyncScreenSize();
     void Render();
     void DrawCommandNow(const DrawCommand& cmd);
     void DrawText(const DrawCommand& cmd);
@@ -83,9 +89,24 @@ private:
         bool bold;
         int outline;
         int align;  // line alignment of several lines
-        friend bool operator<(const TextKey& a, const TextKey& b) {
-            return std::tie(a.size, a.bold, a.outline, a.align, a.text) <
-                   std::tie(b.size, b.bold, b.outline, b.align, b.text);
+    };
+    // The same fields over a borrowed string: a cached text is found without copying it.
+    struct TextKeyView {
+        std::string_view text;
+        int size;
+        bool bold;
+        int outline;
+        int align;
+    };
+    struct TextLess {
+        using is_transparent = void;
+        template <class K>
+        static std::tuple<int, bool, int, int, std::string_view> Order(const K& k) {
+            return {k.size, k.bold, k.outline, k.align, k.text};
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Order(a) < Order(b);
         }
     };
     struct TextTexture {
@@ -94,6 +115,7 @@ private:
         int w = 0, h = 0, rimW = 0, rimH = 0;
         long long lastUsed = 0;
     };
+    static void Free(TextTexture& t);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
@@ -106,7 +128,7 @@ private:
     DrawList list_;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::unordered_map<std::string, PictureTexture> pictures_;
-    std::map<TextKey, TextTexture> texts_;
+    std::map<TextKey, TextTexture, TextLess> texts_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
 };
 

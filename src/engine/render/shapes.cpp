@@ -104,8 +104,7 @@ void PixelCanvas::FillPolygon(std::span<const Vec2> pts, Color c) {
 void PixelCanvas::FillVerticalGradient(Color top, Color bottom) {
     for (int y = 0; y < h_; ++y) {
         const float t = h_ > 1 ? static_cast<float>(y) / static_cast<float>(h_ - 1) : 0.0f;
-        const Color c{Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t),
-                      Lerp(top.a, bottom.a, t)};
+        const Color c = Lerp(top, bottom, t);
         for (int x = 0; x < w_; ++x) Blend(x, y, c, 1.0f);
     }
 }

@@ -92,6 +92,12 @@ bool TweenCore::Goto(double p) {
         started = true;
         OnStart();
     }
+    Advance(p);
+    ReachedEnd(p);
+    return true;
+}
+
+void TweenCore::Advance(double p) {
     long long loop = 0;
     double within = 0;
     Split(p, loop, within);
@@ -99,8 +105,6 @@ bool TweenCore::Goto(double p) {
     float t = len > 0 ? static_cast<float>(within / len) : 1.0f;
     if (loopType == LoopType::Yoyo && (loop & 1)) t = 1.0f - t;
     Apply(Evaluate(ease, t));
-    ReachedEnd(p);
-    return true;
 }
 
 // ---- sequences ----
@@ -118,15 +122,13 @@ public:
 
     double LoopLength() const override { return length; }
 
-    bool Goto(double p) override {
-        if (!target.Alive()) return false;
-        position = p;
-        if (!started) {
-            if (p < delay) return true;
-            started = true;
-            cursor_ = -1;
-            cursorLoop_ = 0;
-        }
+private:
+    void OnStart() override {
+        cursor_ = -1;
+        cursorLoop_ = 0;
+    }
+
+    void Advance(double p) override {
         long long loop = 0;
         double within = 0;
         Split(p, loop, within);
@@ -150,11 +152,8 @@ public:
         const double s = (yoyo && (loop & 1)) ? length - within : within;
         Render(cursor_, s);
         cursor_ = s;
-        ReachedEnd(p);
-        return true;
     }
 
-private:
     // Plays the timeline from one time to another (either direction) within one loop; -1 is
     // "before the start", so items at time 0 run when a loop begins.
     void Render(double from, double to) {
@@ -406,9 +405,6 @@ TweenHandle Tweens::MoveX(Transform& t, float x, float d) {
 }
 TweenHandle Tweens::MoveY(Transform& t, float y, float d) {
     return Axis(t, y, d, true, 1);
-}
-TweenHandle Tweens::MoveZ(Transform& t, float z, float d) {
-    return Axis(t, z, d, true, 2);
 }
 TweenHandle Tweens::MoveLocalX(Transform& t, float x, float d) {
     return Axis(t, x, d, false, 0);

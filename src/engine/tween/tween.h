@@ -74,7 +74,7 @@ public:
 
     // Moves the tween to a time (delay included, loops unrolled) and applies the value.
     // Returns false when the target is gone (nothing was applied).
-    virtual bool Goto(double position);
+    bool Goto(double position);
     // Length of one loop, without the delay.
     virtual double LoopLength() const { return duration; }
     // Delay plus every loop; infinite loops count as `loopsForInfinite`.
@@ -101,20 +101,12 @@ public:
 
 protected:
     virtual void OnStart() {}
+    // Shows a started tween at a position (Goto has recorded it): by default the eased value
+    // of the current loop, through Apply.
+    virtual void Advance(double position);
     virtual void Apply(float eased) {}
     bool ReachedEnd(double position);  // fires onComplete on arriving at the end
 };
-
-template <class T>
-T LerpValue(const T& a, const T& b, float t) {
-    if constexpr (std::is_same_v<T, Color>)
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                a.a + (b.a - a.a) * t};
-    else if constexpr (std::is_same_v<T, Vec2>)
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-    else
-        return a + (b - a) * t;
-}
 
 template <class T>
 class ValueTween final : public TweenCore {
@@ -126,7 +118,7 @@ public:
 
 protected:
     void OnStart() override { from = getter(); }
-    void Apply(float eased) override { setter(LerpValue(from, to, eased)); }
+    void Apply(float eased) override { setter(Lerp(from, to, eased)); }
 };
 
 class SequenceCore;
@@ -215,7 +207,6 @@ struct Tweens {
     static TweenHandle MoveTo(Transform& t, Vec3 world, float duration);
     static TweenHandle MoveX(Transform& t, float worldX, float duration);
     static TweenHandle MoveY(Transform& t, float worldY, float duration);
-    static TweenHandle MoveZ(Transform& t, float worldZ, float duration);
     static TweenHandle MoveLocal(Transform& t, Vec3 local, float duration);
     static TweenHandle MoveLocalX(Transform& t, float x, float duration);
     static TweenHandle MoveLocalY(Transform& t, float y, float duration);
