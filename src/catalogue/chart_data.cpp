@@ -63,9 +63,43 @@ public:
         return true;
     }
 
+    // Builds one note group as soon as its text is read, so that the group's JSON can be
+    // dropped at once; the marker left in its place names the built group.
+    bool TakeGroup(json& group, std::size_t segment, std::size_t index) {
+        NoteGroup sections;
+        if (!BuildGroup(group, segment, index, sections)) return false;
+        built_.push_back(std::move(sections));
+        group = json::binary({}, static_cast<std::uint64_t>(built_.size() - 1));
+        return true;
+    }
+
     std::string error;
 
 private:
+    // The sections' speed is the segment's, set when the segment is built.
+    bool BuildGroup(const json& group, std::size_t segment, std::size_t g, NoteGroup& sections) {
+        const std::string gwhere =
+            "segment " + std::to_string(segment) + ", group " + std::to_string(g);
+        if (!group.is_array()) return Fail(gwhere + " is not an array");
+        sections.reserve(group.size());
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const json& sec = group[k];
+            const std::string swhere = gwhere + ", section " + std::to_string(k);
+            if (!sec.is_object()) return Fail(swhere + " is not an object");
+            ChartSection section;
+            section.num = Int(sec, "num", "section");
+            section.note_id = Int(sec, "note_id", "section");
+            section.mustHitSection = Bool(sec, "mustHitSection", "section");
+            section.length = Float(sec, "length", "section");
+            section.size_y = Float(sec, "size_y", "section");
+            section.start_time = Float(sec, "start_time", "section");
+            if (!AddRecords(sec, "notes", false, section.notes, swhere)) return false;
+            if (!AddRecords(sec, "extra_notes", true, section.extra_notes, swhere)) return false;
+            sections.push_back(std::move(section));
+        }
+        return true;
+    }
+
     bool Fail(std::string why) {
         error = std::move(why);
         return false;
@@ -146,31 +180,18 @@ private:
             segment.notes.reserve(groups->size());
             for (std::size_t g = 0; g < groups->size(); ++g) {
                 const json& group = (*groups)[g];
-                const std::string gwhere = where + ", group " + std::to_string(g);
-                if (!group.is_array()) return Fail(gwhere + " is not an array");
-                if (group.empty()) {
-                    eng::LogWarning("Chart: " + gwhere + " is empty, dropped");
+                NoteGroup sections;
+                if (group.is_binary()) {
+                    sections = std::move(built_.at(group.get_binary().subtype()));
+                } else if (!BuildGroup(group, index, g, sections)) {
+                    return false;
+                }
+                if (sections.empty()) {
+                    eng::LogWarning("Chart: " + where + ", group " + std::to_string(g) +
+                                    " is empty, dropped");
                     continue;
                 }
-                NoteGroup sections;
-                sections.reserve(group.size());
-                for (std::size_t k = 0; k < group.size(); ++k) {
-                    const json& sec = group[k];
-                    const std::string swhere = gwhere + ", section " + std::to_string(k);
-                    if (!sec.is_object()) return Fail(swhere + " is not an object");
-                    ChartSection section;
-                    section.num = Int(sec, "num", "section");
-                    section.note_id = Int(sec, "note_id", "section");
-                    section.mustHitSection = Bool(sec, "mustHitSection", "section");
-                    section.length = Float(sec, "length", "section");
-                    section.size_y = Float(sec, "size_y", "section");
-                    section.start_time = Float(sec, "start_time", "section");
-                    section.speed = segment.speed;
-                    if (!AddRecords(sec, "notes", false, section.notes, swhere)) return false;
-                    if (!AddRecords(sec, "extra_notes", true, section.extra_notes, swhere))
-                        return false;
-                    sections.push_back(std::move(section));
-                }
+                for (ChartSection& section : sections) section.speed = segment.speed;
                 segment.notes.push_back(std::move(sections));
             }
         }
@@ -185,7 +206,95 @@ private:
     }
 
     ChartData& chart_;
+    std::vector<NoteGroup> built_;  // groups taken while parsing, by marker
     int warnings_ = 0;
+};
+
+// Builds the JSON tree of a chart text. A key that is exactly an abbreviation is renamed as it
+// is read; values and every other key stay as written. Each note group of a segment is handed
+// to the builder as soon as it closes, so the tree never holds more than one group's
+// sections. Stops at nesting deeper than kMaxChartDepth, before that level is built.
+class ChartTreeReader final : public nlohmann::json_sax<json> {
+public:
+    ChartTreeReader(json& root, Builder& builder) : root_(root), builder_(builder) {}
+
+    bool tooDeep = false;
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(std::move(v)); }
+    bool binary(binary_t&) override { return false; }  // JSON text has none
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        std::string_view name = k;
+        for (const auto& [from, to] : kAbbreviations)
+            if (name == from) name = to;
+        key_ = name == "track_1" ? Key::Track : name == "notes" ? Key::Notes : Key::Other;
+        slot_ = &(*open_.back().value)[name == k ? std::move(k) : std::string(name)];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    enum class Key { Other, Track, Notes };
+    struct OpenContainer {
+        json* value;
+        Key key;  // the key it sits under in its parent object
+    };
+
+    // Where the next value goes: the root, the end of the open array, or the slot of the key
+    // just read (a repeated key keeps its last value).
+    json* Place(json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        json& top = *open_.back().value;
+        if (top.is_array()) {
+            top.push_back(std::move(v));
+            return &top.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+    bool Put(json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(json&& container) {
+        if (static_cast<int>(open_.size()) >= kMaxChartDepth) {
+            tooDeep = true;
+            return false;
+        }
+        const Key key = !open_.empty() && open_.back().value->is_object() ? key_ : Key::Other;
+        open_.push_back({Place(std::move(container)), key});
+        return true;
+    }
+    // A group is an array inside root."track_1"[segment]."notes".
+    bool Close() {
+        const bool group = open_.size() == 5 && open_[1].key == Key::Track &&
+                           open_[1].value->is_array() && open_[2].value->is_object() &&
+                           open_[3].key == Key::Notes && open_[3].value->is_array() &&
+                           open_[4].value->is_array();
+        json* closed = open_.back().value;
+        open_.pop_back();
+        if (!group) return true;
+        return builder_.TakeGroup(*closed, open_[1].value->size() - 1, open_[3].value->size() - 1);
+    }
+
+    json& root_;
+    Builder& builder_;
+    std::vector<OpenContainer> open_;  // the containers being filled, innermost last
+    json* slot_ = nullptr;
+    Key key_ = Key::Other;
 };
 
 ChartLoadResult Failed(ChartLoadResult r, std::string error) {
@@ -199,50 +308,33 @@ ChartLoadResult Failed(ChartLoadResult r, std::string error) {
 
 }  // namespace
 
-std::string ExpandChartAbbreviations(std::string_view text) {
-    std::string out(text);
-    std::string next;
-    for (const auto& [from, to] : kAbbreviations) {
-        std::size_t pos = out.find(from);
-        if (pos == std::string::npos) continue;
-        next.clear();
-        next.reserve(out.size() + out.size() / 2);
-        std::size_t start = 0;
-        for (; pos != std::string::npos; pos = out.find(from, start)) {
-            next.append(out, start, pos - start);
-            next.append(to);
-            start = pos + from.size();
-        }
-        next.append(out, start, std::string::npos);
-        out.swap(next);
-    }
-    return out;
-}
-
 ChartLoadResult ParseChart(std::string_view text, std::string_view songId) {
     ChartLoadResult r;
     r.chart.songId = std::string(songId);
     if (text.empty()) return Failed(std::move(r), "the chart text is empty");
     if (text.size() > kMaxChartTextBytes)
         return Failed(std::move(r), "the chart text is larger than 16 MiB");
-    const std::string expanded = ExpandChartAbbreviations(text);
-    if (!eng::JsonNestingWithin(expanded, kMaxChartDepth))
-        return Failed(std::move(r), "the chart nests deeper than " + std::to_string(kMaxChartDepth));
     json root;
+    Builder builder(r.chart);
+    ChartTreeReader reader(root, builder);
+    bool parsed = false;
     try {
-        root = json::parse(expanded, nullptr, /*allow_exceptions=*/false);
+        parsed = json::sax_parse(text, &reader);
     } catch (const std::exception& e) {
         return Failed(std::move(r), std::string("the chart cannot be parsed: ") + e.what());
     }
-    if (root.is_discarded()) return Failed(std::move(r), "the chart text is not JSON");
+    if (!builder.error.empty()) return Failed(std::move(r), builder.error);
+    if (reader.tooDeep)
+        return Failed(std::move(r), "the chart nests deeper than " + std::to_string(kMaxChartDepth));
+    if (!parsed) return Failed(std::move(r), "the chart text is not JSON");
     if (!root.is_object()) return Failed(std::move(r), "the chart's root is not an object");
-    Builder builder(r.chart);
     bool built = false;
     try {
         built = builder.Build(root);
     } catch (const std::exception& e) {
         builder.error = std::string("the chart cannot be read: ") + e.what();
     }
+    root = json();
     if (!built) return Failed(std::move(r), builder.error);
     if (r.chart.bpm <= 0) return Failed(std::move(r), "the chart's \"bpm\" is missing or not above 0");
     r.ok = true;

@@ -133,8 +133,7 @@ ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
                           DifficultMode difficulty,
                           const std::vector<std::string>* stageCharts = nullptr);
 
-// Builds a chart from one chart text (abbreviations expanded here). source is left None.
+// Builds a chart from one chart text: parsed once, object keys that are exactly an
+// abbreviation ("a1", "b1", ...) read as their full names, values as written. The JSON tree is
+// gone when this returns. source is left None.
 ChartLoadResult ParseChart(std::string_view text, std::string_view songId);
-
-// The abbreviated keys replaced over the whole text, in order.
-std::string ExpandChartAbbreviations(std::string_view text);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,9 @@
 
 namespace eng {
 namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempSuffix = 6;  // mkostemp's letters and digits
 
 std::filesystem::path& Folder() {
     static std::filesystem::path folder = ".";
@@ -139,7 +143,8 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
     std::filesystem::create_directories(folder, ec);
     if (ec) return fail("cannot create folder " + folder.string() + ": " + ec.message());
 
-    std::string temp = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    std::string temp =
+        (folder / ("." + file.filename().string() + std::string(kTempMark) + "XXXXXX")).string();
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(ErrnoText("cannot create a temporary file for", file, errno));
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -163,6 +168,15 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
     int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || ::fsync(dfd) != 0) LogWarning(ErrnoText("cannot flush folder", folder, errno));
     if (dfd >= 0) ::close(dfd);
+    return true;
+}
+
+bool IsAtomicTempName(std::string_view name) {
+    if (name.size() < 1 + kTempMark.size() + kTempSuffix + 1 || name.front() != '.') return false;
+    const std::string_view mark = name.substr(name.size() - kTempSuffix - kTempMark.size(), kTempMark.size());
+    if (mark != kTempMark) return false;
+    for (char c : name.substr(name.size() - kTempSuffix))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;
 }
 

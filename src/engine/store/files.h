@@ -30,6 +30,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file,
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
                      std::string* error = nullptr);
 
+// Whether a file name is one of WriteFileAtomic's temporary files.
+bool IsAtomicTempName(std::string_view name);
+
 // A regular file (after following links) is there.
 bool FileExists(const std::filesystem::path& file);
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "catalogue/chart_data.h"
@@ -176,17 +177,93 @@ TEST_F(ChartLoaderTest, AbbreviatedTwinLoadsToTheSameChart) {
     ExpectSameChart(full.chart, shortForm.chart);
 }
 
-TEST_F(ChartLoaderTest, AbbreviationInsideAValueIsExpandedToo) {
-    ChartLoadResult r = Parse(R"({"bpm": 90, "a1": "DJ a1pha", "songName": "o1 p1"})");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.chart.singer, "DJ singerpha");
-    EXPECT_EQ(r.chart.songName, "notes num");
+TEST_F(ChartLoaderTest, OnlyKeysThatAreExactlyAnAbbreviationAreRenamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(const ChartData&)> check;
+    };
+    const Case cases[] = {
+        {"values stay as written",
+         R"({"bpm": 90, "a1": "DJ a1pha", "songName": "o1 p1 Level1 b11"})",
+         [](const ChartData& c) {
+             EXPECT_EQ(c.singer, "DJ a1pha");
+             EXPECT_EQ(c.songName, "o1 p1 Level1 b11");
+         }},
+        {"a longer key is not an abbreviation",
+         R"({"bpm": 90, "b11": 5, "e1x": 7, "e1": 3})",
+         [](const ChartData& c) { EXPECT_EQ(c.numNote, 3); }},
+        {"a number with an exponent stays a number",
+         R"({"bpm": 90, "max_length": 1e12, "d1": 2.5e1, "c1": -1e12})",
+         [](const ChartData& c) {
+             EXPECT_EQ(c.maxLength, 25) << "d1 comes later and is max_length too";
+             EXPECT_EQ(c.minLength, INT_MIN);
+         }},
+        {"abbreviations inside nested objects",
+         R"({"bpm": 90, "g1": [{"o1": [[{"b1": 1.5, "f1": true, "o1": [{"h1": 2}]}]]}]})",
+         [](const ChartData& c) {
+             ASSERT_EQ(c.segments.size(), 1u);
+             const ChartSection& s = c.segments[0].notes.at(0).at(0);
+             EXPECT_EQ(s.start_time, 1.5f);
+             EXPECT_TRUE(s.mustHitSection);
+             ASSERT_EQ(s.notes.size(), 1u);
+             EXPECT_EQ(s.notes[0].noteId, 2);
+         }},
+        {"a segment name keeps its abbreviated keys and text",
+         R"({"bpm": 90, "track_1": [{"segment_name": {"a1": "o1"}, "notes": [[{}]]}]})",
+         [](const ChartData& c) {
+             ASSERT_EQ(c.segments.size(), 1u);
+             EXPECT_EQ(c.segments[0].segment_name, nlohmann::json::parse(R"({"singer": "o1"})"));
+         }},
+        {"no abbreviations j1 and m1", R"({"bpm": 90, "j1": "x", "m1": 1, "singer": "s"})",
+         [](const ChartData& c) { EXPECT_EQ(c.singer, "s"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartLoadResult r = Parse(c.text);
+        ASSERT_TRUE(r.ok) << r.error;
+        c.check(r.chart);
+    }
 }
 
-TEST_F(ChartLoaderTest, ExpansionRunsInOrderSoAnEarlierResultCanFeedALaterOne) {
-    // "b11" -> "start_time1" -> "start_tim" + "num_note": the passes run one after another.
-    EXPECT_EQ(ExpandChartAbbreviations("b11"), "start_timnum_note");
-    EXPECT_EQ(ExpandChartAbbreviations("j1 m1 q1"), "j1 m1 q1");
+TEST_F(ChartLoaderTest, DownloadedChartWithExponentsAndAbbreviationsInItsNameIsUsed) {
+    FakeSource source;
+    source.dataFiles["/base.json"] =
+        R"({"bpm": 100, "max_length": 1e12, "songName": "Level1 a1 o1", "g1": [{"o1": [[{"b1": 2,
+            "o1": [{"h1": 1}]}]]}]})";
+    source.builtIns["Level/base"] = TinyChart("builtin");
+    ChartLoadResult r = LoadChart("base", "base", DifficultMode::normal, source);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.source, ChartOrigin::DataFolder);
+    EXPECT_EQ(r.chart.maxLength, INT_MAX);
+    EXPECT_EQ(r.chart.songName, "Level1 a1 o1");
+    ASSERT_EQ(r.chart.segments.size(), 1u);
+    EXPECT_EQ(r.chart.segments[0].notes.at(0).at(0).start_time, 2.0f);
+}
+
+TEST_F(ChartLoaderTest, ChartJustUnderTheSizeLimitFullOfAbbreviationsLoads) {
+    // Written out in full its keys would be several times the limit.
+    const std::string group =
+        R"([{"p1":1,"h1":2,"f1":true,"n1":0,"k1":0,"b1":3.5,"o1":[{"h1":2,"b1":3.5,"n1":0,"i1":0}],"l1":[]}])";
+    const std::size_t groups = (15u << 20) / (group.size() + 1);
+    std::string text = R"({"bpm":120,"e1":1,"c1":1,"d1":1,"g1":[{"o1":[)";
+    text.reserve(15u << 20);
+    for (std::size_t i = 0; i < groups; ++i) {
+        if (i) text += ',';
+        text += group;
+    }
+    text += "]}]}";
+    ASSERT_LT(text.size(), kMaxChartTextBytes);
+    ChartLoadResult r = Parse(text);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.chart.segments.size(), 1u);
+    ASSERT_EQ(r.chart.segments[0].notes.size(), groups);
+    const ChartSection& last = r.chart.segments[0].notes.back().at(0);
+    EXPECT_EQ(last.note_id, 2);
+    EXPECT_TRUE(last.mustHitSection);
+    EXPECT_EQ(last.start_time, 3.5f);
+    ASSERT_EQ(last.notes.size(), 1u);
+    EXPECT_EQ(last.notes[0].noteId, 2);
 }
 
 TEST_F(ChartLoaderTest, StarScores) {

@@ -26,13 +26,21 @@ TEST_F(GameConstantsTest, DerivedDefaults) {
     EXPECT_FALSE(GameConstants::TEST_MODE);
 }
 
+namespace {
+// A tuning value of any number type next to its default, both widened to double exactly.
+struct NumberCase {
+    template <class A, class E>
+    NumberCase(const char* n, A a, E e)
+        : name(n), actual(static_cast<double>(a)), expected(static_cast<double>(e)) {}
+    const char* name;
+    double actual;
+    double expected;
+};
+}  // namespace
+
 // The tuning values the game is balanced around; without remote values they hold as given.
 TEST_F(GameConstantsTest, WithoutRemoteValuesEveryNumberIsItsDefault) {
-    struct Case {
-        const char* name;
-        double actual;
-        double expected;
-    };
+    using Case = NumberCase;
     using G = GameConstants;
     const Case cases[] = {
         {"NATUSONG", G::NATUSONG, 3},
