@@ -149,7 +149,7 @@ void MusicPlayer::ChangePlaybackSpeed(float pitch) {
 
 float MusicPlayer::GetTime() const {
     const eng::AudioSource* s = instrumentalSource();
-    return s ? s->time() : 0.0f;
+    return s ? s->heardTime() : 0.0f;
 }
 
 float MusicPlayer::GetLength() const {

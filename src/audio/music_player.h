@@ -41,7 +41,8 @@ public:
     void ChangeTime(float time);
     void SetVolume(bool isVocal, float volume);
     void ChangePlaybackSpeed(float pitch);
-    float GetTime() const;    // instrumental position, seconds
+    // The instrumental's position as heard through the output device, seconds.
+    float GetTime() const;
     float GetLength() const;  // instrumental clip length, seconds; 0 with no clip
     // Releases the clips that this player decoded from files; clips of the stage or of the
     // custom song belong to their owners and stay.

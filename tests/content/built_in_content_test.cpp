@@ -18,6 +18,7 @@
 #include "catalogue/song.h"
 #include "audio/sound_clips.h"
 #include "core/builtin_songs.h"
+#include "core/game_constants.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 
@@ -235,18 +236,20 @@ TEST_F(BuiltInContent, EveryAudioTrackDecodesAndTheTracksOfASongMatch) {
     EXPECT_EQ(voice->channels, inst->channels);
 
     // The singers sing what the chart asks for: nothing before the first note, a voice at
-    // the start of every note of the fullest chart.
+    // the start of every note of the fullest chart, heard when the note reaches the judge line.
     std::vector<Note> notes;
     const auto problems = ChartProblems(ReadJson(kContent / "Level" / (id + "-hard.json")), inst->Seconds(), notes);
     ASSERT_FALSE(notes.empty()) << Join(problems);
-    EXPECT_LT(voice->Rms(0, notes.front().time - 0.05), 1e-3) << "voice before the first note";
+    const double lead = double(GameConstants::DTPMUSIC) + double(GameConstants::DTCDEF);
+    EXPECT_LT(voice->Rms(0, notes.front().time + lead - 0.05), 1e-3) << "voice before the first note";
     // After a rest the voice must come in right at the note, not before or after it.
     int unsung = 0, misplaced = 0;
     double firstUnsung = -1, firstMisplaced = -1;
     for (const Note& n : notes) {
-      const double after = voice->Rms(n.time + 0.02, n.time + 0.07);
+      const double heard = n.time + lead;
+      const double after = voice->Rms(heard + 0.02, heard + 0.07);
       if (after < 0.01 && unsung++ == 0) firstUnsung = n.time;
-      if (n.opensTurn && after < 3 * voice->Rms(n.time - 0.07, n.time - 0.02) && misplaced++ == 0)
+      if (n.opensTurn && after < 3 * voice->Rms(heard - 0.07, heard - 0.02) && misplaced++ == 0)
         firstMisplaced = n.time;
     }
     EXPECT_EQ(unsung, 0) << "notes without a voice, the first at " << firstUnsung << " s";

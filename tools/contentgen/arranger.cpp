@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/game_constants.h"
+
 namespace contentgen {
 namespace {
 
@@ -210,6 +212,21 @@ void Singers(const Recipe& r, const Score& score, SongAudio& audio, StereoBuffer
   }
 }
 
+// Play puts a note on the judge line DTPMUSIC + DTCDEF after the song clock has reached the
+// note's chart time; the whole song starts that much into its audio, so every sound is heard
+// as its note crosses the line (and the beats fall where the song clock counts them).
+double SoundLead() {
+  return static_cast<double>(GameConstants::DTPMUSIC) + static_cast<double>(GameConstants::DTCDEF);
+}
+
+void Delay(StereoBuffer& b, size_t frames) {
+  if (b.Frames() == 0) return;
+  b.left.insert(b.left.begin(), frames, 0.f);
+  b.right.insert(b.right.begin(), frames, 0.f);
+}
+
+double BodySeconds(const Recipe& r) { return r.TotalBars() * r.SecondsPerBeat() * 4 + kTailSeconds; }
+
 void FadeOut(StereoBuffer& b, double seconds) {
   const size_t n = std::min(b.Frames(), static_cast<size_t>(seconds * kSampleRate));
   for (size_t i = 0; i < n; ++i) {
@@ -225,10 +242,10 @@ bool IsKnownStyle(const std::string& style) {
   return std::any_of(kStyles.begin(), kStyles.end(), [&](const Style& s) { return style == s.name; });
 }
 
-double SongSeconds(const Recipe& r) { return r.TotalBars() * r.SecondsPerBeat() * 4 + kTailSeconds; }
+double SongSeconds(const Recipe& r) { return SoundLead() + BodySeconds(r); }
 
 SongAudio Render(const Recipe& r, const Score& score) {
-  const size_t frames = static_cast<size_t>(std::ceil(SongSeconds(r) * kSampleRate));
+  const size_t frames = static_cast<size_t>(std::ceil(BodySeconds(r) * kSampleRate));
   SongAudio audio{StereoBuffer(frames), StereoBuffer(r.vocal ? frames : 0)};
   StereoBuffer instSend(frames), voiceSend(r.vocal ? frames : 0);
   Context c{r, FindStyle(r.style), score.stepSeconds, score.stepSeconds * 16, audio, instSend,
@@ -258,6 +275,9 @@ SongAudio Render(const Recipe& r, const Score& score) {
     FadeOut(audio.voice, 0.8);
   }
   FadeOut(audio.instrumental, 0.8);
+  const auto lead = static_cast<size_t>(std::lround(SoundLead() * kSampleRate));
+  Delay(audio.instrumental, lead);
+  Delay(audio.voice, lead);
   return audio;
 }
 

@@ -14,7 +14,8 @@ struct SongAudio {
 
 SongAudio Render(const Recipe& recipe, const Score& score);
 
-// Length of the rendered audio: the bars plus a short ringing tail.
+// Length of the rendered audio: the lead before the first bar (see SoundLead in the
+// arranger), the bars, and a short ringing tail.
 double SongSeconds(const Recipe& recipe);
 
 }  // namespace contentgen

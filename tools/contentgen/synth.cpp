@@ -305,6 +305,9 @@ double SungPitch(double t, double midi, double fromMidi, double glide, double de
 
 }  // namespace
 
+// Short enough that a note is heard to start at its time, and not a click.
+constexpr double kVoiceAttack = 0.008;
+
 void Voice(StereoBuffer& out, StereoBuffer* send, double time, double seconds, double midi,
            double fromMidi, int vowel, float gain, const VoiceTone& tone, Rng& noise) {
   const double release = 0.09;
@@ -331,7 +334,7 @@ void Voice(StereoBuffer& out, StereoBuffer* send, double time, double seconds, d
     float y = 0;
     for (size_t f = 0; f < 3; ++f) y += formants[f].Run(src + breath) * v.gain[f];
     y += body.Run(src) * 0.18f;
-    const float env = HoldEnvelope(t, seconds, 0.03, release) *
+    const float env = HoldEnvelope(t, seconds, kVoiceAttack, release) *
                       static_cast<float>(1.0 - 0.15 * std::min(1.0, t / 2.0));
     const float value = y * env * gain;
     out.Add(i, value, pan);

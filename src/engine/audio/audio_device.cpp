@@ -65,6 +65,13 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, int sampleRat
     return dev;
 }
 
+double SdlAudioDevice::outputLatency() const {
+    if (device_ == 0 || rate_ <= 0) return 0.0;
+    const double queuedFrames = static_cast<double>(SDL_GetQueuedAudioSize(device_)) /
+                                static_cast<double>(sizeof(float) * Mixer::kChannels);
+    return (queuedFrames + bufferFrames_) / rate_;
+}
+
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

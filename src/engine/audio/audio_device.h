@@ -17,6 +17,8 @@ public:
     virtual int sampleRate() const = 0;
     // Once per frame on the main thread with the unscaled frame time.
     virtual void Advance(float unscaledDt) {}
+    // Seconds from the mixer rendering a frame to that frame leaving the speakers.
+    virtual double outputLatency() const { return 0.0; }
 };
 
 // Headless: pulls exactly dt × rate frames from the mixer each frame (the fraction carried
@@ -27,10 +29,14 @@ public:
     const char* name() const override { return "null"; }
     int sampleRate() const override { return rate_; }
     void Advance(float unscaledDt) override;
+    // Headless there are no speakers; tests set a latency to play as if through some.
+    double outputLatency() const override { return latency_; }
+    void SetOutputLatency(double seconds) { latency_ = seconds > 0.0 ? seconds : 0.0; }
 
 private:
     Mixer& mixer_;
     int rate_;
+    double latency_ = 0.0;
     double carry_ = 0;
     std::vector<float> scratch_;
 };
@@ -49,6 +55,8 @@ public:
     const char* name() const override { return "sdl"; }
     int sampleRate() const override { return rate_; }
     int bufferFrames() const { return bufferFrames_; }
+    // What SDL holds queued plus the device buffer being played.
+    double outputLatency() const override;
 
 private:
     explicit SdlAudioDevice(Mixer& mixer) : mixer_(mixer) {}

@@ -68,6 +68,13 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
 }
 
 float AudioSource::time() const { return static_cast<float>(Audio().PositionSeconds(voice_)); }
+float AudioSource::heardTime() const {
+    const float t = time();
+    if (!isPlaying()) return t;
+    const auto behind = static_cast<float>(AudioOutput().outputLatency()) * pitch_;
+    return t > behind ? t - behind : 0.0f;
+}
+
 void AudioSource::SetTime(float seconds) { Audio().SetPositionSeconds(voice_, seconds); }
 int64_t AudioSource::timeSamples() const { return Audio().PositionFrames(voice_); }
 void AudioSource::SetTimeSamples(int64_t frame) { Audio().SetPositionFrames(voice_, frame); }

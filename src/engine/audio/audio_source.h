@@ -42,6 +42,9 @@ public:
     void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
 
     float time() const;               // seconds
+    // The position being heard now: while playing, the output device's latency (at this
+    // source's pitch) behind time(), never below 0; otherwise time().
+    float heardTime() const;
     void SetTime(float seconds);
     int64_t timeSamples() const;      // frames of the clip
     void SetTimeSamples(int64_t frame);
