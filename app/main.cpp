@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/platform/desktop.h"
+#include "online/analytics_file.h"
 #include "play/autoplay.h"
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
@@ -75,7 +77,22 @@ bool PrepareStorage(const GameOptions& o) {
         eng::LogError("Cannot open the stored settings: " + error);
         eng::SetSettings(nullptr);
     }
+    eng::SetAnalyticsSink(std::make_unique<AnalyticsFileSink>(o.dataDir));
     return true;
+}
+
+// Sets up the play of the chosen song and starts the boot scene, whose loading screen leads
+// to it. False (with the reason on stderr) for a song that cannot be played.
+bool BootIntoPlay(const SongCommandFlags& song) {
+    RegisterGameScenes();
+    std::string error;
+    const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
+    const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
+    if (!StartDesktopPlay(songId, difficulty, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
 }
 
 // The desktop window. Until the menus exist it plays one song (--song, else the first story
@@ -88,13 +105,7 @@ int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
         eng::LogError("Cannot open the game window: " + error);
         return 1;
     }
-    RegisterGameScenes();
-    const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
-    const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
-    if (!StartDesktopPlay(songId, difficulty, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
+    if (!BootIntoPlay(song)) return 2;
     for (long long i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();
         engine.Frame(desktop->NextFrameTime());
@@ -108,8 +119,7 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
     int frames = o.frames.value_or(kDefaultHeadlessFrames);
 
     eng::Engine engine(eng::EngineConfig{.headless = true});
-    RegisterGameScenes();
-    if (!eng::SceneManager::LoadScene(kBootScene)) return 1;
+    if (!BootIntoPlay(song)) return 2;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();
         engine.Frame(kFrameTime);

@@ -2,10 +2,21 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
+#include "engine/platform/loading_overlay.h"
+#include "frontend/alpha_loading.h"
+#include "frontend/loading_screen.h"
 #include "play/play_scene.h"
 
+namespace {
+// The scene the boot screen loads: "Main" once the menus exist, until then play.
+const char* FirstScene() {
+    return eng::SceneManager::HasScene("Main") ? "Main" : kPlaySceneName;
+}
+}  // namespace
+
 void RegisterGameScenes() {
-    // Boot: for now an empty placeholder; its loading screen will load "Main" in the background.
-    eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { eng::CreateObject("Boot"); });
+    eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
+    eng::SceneManager::RegisterScene(kBootScene,
+                                     [](eng::Scene&) { LoadingScreen::Build(FirstScene()); });
     RegisterPlayScene();
 }

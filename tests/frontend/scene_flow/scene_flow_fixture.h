@@ -1,0 +1,93 @@
+#pragma once
+// A headless engine with in-memory settings, the overlay installed as the loading seam and a
+// scripted advert service; scenes "From", "Target" and "Other" that record how often each loads.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/game_constants.h"
+#include "core/play_counter.h"
+#include "engine/engine.h"
+#include "engine/object/game_object.h"
+#include "engine/object/scene.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/loading_overlay.h"
+#include "engine/store/settings.h"
+#include "frontend/alpha_loading.h"
+
+namespace flow_test {
+
+inline constexpr float kDt = 0.1f;
+
+// What the scripted service does with an interstitial request.
+enum class AdOutcome { NoneShown, ShownThenClosed, ShownNeverClosed, ShownClosedTwice };
+
+class ScriptedAdverts final : public eng::AdvertService {
+public:
+    AdOutcome outcome = AdOutcome::NoneShown;
+    int requests = 0;
+    std::vector<bool> isMainSeen;
+    std::function<void()> pendingClose;  // the closed-callback of a shown advert
+
+    void ShowAdsAndLoading(bool isMain, std::function<void(bool)> onShown,
+                           std::function<void()> onClosed) override {
+        ++requests;
+        isMainSeen.push_back(isMain);
+        const bool shown = outcome != AdOutcome::NoneShown;
+        if (onShown) onShown(shown);
+        if (shown) pendingClose = onClosed;
+    }
+    // The shown advert closes now (as the advert control reports it).
+    void Close() {
+        auto close = pendingClose;
+        if (outcome == AdOutcome::ShownNeverClosed || !close) return;
+        close();
+        if (outcome == AdOutcome::ShownClosedTwice) close();
+    }
+    void ShowRewardedAd(std::function<void()>, std::function<void()> fail, std::function<void()>,
+                        bool) override {
+        if (fail) fail();
+    }
+    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> fail,
+                                    std::function<void()>) override {
+        if (fail) fail();
+    }
+    bool IsRewardedInterstitialAdReady() const override { return false; }
+    void ShowBannerView() override {}
+    void HideBannerView() override {}
+};
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(nullptr);
+        eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
+        eng::SetAdvertServiceProvider([this] { return &adverts; });
+        for (const char* name : {"From", "Target", "Other"})
+            eng::SceneManager::RegisterScene(name, [this, name](eng::Scene&) {
+                ++loads[name];
+                eng::CreateObject(std::string(name) + "Root");
+            });
+        eng::SceneManager::LoadScene("From");
+        engine.Frame(kDt);
+    }
+    void TearDown() override {
+        eng::SetAdvertServiceProvider(nullptr);
+        eng::SetLoadingOverlayProvider(nullptr);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
+    }
+    const std::string& Active() const { return eng::SceneManager::ActiveSceneName(); }
+
+    eng::Engine engine;
+    ScriptedAdverts adverts;
+    std::map<std::string, int> loads;
+};
+
+}  // namespace flow_test
