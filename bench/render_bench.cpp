@@ -15,7 +15,10 @@
 
 namespace {
 
-// One play frame's drawing with 32 notes on screen (every eighth a long note) at 540 × 960.
+// One play frame's drawing with 32 notes on screen (every eighth a long note) at 540 × 960;
+// with direct:1 every picture goes to SDL whole and blended, as before the software path; with
+// moving:1 the notes move a little every frame, so only what stays (the stage and the lanes)
+// can be kept from the frame before.
 void BM_DrawPlayFrame(benchmark::State& state) {
     GameConstants::ResetToDefaults();
     eng::SetSettings(std::make_unique<eng::MemorySettings>());
@@ -34,6 +37,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
             return;
         }
         eng::SdlRenderer* r = renderer.get();
+        r->directBlits = state.range(0) != 0;
         eng::SetRenderer(std::move(renderer));
         // Start times that put the notes between the judge line and the top of the screen.
         for (int i = 0; i < 32; ++i)
@@ -41,12 +45,22 @@ void BM_DrawPlayFrame(benchmark::State& state) {
                           i % 8 == 7 ? 4.0f : GameConstants::DBSIZE, true, i % 4, 0, true);
         engine.Frame(1.0f / 60);
         r->Draw();  // textures made once, as in play
-        for (auto _ : state) r->Draw();
+        const bool moving = state.range(1) != 0;
+        eng::Transform& notes = gc->boxsContainer->transform();
+        const eng::Vec3 at = notes.localPosition();
+        int step = 0;
+        for (auto _ : state) {
+            if (moving) notes.SetLocalPosition({at.x, at.y - 0.01f * static_cast<float>(++step % 50), at.z});
+            r->Draw();
+        }
         state.counters["commands"] = static_cast<double>(r->drawList().commands().size());
     }
     eng::SetSettings(nullptr);
     GameConstants::ResetToDefaults();
 }
-BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPlayFrame)
+    ->ArgNames({"direct", "moving"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -34,9 +34,13 @@ SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
-SDL_Texture* UploadRgba(SDL_Renderer* r, const uint8_t* pixels, int w, int h, int pitch) {
-    return FromSurface(r, SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), w, h, 32,
-                                                             pitch, SDL_PIXELFORMAT_RGBA32));
+// SDL_Rect from a float box as SDL's software renderer takes it (each value cut toward zero),
+// held within a range where the arithmetic below cannot overflow.
+SDL_Rect TruncatedRect(const PixelRect& r) {
+    auto cut = [](float v) {
+        return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f));
+    };
+    return {cut(r.x), cut(r.y), cut(r.w), cut(r.h)};
 }
 
 }  // namespace
@@ -104,12 +108,18 @@ void SdlRenderer::Free(TextTexture& t) {
     if (t.rim) SDL_DestroyTexture(t.rim);
 }
 
+void SdlRenderer::Free(Picture& p) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.pixels) SDL_FreeSurface(p.pixels);
+    p = {};
+}
+
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : texts_) Free(t);
-    for (auto& [k, t] : sprites_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, t] : pictures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (Stretch& s : stretches_) SDL_DestroyTexture(s.texture);
+    if (snapshot_.texture) SDL_DestroyTexture(snapshot_.texture);
+    for (auto& [k, t] : sprites_) Free(t.picture);
+    for (auto& [k, t] : pictures_) Free(t);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -136,13 +146,82 @@ Camera* SdlRenderer::SyncScreenSize() {
     return SyncCamerasToScreen();
 }
 
+bool SdlRenderer::CoversScreen(const DrawCommand& cmd) {
+    if (cmd.kind != DrawCommand::Kind::Sprite || !cmd.sprite || cmd.color.a < 1.0f ||
+        cmd.angle != 0.0f || cmd.u0 != 0.0f || cmd.v0 != 0.0f || cmd.u1 != 1.0f ||
+        cmd.v1 != 1.0f)
+        return false;
+    const Picture* p = PictureOf(cmd.sprite);
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const SDL_Rect d = TruncatedRect(cmd.dst);
+    return p && p->texture && p->opaque && d.x <= 0 && d.y <= 0 && int64_t{d.x} + d.w >= sw &&
+           int64_t{d.y} + d.h >= sh;
+}
+
+void SdlRenderer::TakeSnapshot(size_t count, int w, int h) {
+    if (snapshot_.texture && (snapshot_.w != w || snapshot_.h != h)) {
+        SDL_DestroyTexture(snapshot_.texture);
+        snapshot_.texture = nullptr;
+    }
+    snapshot_.count = 0;
+    if (!snapshot_.texture) {
+        snapshot_.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!snapshot_.texture) return;
+        snapshot_.w = w;
+        snapshot_.h = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(snapshot_.texture, nullptr, &pixels, &pitch) != 0) return;
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels,
+                                           pitch) == 0;
+    SDL_UnlockTexture(snapshot_.texture);
+    if (!read) return;
+    snapshot_.count = count;
+    snapshot_.clear = clearColor;
+}
+
 void SdlRenderer::Render() {
     // Nothing runs between the two, so the camera found while syncing is the one to draw with.
     list_.Build(SyncScreenSize());
-    SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g),
-                           Channel(clearColor.b), Channel(clearColor.a));
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& cmd : list_.commands()) DrawCommandNow(cmd);
+    largest_ = {};
+    const auto& commands = list_.commands();
+    // The commands this frame begins with as the last one did (texts never: their strings
+    // change under the same command) leave the screen as they left it then.
+    drawing_.clear();
+    for (const DrawCommand& c : commands) {
+        if (c.kind == DrawCommand::Kind::Text) break;
+        drawing_.push_back({c.sprite.get(), c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.u0, c.v0, c.u1, c.v1, c.angle, c.color,
+                            c.flipX, c.flipY});
+    }
+    size_t same = 0;
+    while (same < drawing_.size() && same < drawn_.size() && drawing_[same] == drawn_[same])
+        ++same;
+    std::swap(drawing_, drawn_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const bool keep = software_ && !directBlits;
+    size_t from = 0;
+    if (keep && snapshot_.count > 0 && snapshot_.count <= same && snapshot_.w == w &&
+        snapshot_.h == h && snapshot_.clear == clearColor) {
+        SDL_SetTextureBlendMode(snapshot_.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, snapshot_.texture, nullptr, nullptr);
+        from = snapshot_.count;
+    } else if (directBlits || commands.empty() || !CoversScreen(commands.front())) {
+        // An opaque picture over the whole screen drawn first leaves nothing of the clear to see.
+        SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g),
+                               Channel(clearColor.b), Channel(clearColor.a));
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = from; i < commands.size(); ++i) {
+        // Kept once a longer run of commands stays the same (a copy of the screen costs less
+        // than a few pictures).
+        if (keep && i == same && same > from && same >= 2) TakeSnapshot(same, w, h);
+        DrawCommandNow(commands[i]);
+    }
+    if (keep && same == commands.size() && same > from && same >= 2) TakeSnapshot(same, w, h);
 }
 
 void SdlRenderer::Draw() {
@@ -165,7 +244,37 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path, std::string*
     return ok;
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Sprite>& sprite, int* w, int* h) {
+SdlRenderer::Picture SdlRenderer::MakePicture(SDL_Surface* s) {
+    Picture p;
+    if (!s) return p;
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    Uint32 format = 0;
+    if (p.texture) {
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(p.texture, &format, nullptr, &p.w, &p.h);
+    }
+    // The software path scales from its own copy, in the texture's four-byte format.
+    if (p.texture && software_ && SDL_BYTESPERPIXEL(format) == 4)
+        p.pixels = SDL_ConvertSurfaceFormat(s, format, 0);
+    if (p.pixels) {
+        const Uint32 amask = p.pixels->format->Amask;
+        bool opaque = true;
+        for (int y = 0; y < p.pixels->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(
+                                  p.pixels->pixels) + static_cast<ptrdiff_t>(y) * p.pixels->pitch);
+            for (int x = 0; x < p.pixels->w; ++x)
+                if ((row[x] & amask) != amask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        p.opaque = opaque;
+    }
+    SDL_FreeSurface(s);
+    return p;
+}
+
+const SdlRenderer::Picture* SdlRenderer::PictureOf(const std::shared_ptr<const Sprite>& sprite) {
     if (!sprite->pixels.empty()) {
         auto it = sprites_.find(sprite.get());
         if (it == sprites_.end()) {
@@ -173,32 +282,175 @@ SDL_Texture* SdlRenderer::TextureOf(const std::shared_ptr<const Sprite>& sprite,
             t.keep = sprite;
             const size_t need = static_cast<size_t>(sprite->width) * sprite->height * 4;
             if (sprite->width > 0 && sprite->height > 0 && sprite->pixels.size() >= need)
-                t.texture = UploadRgba(renderer_, sprite->pixels.data(), sprite->width,
-                                       sprite->height, sprite->width * 4);
-            t.w = sprite->width;
-            t.h = sprite->height;
+                t.picture = MakePicture(SDL_CreateRGBSurfaceWithFormatFrom(
+                    const_cast<uint8_t*>(sprite->pixels.data()), sprite->width, sprite->height,
+                    32, sprite->width * 4, SDL_PIXELFORMAT_RGBA32));
+            t.picture.w = sprite->width;
+            t.picture.h = sprite->height;
             it = sprites_.emplace(sprite.get(), std::move(t)).first;
         }
-        *w = it->second.w;
-        *h = it->second.h;
-        return it->second.texture;
+        return &it->second.picture;
     }
     if (sprite->picture.empty()) return nullptr;
     auto it = pictures_.find(sprite->picture);
     if (it == pictures_.end()) {
-        PictureTexture t;
+        Picture p;
         std::optional<std::filesystem::path> file = ResolveResource(sprite->picture);
         if (!file) file = ResolveResource(sprite->picture + ".png");
-        if (file) t.texture = FromSurface(renderer_, IMG_Load(file->string().c_str()));
-        if (t.texture)
-            SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
-        else
-            LogWarning("Cannot draw the picture \"" + sprite->picture + "\"");
-        it = pictures_.emplace(sprite->picture, t).first;
+        if (file) p = MakePicture(IMG_Load(file->string().c_str()));
+        if (!p.texture) LogWarning("Cannot draw the picture \"" + sprite->picture + "\"");
+        it = pictures_.emplace(sprite->picture, p).first;
     }
-    *w = it->second.w;
-    *h = it->second.h;
-    return it->second.texture;
+    return &it->second;
+}
+
+void SdlRenderer::Note(int w, int h) {
+    largest_.w = std::max(largest_.w, w);
+    largest_.h = std::max(largest_.h, h);
+}
+
+namespace {
+
+// One axis of a linear stretch of n source pixels to m, sampled as SDL's own stretch does
+// (pixel centres, 16-bit fixed point, 7-bit weights, edge pixels held past the ends).
+struct StretchAxis {
+    int64_t start = 0, step = 0;
+    int n = 1;
+    StretchAxis(int srcN, int dstN) : n(srcN) {
+        step = static_cast<int64_t>(static_cast<uint32_t>(srcN) << 16) / dstN;
+        start = (step * 0x8000 + 0x8000) / 0x10000 - 0x8000;
+    }
+    // Source index and the weight of the next pixel (0..128) for destination pixel i.
+    void At(int64_t i, int* index, int* weight) const {
+        const int64_t fp = start + i * step;
+        if (fp < 0) {
+            *index = 0;
+            *weight = 0;
+        } else if ((fp >> 16) > n - 2) {
+            *index = std::max(0, n - 2);
+            *weight = n >= 2 ? 128 : 0;
+        } else {
+            *index = static_cast<int>(fp >> 16);
+            *weight = static_cast<int>((fp >> 9) & 127);
+        }
+    }
+};
+
+inline Uint32 Mix(Uint32 a, Uint32 b, int wb) {
+    const int wa = 128 - wb;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const Uint32 ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+        out |= ((ca * wa + cb * wb) >> 7) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::StretchOf(const StretchKey& key) {
+    for (Stretch& s : stretches_)
+        if (s.key == key) {
+            s.lastUsed = frame_;
+            return s.texture;
+        }
+    // Reuse a kept texture that this frame has not drawn and that is large enough.
+    Stretch* slot = nullptr;
+    for (Stretch& s : stretches_)
+        if (s.lastUsed != frame_ && s.capW >= key.vw && s.capH >= key.vh &&
+            (!slot || s.capW * s.capH < slot->capW * slot->capH))
+            slot = &s;
+    const Picture& p = *key.picture;
+    Uint32 format = 0;
+    SDL_QueryTexture(p.texture, &format, nullptr, nullptr, nullptr);
+    if (!slot) {
+        int sw = 0, sh = 0;
+        SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+        Stretch s;
+        // A part grows as its picture slides in: room for all of it that the screen can show,
+        // so that does not make a texture a frame.
+        const bool part = key.vw != key.dw || key.vh != key.dh;
+        s.capW = part ? std::max(key.vw, std::min(key.dw, sw)) : key.vw;
+        s.capH = part ? std::max(key.vh, std::min(key.dh, sh)) : key.vh;
+        s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, s.capW,
+                                      s.capH);
+        if (!s.texture) return nullptr;
+        stretches_.push_back(s);
+        slot = &stretches_.back();
+    }
+    slot->key = key;
+    slot->lastUsed = frame_;
+    const SDL_Rect area{0, 0, key.vw, key.vh};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot->texture, &area, &out, &pitch) != 0) return nullptr;
+    const SDL_Surface* src = p.pixels;
+    auto srcRow = [&](int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                               static_cast<ptrdiff_t>(key.sy + y) * src->pitch) +
+               key.sx;
+    };
+    const SDL_PixelFormat* f = src->format;
+    const bool tinted = key.r != 255 || key.g != 255 || key.b != 255 || key.a != 255;
+    auto tint = [&](Uint32 c) {
+        if (!tinted) return c;
+        auto part = [&](Uint32 mask, Uint32 shift, Uint32 mod) {
+            return ((((c & mask) >> shift) * mod / 255) << shift) & mask;
+        };
+        return part(f->Rmask, f->Rshift, key.r) | part(f->Gmask, f->Gshift, key.g) |
+               part(f->Bmask, f->Bshift, key.b) | part(f->Amask, f->Ashift, key.a);
+    };
+    const StretchAxis ax(key.sw, key.dw), ay(key.sh, key.dh);
+    for (int y = 0; y < key.vh; ++y) {
+        // A flip mirrors the whole stretched picture; the shown part is read from the far end.
+        const int64_t dy = key.flipY ? key.dh - 1 - (key.oy + y) : key.oy + y;
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) +
+                                              static_cast<ptrdiff_t>(y) * pitch);
+        int iy = 0, wy = 0;
+        ay.At(dy, &iy, &wy);
+        const Uint32* r0 = srcRow(iy);
+        const Uint32* r1 = key.sh >= 2 ? srcRow(iy + 1) : r0;
+        for (int x = 0; x < key.vw; ++x) {
+            const int64_t dx = key.flipX ? key.dw - 1 - (key.ox + x) : key.ox + x;
+            int ix = 0, wx = 0;
+            ax.At(dx, &ix, &wx);
+            const int ix1 = key.sw >= 2 ? ix + 1 : ix;
+            dst[x] = tint(Mix(Mix(r0[ix], r1[ix], wy), Mix(r0[ix1], r1[ix1], wy), wx));
+        }
+    }
+    SDL_UnlockTexture(slot->texture);
+    return slot->texture;
+}
+
+bool SdlRenderer::DrawStretched(const Picture& p, const SDL_Rect& src, const DrawCommand& cmd,
+                                SDL_Rect* at) {
+    if (!software_ || !p.pixels || std::fmod(cmd.angle, 360.0f) != 0.0f) return false;
+    const SDL_Rect d = TruncatedRect(cmd.dst);
+    if (d.w == src.w && d.h == src.h) return false;  // SDL copies it and clips it well
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const bool inside = d.x >= 0 && d.y >= 0 && d.x + d.w <= sw && d.y + d.h <= sh;
+    const uint8_t r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b),
+                  a = Channel(cmd.color.a);
+    const bool plainCopy = p.opaque && r == 255 && g == 255 && b == 255 && a == 255;
+    // On the screen SDL flips through a path of its own, and stretches a plain copy fast.
+    if (inside && (cmd.flipX || cmd.flipY || plainCopy)) return false;
+    *at = {};
+    if (d.w <= 0 || d.h <= 0) return true;
+    const int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
+    const int x1 = static_cast<int>(std::min<int64_t>(int64_t{d.x} + d.w, sw));
+    const int y1 = static_cast<int>(std::min<int64_t>(int64_t{d.y} + d.h, sh));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const StretchKey key{&p,       src.x,    src.y,   src.w,   src.h,     d.w,       d.h,
+                         x0 - d.x, y0 - d.y, x1 - x0, y1 - y0, cmd.flipX, cmd.flipY, r,
+                         g,        b,        a};
+    SDL_Texture* t = StretchOf(key);
+    if (!t) return true;
+    const SDL_Rect part{0, 0, key.vw, key.vh};
+    *at = {x0, y0, key.vw, key.vh};
+    SDL_SetTextureBlendMode(t, p.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, t, &part, at);
+    return true;
 }
 
 void SdlRenderer::DrawCommandNow(const DrawCommand& cmd) {
@@ -208,23 +460,36 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& cmd) {
         case DrawCommand::Kind::Solid: {
             SDL_SetRenderDrawColor(renderer_, r, g, b, a);
             const SDL_FRect rect{cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
+            Note(static_cast<int>(std::min(cmd.dst.w, 1e9f)),
+                 static_cast<int>(std::min(cmd.dst.h, 1e9f)));
             SDL_RenderFillRectF(renderer_, &rect);
             break;
         }
         case DrawCommand::Kind::Sprite: {
-            int tw = 0, th = 0;
-            SDL_Texture* tex = cmd.sprite ? TextureOf(cmd.sprite, &tw, &th) : nullptr;
-            if (!tex) break;
-            SDL_SetTextureColorMod(tex, r, g, b);
-            SDL_SetTextureAlphaMod(tex, a);
+            const Picture* p = cmd.sprite ? PictureOf(cmd.sprite) : nullptr;
+            if (!p || !p->texture) break;
+            const int tw = p->w, th = p->h;
             const SDL_Rect src{static_cast<int>(std::lround(cmd.u0 * tw)),
                                static_cast<int>(std::lround(cmd.v0 * th)),
                                std::max(1, static_cast<int>(std::lround((cmd.u1 - cmd.u0) * tw))),
                                std::max(1, static_cast<int>(std::lround((cmd.v1 - cmd.v0) * th)))};
+            SDL_Rect drawn{};
+            if (!directBlits && DrawStretched(*p, src, cmd, &drawn)) {
+                Note(drawn.w, drawn.h);
+                break;
+            }
+            SDL_Texture* tex = p->texture;
+            SDL_SetTextureColorMod(tex, r, g, b);
+            SDL_SetTextureAlphaMod(tex, a);
+            SDL_SetTextureBlendMode(tex, !directBlits && p->opaque && a == 255
+                                             ? SDL_BLENDMODE_NONE
+                                             : SDL_BLENDMODE_BLEND);
             const SDL_FRect dst{cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
             const SDL_FPoint centre{cmd.centre.x, cmd.centre.y};
             const int flip = (cmd.flipX ? SDL_FLIP_HORIZONTAL : 0) |
                              (cmd.flipY ? SDL_FLIP_VERTICAL : 0);
+            Note(static_cast<int>(std::min(cmd.dst.w, 1e9f)),
+                 static_cast<int>(std::min(cmd.dst.h, 1e9f)));
             SDL_RenderCopyExF(renderer_, tex, &src, &dst, cmd.angle, &centre,
                               static_cast<SDL_RendererFlip>(flip));
             break;
@@ -321,10 +586,21 @@ void SdlRenderer::DropStale() {
             ++it;
         }
     }
+    // Stretches not drawn for a while; those of a dropped picture go with it.
+    auto dropStretches = [&](auto&& drop) {
+        std::erase_if(stretches_, [&](Stretch& s) {
+            if (!drop(s)) return false;
+            SDL_DestroyTexture(s.texture);
+            return true;
+        });
+    };
+    dropStretches([&](const Stretch& s) { return frame_ - s.lastUsed > kTextKeepFrames; });
     // A sprite only the cache still holds can never be drawn again.
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.keep.use_count() == 1) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            const Picture* gone = &it->second.picture;
+            dropStretches([&](const Stretch& s) { return s.key.picture == gone; });
+            Free(it->second.picture);
             it = sprites_.erase(it);
         } else {
             ++it;

@@ -3,6 +3,11 @@
 // for tests and benchmarks), texts through SDL2_ttf with the DejaVu font. Pictures become
 // textures on first use and stay while anything holds their sprite; rendered strings are kept
 // while they are drawn and dropped a while after.
+//
+// With SDL's software renderer a stretched picture is scaled and tinted here, into a kept
+// texture reused while it stays the same, and copied unscaled: SDL's own scaled, tinted blend
+// is a slow path, and for a picture reaching past the screen SDL scales all of it first (so
+// only what shows is scaled here). Opaque pictures are copied without blending.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +16,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/object/math.h"
 #include "engine/render/draw_list.h"
@@ -20,6 +26,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -31,6 +38,11 @@ struct SdlRendererOptions {
     bool software = false;  // SDL's software renderer (also used when no other is available)
     bool vsync = true;      // present in step with the display
     bool offscreen = false; // no window: draw into a surface of width × height (software)
+};
+
+// The widest and the tallest rectangle one frame handed to SDL to draw into, in pixels.
+struct BlitExtent {
+    int w = 0, h = 0;
 };
 
 // Sets the Screen size to the renderer's output size in pixels; false (and the size left as it
@@ -62,6 +74,13 @@ public:
     const DrawList& drawList() const { return list_; }
     // Rendered strings held now (for tests of the cache).
     size_t cachedTexts() const { return texts_.size(); }
+    // Stretched pictures scaled here and kept (for tests of the cache).
+    size_t cachedStretches() const { return stretches_.size(); }
+    BlitExtent largestBlit() const { return largest_; }
+
+    // Every picture goes to SDL whole and blended, as before the software path was added:
+    // kept so benchmarks and tests can compare the two. Never for giant pictures.
+    bool directBlits = false;
 
 private:
     SdlRenderer() = default;
@@ -70,19 +89,57 @@ private:
     void Render();
     void DrawCommandNow(const DrawCommand& cmd);
     void DrawText(const DrawCommand& cmd);
-    SDL_Texture* TextureOf(const std::shared_ptr<const Sprite>& sprite, int* w, int* h);
+    // What a command draws, to find the commands a frame draws as the last one did.
+    struct Signature {
+        const void* what = nullptr;  // picture, or null for a solid box
+        float x, y, w, h, u0, v0, u1, v1, angle;
+        Color color;
+        bool flipX, flipY;
+        bool operator==(const Signature&) const = default;
+    };
+    // The screen as it stood after the first `count` commands of a frame.
+    struct Snapshot {
+        SDL_Texture* texture = nullptr;
+        size_t count = 0;  // 0: none
+        int w = 0, h = 0;
+        Color clear;
+    };
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // null: the picture could not be made or loaded
+        SDL_Surface* pixels = nullptr;   // the same pixels in the texture's format
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel's alpha is full
+    };
+    struct SpriteTexture {
+        std::shared_ptr<const Sprite> keep;  // the pointer key stays unique while cached
+        Picture picture;
+    };
+    // A picture stretched and tinted, or the part of it that shows.
+    struct StretchKey {
+        const Picture* picture;
+        int sx, sy, sw, sh;  // the part of the picture
+        int dw, dh;          // the whole stretched size
+        int ox, oy, vw, vh;  // the part of that which shows
+        bool flipX, flipY;
+        uint8_t r, g, b, a;  // the tint, applied as SDL applies it
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct Stretch {
+        StretchKey key;
+        SDL_Texture* texture = nullptr;
+        int capW = 0, capH = 0;
+        long long lastUsed = -1;
+    };
+    const Picture* PictureOf(const std::shared_ptr<const Sprite>& sprite);
+    Picture MakePicture(SDL_Surface* s);  // takes the surface
+    // Draws a stretched picture; false when SDL should do it.
+    bool DrawStretched(const Picture& p, const SDL_Rect& src, const DrawCommand& cmd, SDL_Rect* at);
+    SDL_Texture* StretchOf(const StretchKey& key);
+    void Note(int w, int h);
+    void TakeSnapshot(size_t count, int w, int h);
     TTF_Font* Font(int pixelSize, bool bold, int outline);
     void DropStale();
 
-    struct SpriteTexture {
-        std::shared_ptr<const Sprite> keep;  // the pointer key stays unique while cached
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-    };
-    struct PictureTexture {
-        SDL_Texture* texture = nullptr;  // null: the picture could not be loaded
-        int w = 0, h = 0;
-    };
     struct TextKey {
         std::string text;
         int size;
@@ -116,6 +173,8 @@ private:
         long long lastUsed = 0;
     };
     static void Free(TextTexture& t);
+    static void Free(Picture& p);
+    bool CoversScreen(const DrawCommand& cmd);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
@@ -127,7 +186,11 @@ private:
     long long frame_ = 0;
     DrawList list_;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
-    std::unordered_map<std::string, PictureTexture> pictures_;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::vector<Stretch> stretches_;
+    std::vector<Signature> drawn_, drawing_;  // last frame's commands, this frame's
+    Snapshot snapshot_;
+    BlitExtent largest_;
     std::map<TextKey, TextTexture, TextLess> texts_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
 };

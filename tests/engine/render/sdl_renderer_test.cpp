@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -204,6 +206,90 @@ TEST_F(SdlRendererTest, AMissingPictureIsSkippedWithALogLine) {
     for (const auto& [level, line] : log.Lines())
         lines += line.find("no/such/picture") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);  // looked up once, not every frame
+}
+
+// Pictures stretched past the screen's edges are scaled only where they show, opaque ones are
+// copied without blending, and the screen is the one SDL drew when given everything whole.
+struct StretchScene {
+    const char* name;
+    eng::Vec2 size;      // world units (50 pixels each)
+    eng::Vec3 position;
+    bool opaque;
+    float alpha;
+    bool flipY;
+};
+
+class StretchedPictureTest : public SdlRendererTest,
+                             public ::testing::WithParamInterface<StretchScene> {};
+
+std::shared_ptr<const eng::Sprite> Banded(bool opaque) {
+    eng::PixelCanvas pc(16, 8);
+    pc.FillVerticalGradient({0.9f, 0.2f, 0.1f, opaque ? 1.0f : 0.6f}, {0.1f, 0.3f, 0.9f, 1});
+    pc.FillRect(3, 0, 10, 8, {1, 1, 1, opaque ? 1.0f : 0.8f});
+    pc.FillRect(6, 2, 4, 3, {0.2f, 0.9f, 0.2f, 1});
+    return pc.ToSprite();
+}
+
+TEST_P(StretchedPictureTest, DrawsTheSamePictureAsSdlGivenItWhole) {
+    const StretchScene& scene = GetParam();
+    renderer->clearColor = {0.2f, 0.1f, 0.3f, 1};
+    auto* cam = eng::CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.0f;
+    auto* under = eng::CreateObject("Under")->AddComponent<eng::SpriteRenderer>();
+    under->sprite = Banded(false);
+    under->size = {1.5f, 1.5f};
+    under->sortingOrder = -1;
+    auto* sr = eng::CreateObject("Stretched")->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = Banded(scene.opaque);
+    sr->size = scene.size;
+    sr->transform().SetPosition(scene.position);
+    sr->color = {1, 0.8f, 0.9f, scene.alpha};
+    sr->flipY = scene.flipY;
+    renderer->directBlits = true;
+    Picture whole = Shot();
+    renderer->directBlits = false;
+    Picture clipped = Shot();
+    ASSERT_TRUE(whole.ok() && clipped.ok());
+    int worst = 0;
+    for (int y = 0; y < whole.h(); ++y)
+        for (int x = 0; x < whole.w(); ++x) {
+            const Rgba a = whole.At(x, y), b = clipped.At(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2) << scene.name;  // blends rounded a little differently
+    EXPECT_LE(renderer->largestBlit().w, 200) << scene.name;
+    EXPECT_LE(renderer->largestBlit().h, 100) << scene.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, StretchedPictureTest,
+    ::testing::Values(
+        StretchScene{"a strip past the top and bottom", {0.6f, 9.0f}, {0.3f, 1.2f, 0}, false, 0.7f, false},
+        StretchScene{"an opaque backdrop past every edge", {4.6f, 2.4f}, {0.1f, -0.1f, 0}, true, 1.0f, false},
+        StretchScene{"an opaque picture seen through", {4.6f, 2.4f}, {0, 0, 0}, true, 0.5f, false},
+        StretchScene{"a flipped cap past the left edge", {1.2f, 0.8f}, {-1.9f, 0.2f, 0}, false, 1.0f, true},
+        StretchScene{"a picture wholly on the screen", {1.0f, 1.2f}, {0.4f, 0.1f, 0}, true, 1.0f, false}),
+    [](const auto& info) { return "scene" + std::to_string(info.index); });
+
+TEST_F(SdlRendererTest, AStretchThatStaysTheSameIsScaledOnceAndAGiantOneOnlyWhereItShows) {
+    auto* cam = eng::CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.0f;
+    auto* sr = eng::CreateObject("Hold")->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = Banded(false);
+    sr->size = {0.5f, 3.0f};
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(renderer->cachedStretches(), 1u);
+    // A hold a million screens long moving down: one kept texture, redrawn where it shows.
+    sr->size = {0.5f, 2.0e6f};
+    for (int i = 0; i < 5; ++i) {
+        sr->transform().SetPosition({0, -static_cast<float>(i), 0});
+        engine.Frame(1.0f / 60);
+        EXPECT_LE(renderer->largestBlit().w, 200);
+        EXPECT_LE(renderer->largestBlit().h, 100);
+    }
+    EXPECT_EQ(renderer->cachedStretches(), 1u);
+    Picture p = Shot();
+    EXPECT_GT(p.At(100, 50).r + p.At(100, 50).g + p.At(100, 50).b, 100);
 }
 
 class CountingRenderer : public eng::Renderer {
