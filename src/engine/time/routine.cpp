@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "engine/frame_hooks.h"
 #include "engine/object/game_object.h"
@@ -19,6 +20,32 @@ namespace {
 
 // Every started routine that has not been dropped yet, in start order.
 std::vector<std::shared_ptr<State>> g_routines;
+// The same routines by owner, in start order, so stopping a component's routines looks at no
+// other. Emptied lists stay (a pooled object starts routines again soon) until there are many.
+std::unordered_map<const Component*, std::vector<std::shared_ptr<State>>> g_byOwner;
+size_t g_emptyLists = 0;
+constexpr size_t kEmptyListsKept = 4096;
+
+void List(const std::shared_ptr<State>& s) {
+    auto [it, added] = g_byOwner.try_emplace(s->owner);
+    if (!added && it->second.empty() && g_emptyLists > 0) --g_emptyLists;
+    it->second.push_back(s);
+}
+
+void Unlist(const State* s) {
+    auto it = g_byOwner.find(s->owner);
+    if (it == g_byOwner.end()) return;
+    auto& list = it->second;
+    for (auto i = list.begin(); i != list.end(); ++i)
+        if (i->get() == s) {
+            list.erase(i);
+            break;
+        }
+    if (list.empty() && ++g_emptyLists > kEmptyListsKept) {
+        std::erase_if(g_byOwner, [](const auto& entry) { return entry.second.empty(); });
+        g_emptyLists = 0;
+    }
+}
 // Each resume pass has a number; a wait begun during pass n is looked at from pass n+1 on.
 unsigned long long g_pass = 0;
 
@@ -107,8 +134,11 @@ void RunPass(Pred&& due) {
         if (s->done || s->running || s->waitPass >= pass || s->wait == WaitKind::None) continue;
         if (due(*s)) Resume(s);
     }
-    std::erase_if(g_routines,
-                  [](const std::shared_ptr<State>& s) { return s->done && !s->running; });
+    std::erase_if(g_routines, [](const std::shared_ptr<State>& s) {
+        if (!s->done || s->running) return false;
+        Unlist(s.get());
+        return true;
+    });
 }
 
 }  // namespace
@@ -206,15 +236,19 @@ void ResumeEndOfFrameRoutines() {
 
 void CancelRoutinesOf(const Component* owner) {
     // Cancelling may run destructors that start or stop routines: index loop, copies.
-    for (size_t i = 0; i < g_routines.size(); ++i) {
-        std::shared_ptr<State> s = g_routines[i];
-        if (s->owner == owner) Cancel(*s);
+    for (size_t i = 0;; ++i) {
+        auto it = g_byOwner.find(owner);
+        if (it == g_byOwner.end() || i >= it->second.size()) break;
+        std::shared_ptr<State> s = it->second[i];
+        Cancel(*s);
     }
 }
 
 void ResetRoutines() {
     auto all = std::move(g_routines);
     g_routines.clear();
+    g_byOwner.clear();
+    g_emptyLists = 0;
     for (auto& s : all) Cancel(*s);
     g_pass = 0;
 }
@@ -237,6 +271,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     s->waitPass = g_pass;
     frame.promise().state = s.get();
     g_routines.push_back(s);
+    List(s);
     Resume(s);
     return RoutineHandle(s);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <unordered_map>
 
 #include "engine/frame_hooks.h"
 #include "engine/object/game_object.h"
@@ -41,6 +42,27 @@ namespace detail {
 
 namespace {
 std::vector<std::shared_ptr<TweenCore>> g_tweens;  // top-level tweens in creation order
+// The same tweens by target, each list in creation order, so a target's tweens are found
+// without looking at any other. Emptied lists stay (a pooled object tweens again soon) until
+// there are many of them.
+std::unordered_map<const void*, std::vector<std::shared_ptr<TweenCore>>> g_byTarget;
+size_t g_emptyLists = 0;
+constexpr size_t kEmptyListsKept = 4096;
+
+void Unlist(const TweenCore* t) {
+    auto it = g_byTarget.find(t->target.key());
+    if (it == g_byTarget.end()) return;
+    auto& list = it->second;
+    for (auto i = list.begin(); i != list.end(); ++i)
+        if (i->get() == t) {
+            list.erase(i);
+            break;
+        }
+    if (list.empty() && ++g_emptyLists > kEmptyListsKept) {
+        std::erase_if(g_byTarget, [](const auto& entry) { return entry.second.empty(); });
+        g_emptyLists = 0;
+    }
+}
 
 // Runs a callback from a copy: the callback may replace or drop itself. An exception goes to
 // the caller, which stops the tween.
@@ -199,6 +221,15 @@ private:
 
 void Register(const std::shared_ptr<TweenCore>& tween) {
     g_tweens.push_back(tween);
+    auto [it, added] = g_byTarget.try_emplace(tween->target.key());
+    if (!added && it->second.empty() && g_emptyLists > 0) --g_emptyLists;
+    it->second.push_back(tween);
+}
+
+std::vector<std::shared_ptr<TweenCore>>* TweensOf(const void* key) {
+    if (!key) return nullptr;
+    auto it = g_byTarget.find(key);
+    return it == g_byTarget.end() ? nullptr : &it->second;
 }
 
 namespace {
@@ -244,13 +275,18 @@ void AdvanceTweens(float scaledDt, float unscaledDt) {
         t->fresh = false;
         Step(*t, t->position + static_cast<double>(dt));
     }
-    std::erase_if(g_tweens,
-                  [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
+    std::erase_if(g_tweens, [](const std::shared_ptr<TweenCore>& t) {
+        if (!t->killed && !t->nested) return false;
+        Unlist(t.get());
+        return true;
+    });
 }
 
 void ResetTweens() {
     auto all = std::move(g_tweens);
     g_tweens.clear();
+    g_byTarget.clear();
+    g_emptyLists = 0;
     for (auto& t : all) t->killed = true;
 }
 
@@ -427,10 +463,13 @@ int Tweens::KillTweensOf(const TweenTarget& target, bool complete) {
     const void* key = target.key();
     if (!key) return 0;
     int n = 0;
-    // Completion callbacks may start or kill tweens: index loop over copies.
-    for (size_t i = 0; i < detail::g_tweens.size(); ++i) {
-        std::shared_ptr<detail::TweenCore> t = detail::g_tweens[i];
-        if (t->killed || t->nested || t->target.key() != key) continue;
+    // Completion callbacks may start or kill tweens: index loop over copies, which also stops
+    // the tweens of this target that they start.
+    for (size_t i = 0;; ++i) {
+        auto* list = detail::TweensOf(key);
+        if (!list || i >= list->size()) break;
+        std::shared_ptr<detail::TweenCore> t = (*list)[i];
+        if (t->killed || t->nested) continue;
         detail::KillCore(*t, complete);
         ++n;
     }
@@ -440,8 +479,9 @@ int Tweens::KillTweensOf(const TweenTarget& target, bool complete) {
 bool Tweens::IsTweening(const TweenTarget& target) {
     const void* key = target.key();
     if (!key) return false;
-    for (auto& t : detail::g_tweens)
-        if (!t->killed && !t->nested && t->target.key() == key && t->target.Alive()) return true;
+    if (auto* list = detail::TweensOf(key))
+        for (auto& t : *list)
+            if (!t->killed && !t->nested && t->target.Alive()) return true;
     return false;
 }
 
