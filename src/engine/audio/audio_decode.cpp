@@ -2,7 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -40,34 +42,71 @@ AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, int targetS
         r.error = "audio too long: " + path.string();
         return r;
     }
-    // The header's frame count is a hint only (some mp3s have none): read to the end.
+    const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
+    const int from = info.samplerate;
+    const int to = target >= AudioClip::kMinSampleRate && target <= AudioClip::kMaxSampleRate
+                       ? target
+                       : from;
+    const int ch = info.channels;
+    // Read in chunks and resampled as it comes, straight into the clip's buffer: no copy of
+    // the whole track at the file's rate. The header's frame count is a hint only (some mp3s
+    // have none): read to the end.
     std::vector<float> pcm;
-    if (info.frames > 0) pcm.reserve(static_cast<size_t>(info.frames) * info.channels);
+    if (info.frames > 0) {
+        const double expected = static_cast<double>(info.frames) * to / from;
+        pcm.reserve(static_cast<size_t>(expected * 1.01 + 4096) * ch);
+    }
     constexpr sf_count_t kChunk = 16384;
-    std::vector<float> chunk(static_cast<size_t>(kChunk) * info.channels);
-    sf_count_t total = 0;
+    // Frame 0 of the window is the last frame of the chunk before (the resampler's left point).
+    std::vector<float> window(static_cast<size_t>(kChunk + 1) * ch);
+    const double step = static_cast<double>(from) / to;
+    int64_t total = 0;     // frames read
+    int64_t produced = 0;  // output frames written
+    auto emit = [&](int64_t a, int64_t b, float t, int64_t windowStart) {
+        const float* x = window.data() + (a - windowStart) * ch;
+        const float* y = window.data() + (b - windowStart) * ch;
+        for (int c = 0; c < ch; ++c) pcm.push_back(x[c] + (y[c] - x[c]) * t);
+    };
     for (;;) {
-        const sf_count_t got = sf_readf_float(f, chunk.data(), kChunk);
+        // The window starts at frame total - 1 once anything is read.
+        const int64_t windowStart = total > 0 ? total - 1 : 0;
+        float* into = window.data() + (total > 0 ? ch : 0);
+        const sf_count_t got = sf_readf_float(f, into, kChunk);
         if (got <= 0) break;
         total += got;
         if (total > maxFrames) {
             r.error = "audio too long: " + path.string();
             return r;
         }
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        if (to == from) {
+            pcm.insert(pcm.end(), into, into + got * ch);
+        } else {
+            // Every output frame whose two input frames are both read by now.
+            for (;; ++produced) {
+                const double pos = static_cast<double>(produced) * step;
+                const int64_t a = static_cast<int64_t>(pos);
+                if (a + 1 >= total) break;
+                emit(a, a + 1, static_cast<float>(pos - static_cast<double>(a)), windowStart);
+            }
+        }
+        std::copy_n(window.data() + (total - 1 - windowStart) * ch, ch, window.data());
     }
     if (sf_error(f) != SF_ERR_NO_ERROR || total == 0) {
         r.error = std::string("cannot decode ") + path.string() + ": " +
                   (total == 0 ? "no audio data" : sf_strerror(f));
         return r;
     }
-    const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
-    int rate = info.samplerate;
-    if (target >= AudioClip::kMinSampleRate && target <= AudioClip::kMaxSampleRate &&
-        target != rate) {
-        pcm = ResampleLinear(pcm, info.channels, rate, target);
-        rate = target;
+    if (to != from) {
+        // The end: frames past the last input frame hold it, as ResampleLinear does.
+        const int64_t outFrames = std::llround(static_cast<double>(total) * to / from);
+        for (; produced < outFrames; ++produced) {
+            const double pos = static_cast<double>(produced) * step;
+            const int64_t a = std::min<int64_t>(static_cast<int64_t>(pos), total - 1);
+            emit(a, a, static_cast<float>(pos - static_cast<double>(a)), total - 1);
+        }
+        pcm.resize(static_cast<size_t>(outFrames * ch));
     }
+    const int rate = to;
     r.clip = AudioClip::FromPcm(path.stem().string(), std::move(pcm), info.channels, rate);
     if (!r.clip) {
         r.error = "cannot decode " + path.string();
@@ -132,7 +171,11 @@ std::shared_ptr<AudioDecodeOperation> DecodeAudioFileAsync(
     const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
     const uint64_t epoch = gDecodeEpoch.load();
     Workers().Start([op, path = std::move(path), onDone = std::move(onDone), target, epoch] {
+        // One track at a time: two decoding at once hold both tracks' buffers growing together.
+        static std::mutex oneAtATime;
+        std::unique_lock lock(oneAtATime);
         auto result = std::make_shared<AudioDecodeResult>(DecodeAudioFile(path, target));
+        lock.unlock();
         if (gDecodeEpoch.load() != epoch) return;
         PostToMainThread([op, result, onDone, epoch] {
             if (gDecodeEpoch.load() != epoch) return;

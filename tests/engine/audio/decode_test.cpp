@@ -93,6 +93,28 @@ TEST_F(AudioFiles, OtherRatesAreResampledToTheTarget) {
     EXPECT_NEAR(r.clip->samples()[static_cast<size_t>(std::lround(quarter * 5))], 0.5f, 0.01f);
 }
 
+TEST_F(AudioFiles, ResamplingAsItDecodesGivesTheSamplesOfResamplingTheWholeTrack) {
+    struct Case {
+        int from, to, channels, frames;  // frames span several read chunks, and end mid-chunk
+    };
+    const Case cases[] = {{44100, 48000, 2, 70001}, {48000, 22050, 1, 50000}, {8000, 48000, 1, 16385}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        const fs::path p = Write("track.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, c.from, c.channels,
+                                 c.frames);
+        auto native = DecodeAudioFile(p, c.from);
+        auto streamed = DecodeAudioFile(p, c.to);
+        ASSERT_TRUE(native.ok() && streamed.ok());
+        const std::vector<float> whole =
+            eng::ResampleLinear(native.clip->samples(), c.channels, c.from, c.to);
+        ASSERT_EQ(streamed.clip->samples().size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            differing += streamed.clip->samples()[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST_F(AudioFiles, FailuresAreReportedNotThrown) {
     struct Case {
         const char* what;
