@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/analysis/audio_analysis.h"
 #include "engine/audio/audio_device.h"
 #include "engine/frame_hooks.h"
 #include "engine/object/game_object.h"
@@ -49,6 +50,7 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
 Engine::~Engine() {
     detail::DestroyEverything(impl_->world);
     detail::ResetAudio();
+    detail::InvalidatePendingAnalyses();
     detail::ResetRenderer();
     detail::ResetTimeModules();
     detail::ClearSceneRegistry();

@@ -1,0 +1,133 @@
+// The analysis finds what a player hears: on synthesized songs with known attacks (clicks,
+// plucks and drum-like hits over a sustained pad, at two tempos) nearly every attack gets an
+// onset within 20 ms, nearly no onset is spurious, and the tempo is within 2 %.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "engine/analysis/audio_analysis.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+enum class Hit { Click, Pluck, Drum };
+
+struct Song {
+    std::vector<float> samples;
+    std::vector<double> attacks;
+};
+
+void Add(std::vector<float>& out, double at, double seconds, auto&& sample) {
+    const auto first = static_cast<size_t>(at * kRate);
+    const auto count = static_cast<size_t>(seconds * kRate);
+    for (size_t i = 0; i < count && first + i < out.size(); ++i)
+        out[first + i] += static_cast<float>(sample(static_cast<double>(i) / kRate));
+}
+
+// Bars of four beats: a drum on the first beat, plucks and clicks on the others and on two
+// off-beats, over a chord that holds the whole song.
+Song Synthesize(double bpm, double seconds, unsigned seed) {
+    Song s;
+    s.samples.assign(static_cast<size_t>(seconds * kRate), 0.0f);
+    for (double hz : {220.0, 277.18, 329.63})
+        Add(s.samples, 0.0, seconds, [&](double t) {
+            return 0.06 * std::min(1.0, t / 1.5) * std::sin(2 * kPi * hz * t);
+        });
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    const double beat = 60.0 / bpm;
+    int n = 0;
+    for (double bar = 2.0; bar + 4 * beat < seconds - 1.0; bar += 4 * beat) {
+        const double times[] = {0, beat, 1.5 * beat, 2 * beat, 3 * beat, 3.5 * beat};
+        for (double offset : times) {
+            const double at = bar + offset;
+            const Hit kind = offset == 0 ? Hit::Drum : (n++ % 2 ? Hit::Pluck : Hit::Click);
+            const double hz = 330.0 * std::pow(2.0, (n % 5) / 12.0);
+            switch (kind) {
+                case Hit::Click:
+                    Add(s.samples, at, 0.02, [&](double t) { return 0.5 * noise(rng) * std::exp(-t / 0.001); });
+                    break;
+                case Hit::Pluck:
+                    Add(s.samples, at, 1.5, [&](double t) {
+                        return 0.35 * std::min(1.0, t / 0.001) * std::exp(-t / 0.12) *
+                               (std::sin(2 * kPi * hz * t) + 0.4 * std::sin(4 * kPi * hz * t));
+                    });
+                    break;
+                case Hit::Drum:
+                    Add(s.samples, at, 1.5, [&](double t) {
+                        const double body = std::sin(2 * kPi * (50 * t + 100 * 0.03 * (1 - std::exp(-t / 0.03))));
+                        return 0.6 * std::min(1.0, t / 0.001) *
+                               (body * std::exp(-t / 0.12) + 0.4 * noise(rng) * std::exp(-t / 0.03));
+                    });
+                    break;
+            }
+            s.attacks.push_back(at);
+        }
+    }
+    return s;
+}
+
+struct Case {
+    double bpm;
+    unsigned seed;
+};
+
+class AnalysisAccuracyTest : public testing::TestWithParam<Case> {};
+
+TEST_P(AnalysisAccuracyTest, FindsTheAttacksAndTheTempoOfASynthesizedSong) {
+    const Case c = GetParam();
+    const Song song = Synthesize(c.bpm, 40.0, c.seed);
+    test_support::ScratchFolder folder;
+    const auto path = folder / "song.wav";
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_float(f, song.samples.data(), static_cast<sf_count_t>(song.samples.size()));
+    sf_close(f);
+
+    const eng::AudioAnalysisResult r = eng::AnalyzeAudioFile(path, 48000);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.clip);
+    EXPECT_EQ(r.clip->sampleRate(), 48000);
+    const auto& onsets = r.rhythm->onsets();
+
+    auto nearest = [](const std::vector<double>& sorted, double t) {
+        double best = 1e9;
+        for (double v : sorted) best = std::min(best, std::fabs(v - t));
+        return best;
+    };
+    std::vector<double> found;
+    for (const auto& o : onsets) found.push_back(o.time);
+    int heard = 0;
+    for (double a : song.attacks)
+        if (nearest(found, a) <= 0.020) ++heard;
+    int spurious = 0;
+    for (double t : found)
+        if (nearest(song.attacks, t) > 0.020) ++spurious;
+    const auto attacks = static_cast<double>(song.attacks.size());
+    EXPECT_GE(heard, 0.95 * attacks) << heard << " of " << attacks << " attacks found";
+    EXPECT_LE(spurious, 0.05 * static_cast<double>(found.size()))
+        << spurious << " of " << found.size() << " onsets are no attack";
+
+    const auto tempo = r.rhythm->FirstBeatTempo();
+    std::printf("%d of %zu attacks found, %d of %zu onsets spurious, tempo %.2f\n", heard,
+                song.attacks.size(), spurious, found.size(), tempo ? *tempo : 0.0f);
+    ASSERT_TRUE(tempo);
+    EXPECT_NEAR(*tempo, c.bpm, 0.02 * c.bpm);
+    EXPECT_GT(r.rhythm->beats().size(), 20u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisAccuracyTest,
+                         testing::Values(Case{96.0, 1}, Case{132.0, 2}));
+
+}  // namespace
