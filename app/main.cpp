@@ -16,6 +16,7 @@
 #include "engine/platform/debug_flag.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
+#include "engine/store/data_folder.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/platform/desktop.h"
@@ -54,31 +55,45 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
     app.add_option("--frames", o.frames, "Stop after N frames and exit")
         ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     app.add_option("--data-dir", dataDir, "Folder for stored settings and saves")
-        ->default_str(DefaultDataDir().string());
+        ->default_str(DefaultDataDir().string())
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("the data folder cannot be empty") : std::string();
+        });
     app.add_option("--content-dir", contentDir, "Folder of the game content")
         ->default_str(o.contentDir.string());
     app.add_flag("--debug", o.debug, "Switch on the debug console and debug keys");
 }
 
-bool PrepareStorage(const GameOptions& o) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(o.dataDir)) {
-        eng::LogError("Cannot create the data folder " + o.dataDir.string() + ": " + ec.message());
-        return false;
+// Takes the data folder and opens the stored settings; the exit status when the game cannot
+// go on, else nothing.
+std::optional<int> PrepareStorage(const GameOptions& o) {
+    const eng::DataFolderClaim claim = eng::ClaimDataFolder(o.dataDir);
+    switch (claim.access) {
+        case eng::DataFolderAccess::InUse:
+        case eng::DataFolderAccess::Unusable:
+            std::fprintf(stderr, "%s\n", claim.message.c_str());
+            return 2;
+        case eng::DataFolderAccess::ReadOnly:
+        case eng::DataFolderAccess::Writable:
+            break;
     }
     eng::SetDataFolder(o.dataDir);
     eng::SetContentRoot(o.contentDir);
+    const std::filesystem::path file = o.dataDir / "settings.db";
     std::string error;
-    if (auto store = eng::SqliteSettings::Open(o.dataDir / "settings.db", &error)) {
-        eng::SetSettings(std::move(store));
+    std::unique_ptr<eng::SettingsStore> store;
+    if (claim.access == eng::DataFolderAccess::ReadOnly) {
+        eng::LogWarning(claim.message);
+        store = eng::SqliteSettings::ReadCopy(file, &error);
     } else {
-        // Play goes on; settings then last for this run only.
-        eng::LogError("Cannot open the stored settings: " + error);
-        eng::SetSettings(nullptr);
+        store = eng::SqliteSettings::Open(file, &error);  // a damaged file is reported inside
     }
-    eng::SetAnalyticsSink(std::make_unique<AnalyticsFileSink>(o.dataDir));
-    return true;
+    // Play goes on without them; settings then last for this run only.
+    if (!store) eng::LogError("Cannot open the stored settings: " + error);
+    eng::SetSettings(std::move(store));
+    if (claim.access == eng::DataFolderAccess::Writable)
+        eng::SetAnalyticsSink(std::make_unique<AnalyticsFileSink>(o.dataDir));
+    return std::nullopt;
 }
 
 // Sets up the play of the chosen song and starts the boot scene, whose loading screen leads
@@ -143,7 +158,7 @@ int main(int argc, char** argv) {
     if (!contentDir.empty()) options.contentDir = contentDir;
     eng::SetDebugEnabled(options.debug);
 
-    if (!PrepareStorage(options)) return 1;
+    if (const std::optional<int> failed = PrepareStorage(options)) return *failed;
     if (songCommand.Requested()) return RunSongCommand(songCommand);
     return RunGame(options, songCommand);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/level_controller.h"
 
+#include "catalogue/working_songs.h"
 #include "core/game_static.h"
 #include "core/player_data.h"
 #include "core/remote_config_events.h"
@@ -23,7 +24,7 @@ void LevelController::Awake() {
         existing->eventSongData = eventSongData;
     if (!KeepFirstInstance(ins, this)) return;
     UpdateListSong();
-    PlayerData::SetWorkingSongs([] { return ins ? &ins->listSong : nullptr; });
+    WorkingSongs::SetSource([] { return ins ? &ins->listSong : nullptr; });
     eng::Ref<LevelController> self = ins;
     remoteConfigLoaded_ = RemoteConfigEvents::Loaded().Subscribe([self] {
         if (self) self->UpdateListSong();

@@ -276,9 +276,11 @@ void LevelRules::AddScore(int score) {
         weekScore = added;
         weekScoreWeek = song->week;
     }
-    PlayerData::saveHighScore(keys::SongScoreKey(eventId, song->id), score);
-    PlayerData::saveHighScore(keys::StoryScoreKey(eventId), currentScore);
-    PlayerData::saveHighScore(keys::WeekScoreKey(eventId, weekScoreWeek), weekScore);
+    eng::Settings().Transaction([&] {
+        PlayerData::saveHighScore(keys::SongScoreKey(eventId, song->id), score);
+        PlayerData::saveHighScore(keys::StoryScoreKey(eventId), currentScore);
+        PlayerData::saveHighScore(keys::WeekScoreKey(eventId, weekScoreWeek), weekScore);
+    });
 }
 
 float LevelRules::GetBoostHealthRate() const {

@@ -14,8 +14,6 @@
 // The analysis of a player's own clip; defined with the custom-song flow.
 class RhythmData;
 
-using SongList = std::vector<std::shared_ptr<Song>>;
-
 class LevelRules {
 public:
     std::shared_ptr<SongData> songData;       // main catalogue

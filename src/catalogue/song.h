@@ -71,6 +71,8 @@ public:
 inline constexpr std::array<std::string_view, 2> kDefaultSide2UnlockedSongIds = {
     core::kTutorialSongId, core::kBuiltinSongIds.front()};
 
+using SongList = std::vector<std::shared_ptr<Song>>;
+
 class SongData {
 public:
     // Shared with the level controller, which rewrites `week` of the same records.

@@ -21,7 +21,9 @@ void GameStatic::OnEnable() {
 void GameStatic::Start() {
     isFirstTime = true;
     auto& s = eng::Settings();
-    s.SetInt(player_keys::kNumberTimePlayGame,
-             CommonUtils::AddClamped(s.GetInt(player_keys::kNumberTimePlayGame, 0), 1));
+    s.Transaction([&s] {
+        s.SetInt(player_keys::kNumberTimePlayGame,
+                 CommonUtils::AddClamped(s.GetInt(player_keys::kNumberTimePlayGame, 0), 1));
+    });
     s.Save();
 }

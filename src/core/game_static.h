@@ -1,12 +1,11 @@
 #pragma once
-// The scene's player-data holder: its references to the scene's play controller, song list
-// and catalogue, reached by menus and play through `ins`. Progress itself is in PlayerData.
+// The scene's player-data holder: its references to the scene's play controller and song
+// list, reached by menus and play through `ins`. Progress itself is in PlayerData; the song
+// catalogue is the level controller's.
 #include <memory>
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-
-class SongData;
 
 // What the holder needs of the play session controller and of the free-play song list; those
 // live in later subsystems and implement these.
@@ -32,7 +31,6 @@ public:
     // above; the accessors give nothing when they are gone or do not.
     eng::Ref<eng::Component> gameController;
     eng::Ref<eng::Component> listSongController;
-    std::shared_ptr<SongData> songData;
     ScreenKind currentScreen = ScreenKind::MAIN_MENU_SCREEN;
     int numberRevival = 0;
     bool isFirstTime = false;

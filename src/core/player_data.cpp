@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "catalogue/song.h"
 #include "core/binary_file_store.h"
 #include "core/common_utils.h"
 #include "core/game_constants.h"
@@ -27,11 +26,9 @@ void PutString(std::string_view key, std::string_view value) {
     S().SetString(key, value);
     S().Save();
 }
+// A read-modify-write of stored values: lands whole, with nothing written in between.
+void Atomically(const std::function<void()>& body) { S().Transaction(body); }
 
-std::function<const SongList*()>& WorkingSongsSource() {
-    static std::function<const SongList*()> source;
-    return source;
-}
 std::function<bool()>& LeaderboardSignIn() {
     static std::function<bool()> signIn;
     return signIn;
@@ -65,6 +62,7 @@ void PlayerData::setSongStatus(std::string_view songId, int status) {
 }
 
 void PlayerData::setLastSongsUnlock(std::string_view songId) {
+    Atomically([&] {
     std::vector<std::string> list = getListLastSongsUnlock();
     std::string text;
     if (list.empty()) {
@@ -75,13 +73,16 @@ void PlayerData::setLastSongsUnlock(std::string_view songId) {
         text.append(songId);
     }
     PutString(keys::kLastSongsUnlock, text);
+    });
 }
 std::vector<std::string> PlayerData::getListLastSongsUnlock() {
     return SplitList(S().GetString(keys::kLastSongsUnlock, ""));
 }
 
 void PlayerData::countTotalNumberSongUnlock() {
-    PutInt(keys::kTotalNumberSongUnlock, CommonUtils::AddClamped(getTotalNumberSongUnlock(), 1));
+    Atomically([] {
+        PutInt(keys::kTotalNumberSongUnlock, CommonUtils::AddClamped(getTotalNumberSongUnlock(), 1));
+    });
 }
 int PlayerData::getTotalNumberSongUnlock() { return S().GetInt(keys::kTotalNumberSongUnlock, 0); }
 
@@ -98,18 +99,26 @@ int PlayerData::getHighScore(std::string_view scoreKey) {
     return S().GetInt(keys::HighScore(scoreKey), 0);
 }
 bool PlayerData::saveHighScore(std::string_view scoreKey, int score) {
-    if (score <= getHighScore(scoreKey)) return false;
-    PutInt(keys::HighScore(scoreKey), score);
-    return true;
+    bool saved = false;
+    Atomically([&] {
+        if (score <= getHighScore(scoreKey)) return;
+        PutInt(keys::HighScore(scoreKey), score);
+        saved = true;
+    });
+    return saved;
 }
 int PlayerData::getHighScoreStar(std::string_view songId) {
     return S().GetInt(keys::HighScoreStar(songId), 0);
 }
 bool PlayerData::saveHighScoreStar(std::string_view songId, int stars) {
     stars = std::min(stars, 3);
-    if (stars <= getHighScoreStar(songId)) return false;
-    PutInt(keys::HighScoreStar(songId), stars);
-    return true;
+    bool saved = false;
+    Atomically([&] {
+        if (stars <= getHighScoreStar(songId)) return;
+        PutInt(keys::HighScoreStar(songId), stars);
+        saved = true;
+    });
+    return saved;
 }
 
 bool PlayerData::isFavoriteSong(std::string_view songId) {
@@ -143,41 +152,17 @@ std::optional<nlohmann::json> PlayerData::getSongInfo(std::string_view songId) {
 }
 
 void PlayerData::UnlockSong(std::string_view songId) {
-    if (isSongUnlock(songId)) return;
-    setSongStatus(songId, 1);
-    setLastSongsUnlock(songId);
-    countTotalNumberSongUnlock();
+    bool unlocked = false;
+    Atomically([&] {
+        if (isSongUnlock(songId)) return;
+        setSongStatus(songId, 1);
+        setLastSongsUnlock(songId);
+        countTotalNumberSongUnlock();
+        unlocked = true;
+    });
+    if (!unlocked) return;
     if (GameStatic* holder = GameStatic::ins.Get())
         if (ISongListView* list = holder->ListSongController()) list->reload();
-}
-
-// ---- Working song list ----
-
-void PlayerData::SetWorkingSongs(std::function<const SongList*()> source) {
-    WorkingSongsSource() = std::move(source);
-}
-const SongList& PlayerData::WorkingSongs() {
-    static const SongList empty;
-    if (auto& source = WorkingSongsSource())
-        if (const SongList* list = source()) return *list;
-    return empty;
-}
-std::shared_ptr<Song> PlayerData::getSongByID(std::string_view songId) {
-    for (auto& song : WorkingSongs())
-        if (song && song->id == songId) return song;
-    return nullptr;
-}
-std::shared_ptr<Song> PlayerData::getPreviousSong(std::string_view songId) {
-    const SongList& list = WorkingSongs();
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] && list[i]->id == songId) return i == 0 ? nullptr : list[i - 1];
-    return nullptr;
-}
-int PlayerData::getFirstSongLock() {
-    const SongList& list = WorkingSongs();
-    for (std::size_t k = 0; k < list.size(); ++k)
-        if (list[k] && !isSongUnlock(list[k]->id)) return k == 0 ? 0 : static_cast<int>(k) - 1;
-    return 0;
 }
 
 // ---- Further stored values ----
@@ -185,7 +170,7 @@ int PlayerData::getFirstSongLock() {
 int PlayerData::getPlayerCoin() { return S().GetInt(keys::kPlayerCoin, 0); }
 void PlayerData::setPlayerCoin(int coin) { PutInt(keys::kPlayerCoin, coin); }
 void PlayerData::addPlayerCoin(int coin) {
-    setPlayerCoin(CommonUtils::AddClamped(getPlayerCoin(), coin));
+    Atomically([&] { setPlayerCoin(CommonUtils::AddClamped(getPlayerCoin(), coin)); });
 }
 bool PlayerData::isInitPlayerCoin() { return S().GetInt(keys::kInitPlayerCoinStatus, 0) > 0; }
 void PlayerData::setInitPlayerCoinStatus(int status) {
@@ -193,8 +178,11 @@ void PlayerData::setInitPlayerCoinStatus(int status) {
 }
 int PlayerData::getNumDiamond() { return S().GetInt(keys::kNumDiamond, 0); }
 int PlayerData::addDiamond(int count) {
-    int total = CommonUtils::AddClamped(getNumDiamond(), count);
-    PutInt(keys::kNumDiamond, total);
+    int total = 0;
+    Atomically([&] {
+        total = CommonUtils::AddClamped(getNumDiamond(), count);
+        PutInt(keys::kNumDiamond, total);
+    });
     return total;
 }
 bool PlayerData::isMusicEnale() { return S().GetInt(keys::kMusic, 1) == 1; }
@@ -205,9 +193,13 @@ bool PlayerData::isTutorial() { return S().GetInt(keys::kTutorial, 0) == 1; }
 void PlayerData::setTutorial(bool done) { PutInt(keys::kTutorial, done ? 1 : 0); }
 int PlayerData::getHighNumber() { return S().GetInt(keys::kHighNumber, 0); }
 bool PlayerData::saveHighNumber(int number) {
-    if (number <= getHighNumber()) return false;
-    PutInt(keys::kHighNumber, number);
-    return true;
+    bool saved = false;
+    Atomically([&] {
+        if (number <= getHighNumber()) return;
+        PutInt(keys::kHighNumber, number);
+        saved = true;
+    });
+    return saved;
 }
 int PlayerData::getBallSelected() { return S().GetInt(keys::kBallId, 0); }
 void PlayerData::saveBallSelected(int ballId) { PutInt(keys::kBallId, ballId); }
@@ -234,11 +226,13 @@ void PlayerData::setListSongsExtra(std::string_view list) {
     PutString(keys::kListSongExtraId, list);
 }
 void PlayerData::addSongExtra(std::string_view songId) {
-    std::string list = getListSongsExtra();
-    if (!list.empty()) list.push_back(',');
-    list.append(songId);
-    setListSongsExtra(list);
-    S().SetInt(keys::kRecentAddNewSongs, 1);  // flushed with the next write
+    Atomically([&] {
+        std::string list = getListSongsExtra();
+        if (!list.empty()) list.push_back(',');
+        list.append(songId);
+        setListSongsExtra(list);
+        S().SetInt(keys::kRecentAddNewSongs, 1);  // flushed with the next write
+    });
 }
 void PlayerData::SetRecentAddNewSongsFlag(int flag) { PutInt(keys::kRecentAddNewSongs, flag); }
 std::string PlayerData::getLastSongID() {

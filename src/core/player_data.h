@@ -10,9 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-class Song;
-using SongList = std::vector<std::shared_ptr<Song>>;
-
 class PlayerData {
 public:
     // ---- Songs: unlock, adverts, stars, scores, favourites ----
@@ -41,16 +38,6 @@ public:
     // Marks the song unlocked; only when it was locked, also appends it to the recent list,
     // counts it and reloads the scene's song list.
     static void UnlockSong(std::string_view songId);
-
-    // ---- Lookups in the level catalogue's working song list ----
-    // Where that list comes from (the level catalogue installs it); without one it is empty.
-    static void SetWorkingSongs(std::function<const SongList*()> source);
-    static const SongList& WorkingSongs();
-    static std::shared_ptr<Song> getSongByID(std::string_view songId);
-    // The song just before the given one; nothing for the first song or an unknown id.
-    static std::shared_ptr<Song> getPreviousSong(std::string_view songId);
-    // Position before the first locked song (0 when the first is locked or none is).
-    static int getFirstSongLock();
 
     // ---- Further stored values ----
     static int getPlayerCoin();

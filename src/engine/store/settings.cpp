@@ -5,8 +5,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <ctime>
 #include <functional>
+#include <set>
 #include <system_error>
+#include <cctype>
 
 #include "engine/platform/log.h"
 
@@ -73,42 +76,177 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A file:// URI for sqlite3_open_v2, every byte outside a plain set percent-encoded.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    const std::string path = std::filesystem::absolute(file).string();
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// Calls row(key, value-column) for every row of the settings table that reads, first
+// forwards and then, past a damaged page, backwards from the end.
+void ForEachRow(sqlite3* db, const std::function<void(std::string_view, sqlite3_stmt*)>& row) {
+    for (const char* sql : {"SELECT key, value FROM settings ORDER BY key",
+                            "SELECT key, value FROM settings ORDER BY key DESC"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            if (key) row(std::string_view(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))), stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_DONE) return;  // read whole: no need to come from the other end
+    }
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+    return text;
+}
+
+// A value of the settings table's value column, brought into the store's types.
+void CopyValue(SettingsStore& to, std::string_view key, sqlite3_stmt* row) {
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(row, 1);
+            to.SetInt(key, static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v));
+            break;
+        }
+        case SQLITE_FLOAT: {
+            double v = sqlite3_column_double(row, 1);
+            if (std::isfinite(v) && std::fabs(v) > FLT_MAX) v = v < 0 ? -FLT_MAX : FLT_MAX;
+            to.SetFloat(key, static_cast<float>(v));
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+            to.SetString(key, std::string_view(text ? text : "",
+                                               text ? static_cast<std::size_t>(sqlite3_column_bytes(row, 1)) : 0));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path& file,
-                                                     std::string* error) {
-    std::unique_ptr<SqliteSettings> store(new SqliteSettings());
-    store->file_ = file.string();
+                                                     std::string* error, std::string* notice) {
     auto fail = [&](std::string_view why) -> std::unique_ptr<SqliteSettings> {
-        std::string message = "cannot open settings file " + store->file_ + ": ";
+        std::string message = "cannot open settings file " + file.string() + ": ";
         message += why;
         if (error) *error = message;
         LogError(message);
         return nullptr;
     };
+    std::string why;
+    bool damaged = false;
+    if (auto store = OpenChecked(file, &why, &damaged)) return store;
+    if (!damaged) return fail(why);
+
+    // Keep the damaged file (and its log, which belongs to it) for whoever wants to look.
+    std::filesystem::path aside = file.string() + ".damaged-" + UtcStamp();
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
+        aside = file.string() + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) return fail(why + "; it cannot be moved aside: " + ec.message());
+    std::filesystem::rename(file.string() + "-wal", aside.string() + "-wal", ec);
+    std::filesystem::remove(file.string() + "-shm", ec);
+
+    std::unique_ptr<SqliteSettings> store = OpenChecked(file, &why, &damaged);
+    if (!store) return fail(why);
+    const int kept = store->CopyRowsFrom(aside);
+    const std::string message = "The stored settings were damaged (" + why.substr(0, 200) +
+                                "). They were moved to " + aside.string() + "; " +
+                                std::to_string(kept) +
+                                " values could still be read and were kept.";
+    if (notice) *notice = message;
+    LogWarning(message);
+    return store;
+}
+
+std::unique_ptr<SqliteSettings> SqliteSettings::OpenChecked(const std::filesystem::path& file,
+                                                            std::string* why, bool* damaged) {
+    std::unique_ptr<SqliteSettings> store(new SqliteSettings());
+    store->file_ = file.string();
+    *damaged = false;
+    auto fail = [&](std::string message, int rc) -> std::unique_ptr<SqliteSettings> {
+        *why = std::move(message);
+        *damaged = IsDamage(rc);
+        return nullptr;
+    };
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        if (ec) return fail(ec.message());
+        if (ec) return fail(ec.message(), SQLITE_OK);
     }
     int rc = sqlite3_open_v2(store->file_.c_str(), &store->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        return fail(store->db_ ? sqlite3_errmsg(store->db_) : sqlite3_errstr(rc), rc);
     sqlite3_extended_result_codes(store->db_, 1);
-    // Another process (a second copy of the game) may hold the lock for a moment.
-    sqlite3_busy_timeout(store->db_, 3000);
+    // The data folder's lock keeps other copies of the game away; this only covers a reader
+    // such as a backup tool holding the file for a moment.
+    sqlite3_busy_timeout(store->db_, 1000);
 
     // WAL with FULL syncs the log on every commit, so a write that returned is on disk even
     // if the machine loses power; a file system without WAL support keeps the rollback journal.
     // The pragma is also the first read of the file, so a file that is not a database fails
     // here.
     rc = sqlite3_exec(store->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_));
+    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_), rc);
+
+    std::string check;
+    sqlite3_stmt* quick = nullptr;
+    rc = sqlite3_prepare_v2(store->db_, "PRAGMA quick_check", -1, &quick, nullptr);
+    if (rc == SQLITE_OK) rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW && (rc = sqlite3_step(quick)) == SQLITE_ROW) {
+        const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(quick, 0));
+        if (line && std::string_view(line) != "ok") {
+            if (!check.empty()) check += "; ";
+            check += line;
+        }
+    }
+    sqlite3_finalize(quick);
+    if (rc != SQLITE_DONE) return fail(sqlite3_errmsg(store->db_), rc);
+    if (!check.empty()) return fail("the integrity check reports " + check, SQLITE_CORRUPT);
+
     const char* setup =
         "PRAGMA synchronous=FULL;"
         // No declared type on value: each value keeps the type it was written with.
         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value) "
         "WITHOUT ROWID;";
     rc = sqlite3_exec(store->db_, setup, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_));
+    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_), rc);
 
     struct {
         sqlite3_stmt** stmt;
@@ -123,9 +261,86 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path
     };
     for (auto& s : statements) {
         rc = sqlite3_prepare_v3(store->db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_));
+        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_), rc);
     }
     return store;
+}
+
+int SqliteSettings::CopyRowsFrom(const std::filesystem::path& from) {
+    sqlite3* old = nullptr;
+    int kept = 0;
+    if (sqlite3_open_v2(from.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::set<std::string, std::less<>> seen;
+        Transaction([&] {
+            ForEachRow(old, [&](std::string_view key, sqlite3_stmt* row) {
+                if (!seen.emplace(key).second) return;
+                CopyValue(*this, key, row);
+                ++kept;
+            });
+        });
+    }
+    sqlite3_close(old);
+    // Reading made an index file, and maybe an empty log, beside the copy; neither holds data.
+    std::error_code ec;
+    std::filesystem::remove(from.string() + "-shm", ec);
+    const std::filesystem::path log = from.string() + "-wal";
+    if (std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) == 0)
+        std::filesystem::remove(log, ec);
+    return kept;
+}
+
+std::unique_ptr<MemorySettings> SqliteSettings::ReadCopy(const std::filesystem::path& file,
+                                                         std::string* error) {
+    auto copy = std::make_unique<MemorySettings>();
+    if (!std::filesystem::exists(file)) return copy;
+    // Plain read-only first, which still sees a log left by a killed run; a folder that does
+    // not even allow the log's index file then needs the file taken as unchanging.
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* probe = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &probe, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_finalize(probe);
+        if (rc == SQLITE_OK) {
+            ForEachRow(db, [&](std::string_view key, sqlite3_stmt* row) { CopyValue(*copy, key, row); });
+            sqlite3_close(db);
+            return copy;
+        }
+        if (error) *error = "cannot read settings file " + file.string() + ": " +
+                            (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+    }
+    LogError(error ? *error : "cannot read settings file " + file.string());
+    return nullptr;
+}
+
+void SqliteSettings::Transaction(const std::function<void()>& body) {
+    if (transactionDepth_ > 0) {
+        body();
+        return;
+    }
+    // IMMEDIATE takes the write lock before the body reads, so nothing writes in between.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogError("settings: cannot begin a write in " + file_ + ": " + sqlite3_errmsg(db_));
+        body();
+        return;
+    }
+    ++transactionDepth_;
+    try {
+        body();
+    } catch (...) {
+        --transactionDepth_;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    --transactionDepth_;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogError("settings: cannot commit a write in " + file_ + ": " + sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 SqliteSettings::~SqliteSettings() {

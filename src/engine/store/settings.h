@@ -30,6 +30,10 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     virtual void Save() {}  // writes are already committed; kept for callers that flush
+    // Runs body as one write: its writes land together or not at all, and no other process
+    // writes in between, so a read-modify-write inside it is never cut or interleaved.
+    // Nested calls join the outermost one.
+    virtual void Transaction(const std::function<void()>& body) { body(); }
 };
 
 // Keeps values in memory only: for tests, and the fallback when the file cannot be opened.
@@ -53,10 +57,18 @@ private:
 // text is stored verbatim. A failed write is logged, never thrown.
 class SqliteSettings final : public SettingsStore {
 public:
-    // Opens or creates the file (and its folder). Nothing when it cannot be opened, e.g. when
-    // it is not a database; *error then says why.
+    // Opens or creates the file (and its folder); nothing when it cannot be opened, and
+    // *error then says why. A file that fails the integrity check or is not a database is
+    // moved aside as file + ".damaged-<UTC time>", a fresh one takes its place with every
+    // value that could still be read from the old one, and *notice (also logged as a
+    // warning) tells the player.
     static std::unique_ptr<SqliteSettings> Open(const std::filesystem::path& file,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr,
+                                                std::string* notice = nullptr);
+    // The values of the file, read without writing anything next to it (for a read-only
+    // folder); nothing when it cannot be read. A missing file gives an empty store.
+    static std::unique_ptr<MemorySettings> ReadCopy(const std::filesystem::path& file,
+                                                    std::string* error = nullptr);
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;
@@ -70,9 +82,15 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    void Transaction(const std::function<void()>& body) override;
 
 private:
     SqliteSettings() = default;
+    // Opens and checks; *damaged tells a damaged file from other failures.
+    static std::unique_ptr<SqliteSettings> OpenChecked(const std::filesystem::path& file,
+                                                       std::string* why, bool* damaged);
+    // Copies every row of the settings table of `from` that still reads; the count.
+    int CopyRowsFrom(const std::filesystem::path& from);
     // Steps a bound statement; on an error logs "cannot " + what() and gives false.
     bool Run(sqlite3_stmt* stmt, const std::function<std::string()>& what);
     sqlite3_stmt* Lookup(std::string_view key);  // positioned on the value's row, or null
@@ -84,6 +102,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::string file_;
+    int transactionDepth_ = 0;
 };
 
 // The current store; a MemorySettings until one is set.

@@ -1,4 +1,5 @@
 #include "catalogue/level_controller.h"
+#include "catalogue/working_songs.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +78,12 @@ TEST_F(LevelControllerTest, TheFirstInstanceWinsAndTakesALaterEventCatalogue) {
     EXPECT_FALSE(LevelController::ins);
 }
 
-TEST_F(LevelControllerTest, PlayerDataLooksUpTheWorkingList) {
+TEST_F(LevelControllerTest, ItIsTheSourceOfTheWorkingSongs) {
     LevelController* lc = Make(Main());
-    EXPECT_EQ(PlayerData::getSongByID("c"), lc->listSong[2]);
-    EXPECT_EQ(PlayerData::getPreviousSong("c"), lc->listSong[1]);
+    EXPECT_EQ(WorkingSongs::getSongByID("c"), lc->listSong[2]);
+    EXPECT_EQ(WorkingSongs::getPreviousSong("c"), lc->listSong[1]);
     eng::Destroy(&lc->gameObject());
-    EXPECT_EQ(PlayerData::getSongByID("c"), nullptr);
+    EXPECT_EQ(WorkingSongs::getSongByID("c"), nullptr);
 }
 
 TEST_F(LevelControllerTest, RemoteValuesRebuildTheListWhicheverCameFirst) {

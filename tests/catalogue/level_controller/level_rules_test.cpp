@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -381,6 +382,21 @@ TEST_F(ScoreTest, RunningTotalsAndHighScoresInOrder) {
     EXPECT_EQ(rules.currentScore, 330);
     EXPECT_EQ(rules.weekScore, 80);
     EXPECT_EQ(rules.weekScoreWeek, 4);
+    ASSERT_EQ(store->transactions.size(), 3u) << "each play's three scores land together";
+    EXPECT_EQ(store->transactions[1],
+              (Strings{"high_score_s2=150", "high_score_mode-story=250", "high_score_week-3=250"}));
+}
+
+TEST_F(ScoreTest, RunningTotalsSaturateAtTheLargestInt) {
+    rules.currentScore = INT_MAX - 10;
+    rules.weekScore = INT_MAX - 10;
+    rules.weekScoreWeek = 3;
+    rules.AddScore(INT_MAX);
+    EXPECT_EQ(rules.currentScore, INT_MAX);
+    EXPECT_EQ(rules.weekScore, INT_MAX);
+    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), INT_MAX);
+    EXPECT_EQ(eng::Settings().GetInt("high_score_mode-story"), INT_MAX);
+    EXPECT_EQ(eng::Settings().GetInt("high_score_week-3"), INT_MAX);
 }
 
 TEST_F(ScoreTest, ALowerScoreLeavesEachKeyUnchanged) {

@@ -4,12 +4,13 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "catalogue/song.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/player_keys.h"
@@ -28,29 +29,12 @@ protected:
     void SetUp() override {
         GameConstants::ResetToDefaults();
         store = &test_support::InstallRecordingSettings();
-        PlayerData::SetWorkingSongs(nullptr);
     }
     void TearDown() override {
-        PlayerData::SetWorkingSongs(nullptr);
         eng::SetSettings(nullptr);
         GameConstants::ResetToDefaults();
     }
-    // Installs songs with these ids as the working list; "id*" marks the song unlocked.
-    void UseSongs(const std::vector<std::string>& ids) {
-        songs.clear();
-        for (std::string id : ids) {
-            bool unlocked = !id.empty() && id.back() == '*';
-            if (unlocked) id.pop_back();
-            auto s = std::make_shared<Song>();
-            s->id = id;
-            songs.push_back(s);
-            if (unlocked) eng::Settings().SetInt(keys::UnlockSong(id), 1);
-        }
-        PlayerData::SetWorkingSongs([this] { return &songs; });
-        store->writes.clear();
-    }
     test_support::RecordingSettings* store = nullptr;
-    SongList songs;
 };
 
 TEST_F(PlayerDataTest, SaveHighScoreStoresOnlyAGreaterScore) {
@@ -128,38 +112,6 @@ TEST_F(PlayerDataTest, SplitListKeepsEmptyEntries) {
     EXPECT_EQ(PlayerData::SplitList("a"), (std::vector<std::string>{"a"}));
     EXPECT_EQ(PlayerData::SplitList("a,,b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(PlayerData::SplitList("a,"), (std::vector<std::string>{"a", ""}));
-}
-
-TEST_F(PlayerDataTest, FirstSongLockIsThePositionBeforeTheFirstLockedSong) {
-    struct Case {
-        std::vector<std::string> songs;
-        int expected;
-    };
-    const Case cases[] = {
-        {{"a", "b*", "c*"}, 0},        // the first is locked
-        {{"a*", "b*", "c*"}, 0},       // none is locked
-        {{"a*", "b*", "c"}, 1},
-        {{"a*", "b", "c*"}, 0},
-        {{"a*", "b*", "c*", "d"}, 2},
-        {{}, 0},
-    };
-    for (const Case& c : cases) {
-        eng::Settings().DeleteAll();
-        UseSongs(c.songs);
-        SCOPED_TRACE(testing::PrintToString(c.songs));
-        EXPECT_EQ(PlayerData::getFirstSongLock(), c.expected);
-    }
-}
-
-TEST_F(PlayerDataTest, SongLookupsUseTheWorkingList) {
-    EXPECT_EQ(PlayerData::getSongByID("a"), nullptr) << "no list installed";
-    UseSongs({"a", "b", "c", "b"});
-    EXPECT_EQ(PlayerData::getSongByID("b"), songs[1]) << "the first match";
-    EXPECT_EQ(PlayerData::getSongByID("zz"), nullptr);
-    EXPECT_EQ(PlayerData::getPreviousSong("a"), nullptr) << "the first song";
-    EXPECT_EQ(PlayerData::getPreviousSong("c"), songs[1]);
-    EXPECT_EQ(PlayerData::getPreviousSong("b"), songs[0]);
-    EXPECT_EQ(PlayerData::getPreviousSong("zz"), nullptr);
 }
 
 TEST_F(PlayerDataTest, SongInfoGivesAnObjectOrNothing) {
@@ -309,6 +261,62 @@ TEST_F(PlayerDataTest, UnlockSongCountsOnlyALockedSong) {
     PlayerData::UnlockSong("b");
     EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 1);
     EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), "a");
+}
+
+TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> written;  // in one transaction, in this order
+    };
+    const std::string unlockKey(keys::UnlockSong("s"));
+    const std::string totalKey(keys::kTotalNumberSongUnlock);
+    const std::string lastKey(keys::kLastSongsUnlock);
+    const Case cases[] = {
+        {"unlock a song", [] { PlayerData::UnlockSong("s"); },
+         {unlockKey + "=1", lastKey + "=s", totalKey + "=1"}},
+        {"add coins", [] { PlayerData::addPlayerCoin(5); }, {std::string(keys::kPlayerCoin) + "=5"}},
+        {"add diamonds", [] { PlayerData::addDiamond(2); }, {std::string(keys::kNumDiamond) + "=2"}},
+        {"count an unlock", [] { PlayerData::countTotalNumberSongUnlock(); }, {totalKey + "=1"}},
+        {"high score", [] { PlayerData::saveHighScore("k", 9); },
+         {std::string(keys::HighScore("k")) + "=9"}},
+        {"high score star", [] { PlayerData::saveHighScoreStar("s", 2); },
+         {std::string(keys::HighScoreStar("s")) + "=2"}},
+        {"high number", [] { PlayerData::saveHighNumber(4); },
+         {std::string(keys::kHighNumber) + "=4"}},
+        {"extra song", [] { PlayerData::addSongExtra("x"); },
+         {std::string(keys::kListSongExtraId) + "=x", std::string(keys::kRecentAddNewSongs) + "=1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Settings().DeleteAll();
+        store->writes.clear();
+        store->transactions.clear();
+        c.run();
+        ASSERT_EQ(store->transactions.size(), 1u);
+        EXPECT_EQ(store->transactions[0], c.written);
+        EXPECT_EQ(store->writes, c.written) << "nothing written outside it";
+    }
+}
+
+TEST_F(PlayerDataTest, StoredTotalsSaturateAtTheLargestInt) {
+    eng::Settings().SetInt(keys::kPlayerCoin, INT_MAX - 1);
+    PlayerData::addPlayerCoin(70500);
+    EXPECT_EQ(PlayerData::getPlayerCoin(), INT_MAX);
+    eng::Settings().SetInt(keys::kNumDiamond, INT_MAX);
+    EXPECT_EQ(PlayerData::addDiamond(1), INT_MAX);
+    eng::Settings().SetInt(keys::kTotalNumberSongUnlock, INT_MAX);
+    PlayerData::countTotalNumberSongUnlock();
+    EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), INT_MAX);
+    EXPECT_TRUE(PlayerData::saveHighScore("k", INT_MAX));
+    EXPECT_FALSE(PlayerData::saveHighScore("k", INT_MAX));
+    EXPECT_EQ(PlayerData::getHighScore("k"), INT_MAX);
+
+    eng::Engine engine;
+    eng::Settings().SetInt(keys::kNumberTimePlayGame, INT_MAX);
+    eng::CreateObject("holder")->AddComponent<GameStatic>();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(eng::Settings().GetInt(keys::kNumberTimePlayGame), INT_MAX);
 }
 
 TEST_F(PlayerDataTest, UnlockSongReloadsTheScenesSongList) {

@@ -6,7 +6,13 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -183,19 +189,126 @@ TEST_F(SqliteStore, OpenCreatesMissingFolders) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "a" / "b" / "settings.db"));
 }
 
-TEST_F(SqliteStore, AFileThatIsNotADatabaseIsRefusedWithAClearError) {
-    {
-        std::FILE* f = std::fopen(file().c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fputs("this is not a database, just some text that is long enough to matter\n", f);
-        std::fclose(f);
+// The damaged file's copies beside settings.db.
+std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        if (const std::string name = e.path().filename().string();
+            name.rfind("settings.db.damaged-", 0) == 0 && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
+            out.push_back(e.path());
+    return out;
+}
+
+void WriteBytes(const std::filesystem::path& file, std::uint64_t offset, const std::string& bytes) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    if (!f) f.open(file, std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(offset));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndWhatStillReadsIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool keepsSomeRows;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [this] {
+             std::mt19937 random(7);
+             std::string bytes(20000, '\0');
+             for (char& c : bytes) c = static_cast<char>(random());
+             WriteBytes(file(), 0, bytes);
+         },
+         false},
+        {"text", [this] { WriteBytes(file(), 0, "not a database, just text\n"); },
+         false},
+        {"a damaged page",
+         [this] {
+             {
+                 auto store = Open();
+                 store->Transaction([&] {
+                     for (int i = 0; i < 3000; ++i)
+                         store->SetString("key " + std::to_string(10000 + i), std::string(40, 'v'));
+                 });
+             }
+             WriteBytes(file(), 4096 * 20, std::string(4096, '\x5a'));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(folder_.path()))
+            std::filesystem::remove(e.path());
+        c.damage();
+        eng::LogCapture log;
+        std::string error, notice;
+        auto store = eng::SqliteSettings::Open(file(), &error, &notice);
+        ASSERT_TRUE(store) << error;
+        EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "The stored settings were damaged"));
+        const auto copies = DamagedCopies(folder_.path());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(notice.find(copies[0].string()), std::string::npos) << notice;
+        if (c.keepsSomeRows) {
+            EXPECT_TRUE(store->HasKey("key 10000"));
+            EXPECT_TRUE(store->HasKey("key 12999")) << "rows past the damage read from the end";
+            EXPECT_EQ(store->GetString("key 10000"), std::string(40, 'v'));
+        }
+        store->SetInt("after", 5);
+        store.reset();
+
+        notice.clear();
+        store = eng::SqliteSettings::Open(file(), &error, &notice);
+        ASSERT_TRUE(store) << error;
+        EXPECT_TRUE(notice.empty()) << "told once: " << notice;
+        EXPECT_EQ(store->GetInt("after"), 5);
+        EXPECT_EQ(DamagedCopies(folder_.path()).size(), 1u);
     }
-    eng::LogCapture log;
+}
+
+TEST_F(SqliteStore, ATransactionLandsWholeOrNotAtAll) {
+    auto store = Open();
+    store->SetInt("coins", 10);
+    store->Transaction([&] {
+        store->SetInt("coins", store->GetInt("coins") + 5);
+        store->Transaction([&] { store->SetString("note", "nested joins the outer one"); });
+    });
+    EXPECT_EQ(store->GetInt("coins"), 15);
+    EXPECT_THROW(store->Transaction([&] {
+        store->SetInt("coins", 99);
+        store->SetString("note", "rolled back");
+        throw std::runtime_error("cut in half");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(store->GetInt("coins"), 15);
+    EXPECT_EQ(store->GetString("note"), "nested joins the outer one");
+    store->SetInt("coins", 16);  // the store goes on after a rollback
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("coins"), 16);
+}
+
+TEST_F(SqliteStore, AReadCopyHoldsEveryValueAndWritesNothingToTheFile) {
+    {
+        auto store = Open();
+        store->SetInt("i", 3);
+        store->SetFloat("f", 0.5f);
+        store->SetString("s", "text");
+    }
     std::string error;
-    EXPECT_FALSE(eng::SqliteSettings::Open(file(), &error));
-    EXPECT_NE(error.find(file().string()), std::string::npos) << error;
-    EXPECT_NE(error.find("not a database"), std::string::npos) << error;
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot open settings file"));
+    auto copy = eng::SqliteSettings::ReadCopy(file(), &error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(copy->GetInt("i"), 3);
+    EXPECT_EQ(copy->GetFloat("f"), 0.5f);
+    EXPECT_EQ(copy->GetString("s"), "text");
+    copy->SetInt("i", 4);
+    EXPECT_EQ(Open()->GetInt("i"), 3);
+
+    auto none = eng::SqliteSettings::ReadCopy(folder_ / "missing.db", &error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->HasKey("i"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.db"));
 }
 
 TEST_F(SqliteStore, AFolderInTheWayIsRefused) {
