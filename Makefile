@@ -1,5 +1,5 @@
 # Thin wrappers over CMake presets. See README.md.
-.PHONY: all deps build test test-sanitize play bench fuzz-smoke clean
+.PHONY: all deps build test test-sanitize test-tsan play bench fuzz-smoke clean
 NPROC := $(shell nproc)
 
 all: build
@@ -18,6 +18,11 @@ test-sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(NPROC)
 	@ctest --preset sanitize -j $(NPROC)
+
+test-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(NPROC)
+	@ctest --preset tsan -j $(NPROC) -L threads
 
 play: build
 	@build/default/game $(ARGS)

@@ -1,0 +1,257 @@
+#include "engine/net/web.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/engine.h"
+#include "engine/net/url.h"
+#include "engine/platform/log.h"
+#include "engine/time/main_thread.h"
+
+namespace eng::net {
+
+struct WebAccess {
+    static void Finish(WebRequest& request, Reply reply) {
+        request.reply_ = std::move(reply);
+        request.done_ = true;
+    }
+    static void SetUrl(WebRequest& request, std::string url) { request.url_ = std::move(url); }
+};
+
+namespace {
+
+std::string& TestOrigin() {
+    static std::string origin;
+    return origin;
+}
+
+// One request while the worker runs it. Owned by the worker thread once queued.
+struct Job {
+    Request request;
+    std::shared_ptr<WebRequest> operation;
+    std::function<void(const Reply&)> onDone;
+    unsigned long long runId = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+// Hands the reply to the main thread; an engine that has ended since the start gets nothing.
+void Deliver(std::shared_ptr<Job> job, Reply reply) {
+    PostToMainThread([job = std::move(job), reply = std::move(reply)]() mutable {
+        if (Engine::RunId() != job->runId) return;
+        if (!reply.Succeeded())
+            LogWarning("Web request " + UrlForLog(job->request.url) + " failed: " +
+                       (reply.replied ? "status " + std::to_string(reply.status) : reply.error));
+        WebAccess::Finish(*job->operation, reply);
+        if (job->onDone) job->onDone(job->operation->reply());
+    });
+}
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+    Job& job = *static_cast<Job*>(user);
+    const std::size_t n = size * count;
+    if (job.body.size() + n > job.request.maxReplyBytes) {
+        job.tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    job.body.append(data, n);
+    return n;
+}
+
+bool SetUp(Job& job) {
+    CURL* h = curl_easy_init();
+    if (!h) return false;
+    job.easy = h;
+    const Request& r = job.request;
+    curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(h, CURLOPT_PRIVATE, &job);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, r.totalTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxReplyBytes));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, job.errorText);
+    for (const auto& [name, value] : r.headers)
+        job.headers = curl_slist_append(job.headers, (name + ": " + value).c_str());
+    // A body is sent whole, without waiting for the server's go-ahead.
+    if (!r.body.empty() || r.method == Method::Post)
+        job.headers = curl_slist_append(job.headers, "Expect:");
+    if (job.headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, job.headers);
+    if (r.method == Method::Post || !r.body.empty()) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body.c_str());
+        if (r.method == Method::Get) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
+    }
+    return true;
+}
+
+Reply ReplyOf(Job& job, CURLcode code) {
+    Reply reply;
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+        reply.replied = true;
+        reply.status = status;
+        reply.body = std::move(job.body);
+        return reply;
+    }
+    if (job.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        reply.error = "reply larger than " + std::to_string(job.request.maxReplyBytes) + " bytes";
+    } else {
+        reply.error = curl_easy_strerror(code);
+        // The detail may quote the address; keep only what a log may show.
+        if (job.errorText[0] && code != CURLE_UNSUPPORTED_PROTOCOL &&
+            code != CURLE_URL_MALFORMAT && code != CURLE_TOO_MANY_REDIRECTS)
+            reply.error += std::string(": ") + job.errorText;
+    }
+    return reply;
+}
+
+void Release(Job& job) {
+    if (job.easy) curl_easy_cleanup(job.easy);
+    if (job.headers) curl_slist_free_all(job.headers);
+    job.easy = nullptr;
+    job.headers = nullptr;
+}
+
+// The worker thread and its libcurl multi handle; made on first use, joined at exit.
+class Worker {
+public:
+    Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Worker() {
+        stop_ = true;
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+    }
+
+    void Add(std::shared_ptr<Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(job));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    void Run() {
+        std::vector<std::shared_ptr<Job>> running;
+        while (!stop_) {
+            std::deque<std::shared_ptr<Job>> fresh;
+            {
+                std::lock_guard lock(mutex_);
+                fresh.swap(incoming_);
+            }
+            for (auto& job : fresh) {
+                if (!SetUp(*job)) {
+                    Reply reply;
+                    reply.error = "cannot start the request";
+                    Release(*job);
+                    Deliver(job, std::move(reply));
+                    continue;
+                }
+                curl_multi_add_handle(multi_, job->easy);
+                running.push_back(job);
+            }
+            int active = 0;
+            curl_multi_perform(multi_, &active);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Job* raw = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+                const CURLcode code = msg->data.result;
+                curl_multi_remove_handle(multi_, msg->easy_handle);
+                for (std::size_t i = 0; i < running.size(); ++i) {
+                    if (running[i].get() != raw) continue;
+                    std::shared_ptr<Job> job = std::move(running[i]);
+                    running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+                    Reply reply = ReplyOf(*job, code);
+                    Release(*job);
+                    Deliver(std::move(job), std::move(reply));
+                    break;
+                }
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& job : running) {
+            curl_multi_remove_handle(multi_, job->easy);
+            Release(*job);
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::deque<std::shared_ptr<Job>> incoming_;  // guarded by mutex_
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+// The address with its scheme and host replaced by the test origin.
+std::string WithTestOrigin(const std::string& url) {
+    const std::string& origin = TestOrigin();
+    if (origin.empty()) return url;
+    const auto parts = SplitUrl(url);
+    if (!parts) return url;
+    std::string out = origin + parts->path;
+    if (!parts->query.empty()) out += "?" + parts->query;
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply&)> onDone) {
+    request.url = WithTestOrigin(request.url);
+    auto job = std::make_shared<Job>();
+    job->operation = std::make_shared<WebRequest>();
+    WebAccess::SetUrl(*job->operation, request.url);
+    job->onDone = std::move(onDone);
+    job->runId = Engine::RunId();
+    const std::string scheme = UrlScheme(request.url);
+    if (scheme != "http" && scheme != "https") {
+        Reply reply;
+        reply.error = "only http and https addresses are fetched";
+        job->request = std::move(request);
+        Deliver(job, std::move(reply));
+        return job->operation;
+    }
+    job->request = std::move(request);
+    std::shared_ptr<WebRequest> operation = job->operation;
+    TheWorker().Add(std::move(job));
+    return operation;
+}
+
+std::shared_ptr<WebRequest> Get(std::string url, std::function<void(const Reply&)> onDone) {
+    Request request;
+    request.url = std::move(url);
+    return Send(std::move(request), std::move(onDone));
+}
+
+void SetTestOrigin(std::string origin) { TestOrigin() = std::move(origin); }
+
+}  // namespace eng::net
