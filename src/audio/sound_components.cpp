@@ -1,6 +1,8 @@
 #include "audio/sound_components.h"
 
 #include "audio/sound_manager.h"
+#include "engine/platform/log.h"
+#include "engine/ui/widgets.h"
 
 std::string_view ButtonSoundName(ButtonSoundType type) {
     switch (type) {
@@ -9,6 +11,13 @@ std::string_view ButtonSoundName(ButtonSoundType type) {
         case ButtonSoundType::se_bt_cancel: return "se_bt_cancel";
     }
     return "se_bt";
+}
+
+void ButtonSound::Start() {
+    if (auto* button = gameObject().GetComponent<eng::Button>())
+        button->onClick.Connect(*this, [this] { PlayClickSound(); });
+    else
+        eng::LogWarning("ButtonSound on \"" + gameObject().name() + "\" has no button");
 }
 
 void ButtonSound::PlayClickSound() {

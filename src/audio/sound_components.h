@@ -18,6 +18,7 @@ void PlayEffectClips(const std::vector<eng::AudioClipPtr>& clips);
 class ButtonSound : public eng::Component {
 public:
     ButtonSoundType buttonType = ButtonSoundType::se_bt;
+    void Start() override;  // connects to the button; logs when there is none
     void PlayClickSound();
 };
 

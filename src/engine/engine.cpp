@@ -12,6 +12,8 @@
 #include "engine/platform/random.h"
 #include "engine/render/renderer.h"
 #include "engine/time/time.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text_metrics.h"
 
 namespace eng {
 namespace {
@@ -53,6 +55,8 @@ Engine::~Engine() {
     detail::InvalidatePendingAnalyses();
     detail::ResetRenderer();
     detail::ResetTimeModules();
+    detail::ResetUiInput();
+    SetTextMeasurer(nullptr);
     detail::ClearSceneRegistry();
     if (g_current == this) {
         g_current = nullptr;
@@ -81,6 +85,7 @@ void Engine::Frame(float dt) {
     detail::AdvanceAudio(Time::unscaledDeltaTime());
     // 2. Input. 3. Work posted to the main thread.
     detail::ReadInput();
+    detail::RouteUiInput();
     detail::RunMainThreadQueue();
 
     // One snapshot of the hierarchy serves the whole frame: components added from here on are

@@ -18,6 +18,7 @@ struct Finger {
     Vec2 frameStart;  // position when this frame began
     TouchPhase phase;
     bool beganThisFrame;
+    bool claimed = false;
 };
 
 constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -34,6 +35,8 @@ struct State {
     bool mouseHeld = false, mouseDown = false, mouseUp = false;
     Vec2 mousePos;
     bool mouseAsTouch = false;
+    std::string typed;
+    Vec2 wheel;
 };
 
 State& S() {
@@ -77,7 +80,7 @@ void ApplyFinger(const RawEvent& e) {
             } else if (f) {
                 ApplyFinger(RawEvent::FingerMove(e.id, e.position));
             } else {
-                s.fingers.push_back({e.id, e.position, e.position, TouchPhase::Began, true});
+                s.fingers.push_back({e.id, e.position, e.position, TouchPhase::Began, true, false});
             }
             break;
         case RawEvent::Type::FingerMove:
@@ -132,6 +135,12 @@ void Apply(const RawEvent& e) {
             }
             if (s.mouseAsTouch) ApplyFinger(RawEvent::FingerUp(Input::kMouseFingerId, e.position));
             break;
+        case RawEvent::Type::Wheel:
+            s.wheel = s.wheel + e.position;
+            break;
+        case RawEvent::Type::Text:
+            s.typed += e.text;
+            break;
         case RawEvent::Type::MouseMove:
             s.mousePos = e.position;
             if (s.mouseAsTouch && s.mouseHeld)
@@ -144,19 +153,41 @@ void Apply(const RawEvent& e) {
 
 }  // namespace
 
+static Touch TouchOf(const Finger& f) {
+    return {f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart};
+}
+
 int Input::touchCount() {
-    return static_cast<int>(S().fingers.size());
+    int n = 0;
+    for (const Finger& f : S().fingers) n += f.claimed ? 0 : 1;
+    return n;
 }
 
 Touch Input::GetTouch(int index) {
-    const auto& fingers = S().fingers;
-    if (index < 0 || index >= static_cast<int>(fingers.size())) {
-        LogWarning("Input::GetTouch: no touch " + std::to_string(index));
-        return {};
-    }
-    const Finger& f = fingers[static_cast<size_t>(index)];
-    return {f.id, f.phase, f.position, f.beganThisFrame ? Vec2{} : f.position - f.frameStart};
+    int i = 0;
+    for (const Finger& f : S().fingers)
+        if (!f.claimed && i++ == index) return TouchOf(f);
+    LogWarning("Input::GetTouch: no touch " + std::to_string(index));
+    return {};
 }
+
+int Input::allTouchCount() { return static_cast<int>(S().fingers.size()); }
+
+Touch Input::GetAnyTouch(int index) {
+    const auto& fingers = S().fingers;
+    if (index < 0 || index >= static_cast<int>(fingers.size())) return {};
+    return TouchOf(fingers[static_cast<size_t>(index)]);
+}
+
+void Input::ClaimTouch(int fingerId) {
+    if (Finger* f = FindFinger(fingerId)) f->claimed = true;
+}
+bool Input::TouchClaimed(int fingerId) {
+    const Finger* f = FindFinger(fingerId);
+    return f && f->claimed;
+}
+const std::string& Input::inputString() { return S().typed; }
+Vec2 Input::mouseScrollDelta() { return S().wheel; }
 
 static bool KeyIn(const std::array<bool, kKeys>& a, Key key) {
     const size_t k = static_cast<size_t>(key);
@@ -209,6 +240,8 @@ void ReadInput() {
     s.down.fill(false);
     s.up.fill(false);
     s.mouseDown = s.mouseUp = false;
+    s.typed.clear();
+    s.wheel = {};
 
     // Held-back events come first, then what arrived since the last frame.
     s.raw.Clear();

@@ -11,6 +11,7 @@
 // then gone) or Cancelled (likewise). A touch that lands and lifts within one frame is delivered
 // as Began, and as Ended in the next frame, so no tap is lost.
 #include <memory>
+#include <string>
 
 #include "engine/input/raw_input.h"
 #include "engine/object/math.h"
@@ -27,9 +28,20 @@ struct Touch {
 };
 
 struct Input {
+    // Touches of the world: those that no UI element took.
     static int touchCount();
     // The i-th touch of this frame; a default Touch (and a log line) when i is out of range.
     static Touch GetTouch(int index);
+    // Every touch, the ones UI elements took included (for the UI's pointer routing).
+    static int allTouchCount();
+    static Touch GetAnyTouch(int index);
+    // A UI element took this finger: it is no touch of the world until it lifts.
+    static void ClaimTouch(int fingerId);
+    static bool TouchClaimed(int fingerId);
+
+    // Text typed (or pasted) during this frame, UTF-8; and the wheel's turn in notches.
+    static const std::string& inputString();
+    static Vec2 mouseScrollDelta();
 
     static bool GetKey(Key key);      // held
     static bool GetKeyDown(Key key);  // pressed during this frame

@@ -2,6 +2,7 @@
 // Raw input events as platforms report them, collected between two frames. Every input source
 // (scripted for tests, SDL on the desktop) feeds one RawInput, and the frame derives touch
 // phases and key states from it in one place (input.cpp).
+#include <string>
 #include <vector>
 
 #include "engine/object/math.h"
@@ -53,6 +54,12 @@ enum class Key {
     Escape,
     Return,
     Backspace,
+    Tab,
+    Delete,
+    Home,
+    End,
+    LeftShift,
+    LeftControl,
     F1,
     F2,
     F3,
@@ -78,13 +85,16 @@ struct RawEvent {
         KeyUp,
         MouseDown,
         MouseUp,
-        MouseMove
+        MouseMove,
+        Wheel,  // position: the scroll amount, in notches (y up, x right)
+        Text    // text: typed or pasted UTF-8
     };
     Type type;
     int id = 0;     // finger id
     Vec2 position;  // screen pixels, origin bottom-left
     bool hasPosition = false;
     Key key = Key::Count;
+    std::string text;
 
     // Every source builds its events with these, so each kind has one shape.
     static RawEvent FingerDown(int id, Vec2 p) { return {Type::FingerDown, id, p, true}; }
@@ -98,6 +108,10 @@ struct RawEvent {
     static RawEvent MouseDown(Vec2 p) { return {Type::MouseDown, 0, p, true}; }
     static RawEvent MouseUp(Vec2 p) { return {Type::MouseUp, 0, p, true}; }
     static RawEvent MouseMove(Vec2 p) { return {Type::MouseMove, 0, p, true}; }
+    static RawEvent Wheel(Vec2 notches) { return {Type::Wheel, 0, notches, false}; }
+    static RawEvent TextInput(std::string utf8) {
+        return {Type::Text, 0, {}, false, Key::Count, std::move(utf8)};
+    }
 };
 
 class RawInput {
@@ -113,6 +127,8 @@ public:
     void MouseDown(Vec2 position) { Push(RawEvent::MouseDown(position)); }
     void MouseUp(Vec2 position) { Push(RawEvent::MouseUp(position)); }
     void MouseMove(Vec2 position) { Push(RawEvent::MouseMove(position)); }
+    void Wheel(Vec2 notches) { Push(RawEvent::Wheel(notches)); }
+    void TextInput(std::string utf8) { Push(RawEvent::TextInput(std::move(utf8))); }
 
     void Push(const RawEvent& e) { events_.push_back(e); }
     const std::vector<RawEvent>& events() const { return events_; }

@@ -63,6 +63,10 @@ ScriptedInput& ScriptedInput::MouseUp(Vec2 p) {
 ScriptedInput& ScriptedInput::MouseMove(Vec2 p) {
     return Add(RawEvent::MouseMove(p));
 }
+ScriptedInput& ScriptedInput::Wheel(Vec2 notches) { return Add(RawEvent::Wheel(notches)); }
+ScriptedInput& ScriptedInput::Type(std::string utf8) {
+    return Add(RawEvent::TextInput(std::move(utf8)));
+}
 
 void ScriptedInput::Poll(RawInput& raw) {
     const long long frame = Time::frameCount();

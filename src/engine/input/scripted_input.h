@@ -8,6 +8,7 @@
 //
 // Phases are derived as for any source: Began on Down, Moved when the position changes,
 // Stationary while held still, Ended on Up, Cancelled on Cancel.
+#include <string>
 #include <vector>
 
 #include "engine/input/raw_input.h"
@@ -34,6 +35,8 @@ public:
     ScriptedInput& MouseDown(Vec2 position);
     ScriptedInput& MouseUp(Vec2 position);
     ScriptedInput& MouseMove(Vec2 position);
+    ScriptedInput& Wheel(Vec2 notches);
+    ScriptedInput& Type(std::string utf8);
 
     // Events not delivered yet.
     size_t pending() const { return queue_.size(); }

@@ -32,26 +32,42 @@ Key KeyOf(SDL_Keycode k) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Return;
         case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::LeftShift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return Key::LeftControl;
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's Back
         default: return Key::Count;
     }
 }
 
-// Window points (origin top-left) to screen pixels (origin bottom-left).
+// Window points (origin top-left) to screen pixels (origin bottom-left), through the
+// letterbox the screen sits in.
 Vec2 PointToScreen(Uint32 windowId, int x, int y) {
     float sx = 1, sy = 1;
     if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-        int ww = 0, wh = 0;
+        int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
+        SDL_Renderer* r = SDL_GetRenderer(w);
+        if (!r || SDL_GetRendererOutputSize(r, &ow, &oh) != 0) ow = ww, oh = wh;
         if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(Screen::width()) / static_cast<float>(ww);
-            sy = static_cast<float>(Screen::height()) / static_cast<float>(wh);
+            sx = static_cast<float>(ow) / static_cast<float>(ww);
+            sy = static_cast<float>(oh) / static_cast<float>(wh);
         }
     }
-    return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
+    return detail::OutputToScreen(static_cast<float>(x) * sx, static_cast<float>(y) * sy);
 }
 
-Vec2 NormalToScreen(float x, float y) {
-    return {x * static_cast<float>(Screen::width()), (1.0f - y) * static_cast<float>(Screen::height())};
+// A finger's place, as fractions of the window, to screen pixels.
+Vec2 NormalToScreen(Uint32 windowId, float x, float y) {
+    int ow = Screen::width(), oh = Screen::height();
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId))
+        if (SDL_Renderer* r = SDL_GetRenderer(w)) SDL_GetRendererOutputSize(r, &ow, &oh);
+    return detail::OutputToScreen(x * static_cast<float>(ow), y * static_cast<float>(oh));
 }
 
 void WindowResized(Uint32 windowId) {
@@ -113,6 +129,12 @@ void SdlInputSource::Poll(RawInput& raw) {
                 if (e.key.repeat) break;
                 const Key key = KeyOf(e.key.keysym.sym);
                 if (key == Key::Count) break;
+                if (e.type == SDL_KEYDOWN && key == Key::V && (SDL_GetModState() & KMOD_CTRL)) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        if (*clip) raw.TextInput(clip);
+                        SDL_free(clip);
+                    }
+                }
                 if (e.type == SDL_KEYDOWN)
                     laneKeys_.KeyDown(key, raw);
                 else
@@ -128,22 +150,30 @@ void SdlInputSource::Poll(RawInput& raw) {
                 else
                     raw.MouseUp(PointToScreen(e.button.windowID, e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                raw.Wheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                raw.TextInput(e.text.text);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 raw.MouseMove(PointToScreen(e.motion.windowID, e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
                 raw.FingerDown(FingerIdOf(e.tfinger.fingerId, true),
-                               NormalToScreen(e.tfinger.x, e.tfinger.y));
+                               NormalToScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERMOTION: {
                 const int id = FingerIdOf(e.tfinger.fingerId, false);
-                if (id >= 0) raw.FingerMove(id, NormalToScreen(e.tfinger.x, e.tfinger.y));
+                if (id >= 0) raw.FingerMove(id, NormalToScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
                 break;
             }
             case SDL_FINGERUP: {
                 const int id = FingerIdOf(e.tfinger.fingerId, false);
-                if (id >= 0) raw.FingerUp(id, NormalToScreen(e.tfinger.x, e.tfinger.y));
+                if (id >= 0) raw.FingerUp(id, NormalToScreen(e.tfinger.windowID, e.tfinger.x, e.tfinger.y));
                 ForgetFinger(e.tfinger.fingerId);
                 break;
             }

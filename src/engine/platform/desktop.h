@@ -15,8 +15,10 @@ class SdlRenderer;
 
 struct DesktopOptions {
     std::string title = "Game";
-    int width = 540;  // window size in screen points; portrait, as on a phone
-    int height = 960;
+    // Window size in screen points; 0 × 0: the largest 9:16 portrait window that fits the
+    // display's usable area. The play area stays 9:16 inside the window, however it is resized.
+    int width = 0;
+    int height = 0;
     bool software = false;      // SDL's software renderer
     bool vsync = true;
     int audioBufferFrames = 480;  // 10 ms at 48 kHz

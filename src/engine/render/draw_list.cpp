@@ -6,10 +6,12 @@
 #include "engine/object/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 
 namespace eng {
 
@@ -17,102 +19,14 @@ namespace {
 
 bool Drawable(const Component* c) { return c && c->enabled() && !c->destroyed(); }
 
-// A scale and an offset: canvas units of an element's own space to canvas units of the screen.
-struct Affine {
-    float sx = 1, sy = 1, tx = 0, ty = 0;
-    Vec2 Apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
-};
-
-// A box in canvas units, origin bottom-left, y up.
-struct Box {
-    Vec2 min, size;
-};
-
-struct CanvasWalk {
-    std::vector<DrawCommand>& out;
-    float scale;   // screen pixels per canvas unit
-    float screenH;
-
-    PixelRect ToPixels(const Affine& m, Box b) const {
-        const Vec2 lo = m.Apply(b.min);
-        const Vec2 hi = m.Apply(b.min + b.size);
-        const float x0 = std::min(lo.x, hi.x), x1 = std::max(lo.x, hi.x);
-        const float y0 = std::min(lo.y, hi.y), y1 = std::max(lo.y, hi.y);
-        return {x0 * scale, screenH - y1 * scale, (x1 - x0) * scale, (y1 - y0) * scale};
-    }
-
-    void EmitImage(const Image& img, const Affine& m, Box b) const {
-        if (img.color.a <= 0.0f) return;
-        DrawCommand cmd;
-        cmd.kind = img.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Solid;
-        cmd.sprite = img.sprite;
-        cmd.color = img.color;
-        if (img.type == ImageType::Filled) {
-            const float f = Clamp01(img.fillAmount);
-            if (f <= 0.0f) return;
-            const bool fromStart = img.fillOrigin == FillOrigin::LeftOrBottom;
-            if (img.fillMethod == FillMethod::Horizontal) {
-                if (!fromStart) b.min.x += b.size.x * (1.0f - f);
-                b.size.x *= f;
-                cmd.u0 = fromStart ? 0.0f : 1.0f - f;
-                cmd.u1 = fromStart ? f : 1.0f;
-            } else {
-                // Rows of a picture run top first, so the bottom share is the end of it.
-                if (!fromStart) b.min.y += b.size.y * (1.0f - f);
-                b.size.y *= f;
-                cmd.v0 = fromStart ? 1.0f - f : 0.0f;
-                cmd.v1 = fromStart ? 1.0f : f;
-            }
-        }
-        cmd.dst = ToPixels(m, b);
-        if (cmd.dst.w <= 0.0f || cmd.dst.h <= 0.0f) return;
-        out.push_back(std::move(cmd));
-    }
-
-    void EmitText(const Text& t, const Affine& m, Box b) const {
-        if (t.text.empty() || t.color.a <= 0.0f || t.fontSize <= 0) return;
-        DrawCommand cmd;
-        cmd.kind = DrawCommand::Kind::Text;
-        cmd.text = &t;
-        cmd.color = t.color;
-        cmd.dst = ToPixels(m, b);
-        cmd.textScale = scale * std::fabs(m.sy);
-        if (cmd.textScale <= 0.0f) return;
-        out.push_back(std::move(cmd));
-    }
-
-    // parent: the parent's box in its own space; m maps that space to the canvas.
-    void Walk(const GameObject& obj, Box parent, const Affine& m) const {
-        Box box = parent;
-        Affine mine = m;
-        if (const RectTransform* rt = obj.GetComponent<RectTransform>()) {
-            const Vec2 spanMin{parent.min.x + parent.size.x * rt->anchorMin.x,
-                               parent.min.y + parent.size.y * rt->anchorMin.y};
-            const Vec2 span{parent.size.x * (rt->anchorMax.x - rt->anchorMin.x),
-                            parent.size.y * (rt->anchorMax.y - rt->anchorMin.y)};
-            const Vec2 size{span.x + rt->sizeDelta.x, span.y + rt->sizeDelta.y};
-            const Vec2 pivotAt{spanMin.x + span.x * rt->pivot.x + rt->anchoredPosition.x,
-                               spanMin.y + span.y * rt->pivot.y + rt->anchoredPosition.y};
-            box = {{pivotAt.x - size.x * rt->pivot.x, pivotAt.y - size.y * rt->pivot.y}, size};
-            // The object's scale works about its pivot, for itself and its children.
-            const Vec3 s = obj.transform().localScale();
-            if (s.x != 1.0f || s.y != 1.0f) {
-                Affine local{s.x, s.y, pivotAt.x - pivotAt.x * s.x, pivotAt.y - pivotAt.y * s.y};
-                mine = {m.sx * local.sx, m.sy * local.sy, m.sx * local.tx + m.tx,
-                        m.sy * local.ty + m.ty};
-            }
-        }
-        for (const auto& c : obj.components()) {
-            if (!Drawable(c.get())) continue;
-            if (const auto* img = dynamic_cast<const Image*>(c.get()))
-                EmitImage(*img, mine, box);
-            else if (const auto* txt = dynamic_cast<const Text*>(c.get()))
-                EmitText(*txt, mine, box);
-        }
-        for (const GameObject* child : obj.children())
-            if (child->activeSelf() && !child->destroyed()) Walk(*child, box, mine);
-    }
-};
+PixelRect ToPixels(const UiNode& n, Box b) {
+    const Vec2 lo = n.m.Apply(b.min);
+    const Vec2 hi = n.m.Apply(b.min + b.size);
+    const float x0 = std::min(lo.x, hi.x), x1 = std::max(lo.x, hi.x);
+    const float y0 = std::min(lo.y, hi.y), y1 = std::max(lo.y, hi.y);
+    const float screenH = static_cast<float>(Screen::height());
+    return {x0 * n.scale, screenH - y1 * n.scale, (x1 - x0) * n.scale, (y1 - y0) * n.scale};
+}
 
 // The first active, enabled camera, unless one on an object tagged "MainCamera" comes later.
 class MainCameraPick {
@@ -178,7 +92,7 @@ void DrawList::Build(Camera* cam) {
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
                 if (sr->sprite && sr->color.a > 0.0f) sprites_.push_back(sr);
             } else if (auto* cv = dynamic_cast<Canvas*>(c.get())) {
-                canvases_.push_back({cv, canvases_.size()});
+                canvases_.push_back(cv);
                 isCanvas = true;
             }
         }
@@ -228,30 +142,220 @@ void DrawList::Build(Camera* cam) {
     worldCount_ = commands_.size();
 
     // Canvases over the world.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const CanvasRoot& a, const CanvasRoot& b) {
-                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
-                     });
-    for (const CanvasRoot& cr : canvases_) {
-        Canvas& cv = *cr.canvas;
-        cv.FitToScreen();
-        const float scale = cv.scaleFactor();
-        const Box screenBox{{0, 0}, {screenW / scale, screenH / scale}};
-        CanvasWalk walk{commands_, scale, screenH};
-        // The canvas object itself covers the screen; its children lay out inside it.
-        const GameObject& root = cv.gameObject();
-        for (const auto& c : root.components()) {
-            if (!Drawable(c.get())) continue;
-            if (const auto* img = dynamic_cast<const Image*>(c.get()))
-                walk.EmitImage(*img, {}, screenBox);
-            else if (const auto* txt = dynamic_cast<const Text*>(c.get()))
-                walk.EmitText(*txt, {}, screenBox);
-        }
-        for (const GameObject* child : root.children())
-            if (child->activeSelf() && !child->destroyed()) walk.Walk(*child, screenBox, {});
-    }
+    layout_.Build(canvases_);
+    EmitCanvases();
     canvases_.clear();
     sprites_.clear();
+}
+
+}  // namespace eng
+
+namespace eng {
+
+namespace {
+constexpr Color kFocusColor{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr float kFocusPixels = 3.0f;
+}  // namespace
+
+void DrawList::Push(DrawCommand&& cmd, const UiNode& n) {
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    if (n.clip.x > 0 || n.clip.y > 0 || n.clip.w < sw || n.clip.h < sh) {
+        if (cmd.kind != DrawCommand::Kind::Text && cmd.dst.Intersect(n.clip).w * cmd.dst.Intersect(n.clip).h <= 0.0f)
+            return;  // wholly masked
+        cmd.clipped = true;
+        cmd.clip = n.clip;
+    }
+    commands_.push_back(std::move(cmd));
+}
+
+void DrawList::EmitCanvases() {
+    const GameObject* focused = FocusedUiObject();
+    const UiNode* focusNode = nullptr;
+    const Canvas* canvas = nullptr;
+    for (const UiNode& n : layout_.nodes()) {
+        if (n.canvas != canvas) {
+            if (focusNode) EmitFrame(*focusNode);
+            focusNode = nullptr;
+            canvas = n.canvas;
+        }
+        if (n.object == focused) focusNode = &n;
+        for (const auto& c : n.object->components()) {
+            if (!Drawable(c.get())) continue;
+            if (const auto* img = dynamic_cast<const Image*>(c.get()))
+                EmitImage(*img, n);
+            else if (const auto* txt = dynamic_cast<const Text*>(c.get()))
+                EmitText(*txt, n);
+        }
+    }
+    if (focusNode) EmitFrame(*focusNode);
+}
+
+void DrawList::EmitImage(const Image& img, const UiNode& n) {
+    const Color c{img.color.r * img.tint.r, img.color.g * img.tint.g, img.color.b * img.tint.b,
+                  img.color.a * img.tint.a};
+    if (c.a <= 0.0f) return;
+    Box b = n.box;
+    DrawCommand cmd;
+    cmd.kind = img.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Solid;
+    cmd.sprite = img.sprite;
+    cmd.color = c;
+    if (img.type == ImageType::Sliced && img.sprite) return EmitSliced(img, n, std::move(cmd));
+    if (img.type == ImageType::Filled) {
+        const float f = Clamp01(img.fillAmount);
+        if (f <= 0.0f) return;
+        const bool fromStart = img.fillOrigin == FillOrigin::LeftOrBottom;
+        if (img.fillMethod == FillMethod::Horizontal) {
+            if (!fromStart) b.min.x += b.size.x * (1.0f - f);
+            b.size.x *= f;
+            cmd.u0 = fromStart ? 0.0f : 1.0f - f;
+            cmd.u1 = fromStart ? f : 1.0f;
+        } else {
+            // Rows of a picture run top first, so the bottom share is the end of it.
+            if (!fromStart) b.min.y += b.size.y * (1.0f - f);
+            b.size.y *= f;
+            cmd.v0 = fromStart ? 1.0f - f : 0.0f;
+            cmd.v1 = fromStart ? 1.0f : f;
+        }
+    }
+    cmd.dst = ToPixels(n, b);
+    if (cmd.dst.w <= 0.0f || cmd.dst.h <= 0.0f) return;
+    Push(std::move(cmd), n);
+}
+
+// Nine parts: corners kept at the border size (shrunk evenly when the box is smaller), edges
+// stretched along one axis, the middle along both.
+void DrawList::EmitSliced(const Image& img, const UiNode& n, DrawCommand cmd) {
+    const Sprite& s = *img.sprite;
+    const float sw = static_cast<float>(std::max(1, s.width)), sh = static_cast<float>(std::max(1, s.height));
+    const Box& b = n.box;
+    float l = static_cast<float>(s.border[0]) * img.borderScale;
+    float t = static_cast<float>(s.border[1]) * img.borderScale;
+    float r = static_cast<float>(s.border[2]) * img.borderScale;
+    float bo = static_cast<float>(s.border[3]) * img.borderScale;
+    if (l + r > b.size.x && l + r > 0) {
+        const float k = b.size.x / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (t + bo > b.size.y && t + bo > 0) {
+        const float k = b.size.y / (t + bo);
+        t *= k;
+        bo *= k;
+    }
+    // Columns and rows in canvas units (x right, y up) and in picture fractions (v down).
+    const float xs[4] = {b.min.x, b.min.x + l, b.min.x + b.size.x - r, b.min.x + b.size.x};
+    const float ys[4] = {b.min.y + b.size.y, b.min.y + b.size.y - t, b.min.y + bo, b.min.y};
+    const float us[4] = {0, s.border[0] / sw, 1 - s.border[2] / sw, 1};
+    const float vs[4] = {0, s.border[1] / sh, 1 - s.border[3] / sh, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Box part{{xs[col], ys[row + 1]}, {xs[col + 1] - xs[col], ys[row] - ys[row + 1]}};
+            if (part.size.x <= 0.0f || part.size.y <= 0.0f) continue;
+            DrawCommand c = cmd;
+            c.u0 = us[col];
+            c.u1 = us[col + 1];
+            c.v0 = vs[row];
+            c.v1 = vs[row + 1];
+            c.dst = ToPixels(n, part);
+            if (c.dst.w > 0.0f && c.dst.h > 0.0f) Push(std::move(c), n);
+        }
+}
+
+void DrawList::EmitText(const Text& t, const UiNode& n) {
+    if (t.text.empty() || t.color.a <= 0.0f || t.fontSize <= 0) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.text = &t;
+    cmd.color = t.color;
+    cmd.dst = ToPixels(n, n.box);
+    cmd.textScale = n.unitScale();
+    if (cmd.textScale <= 0.0f) return;
+    runs_.clear();
+    if (t.richText && t.text.find('<') != std::string::npos) {
+        ParseRichText(t.text, t.color, runs_);
+        if (runs_.empty()) return;  // tags around nothing
+    }
+    if (runs_.size() <= 1) {
+        if (!runs_.empty()) {
+            cmd.str = runs_.front().text;
+            cmd.color = runs_.front().color;
+        }
+        runs_.clear();
+        Push(std::move(cmd), n);
+        return;
+    }
+    // Coloured runs side by side, line by line, placed as the alignment places the whole block.
+    TextMeasurer& m = TextMetrics();
+    const float px = cmd.textScale;
+    const float lineH = m.LineHeight(t.fontSize, t.bold) * px;
+    int lines = 1;
+    for (const TextRun& r : runs_)
+        for (char ch : r.text) lines += ch == '\n' ? 1 : 0;
+    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    const float blockH = lineH * static_cast<float>(lines);
+    float y = row == 0 ? cmd.dst.y : row == 1 ? cmd.dst.y + (cmd.dst.h - blockH) * 0.5f
+                                              : cmd.dst.y + cmd.dst.h - blockH;
+    size_t ri = 0, offset = 0;  // where the current line starts
+    while (ri < runs_.size()) {
+        // Width of this line: runs up to the next line break.
+        float lineW = 0;
+        {
+            size_t i = ri, off = offset;
+            for (; i < runs_.size(); ++i, off = 0) {
+                const std::string_view rest = runs_[i].text.substr(off);
+                const size_t nl = rest.find('\n');
+                lineW += m.LineWidth(rest.substr(0, nl), t.fontSize, t.bold) * px;
+                if (nl != std::string_view::npos) break;
+            }
+        }
+        float x = column == 0 ? cmd.dst.x : column == 1 ? cmd.dst.x + (cmd.dst.w - lineW) * 0.5f
+                                                        : cmd.dst.x + cmd.dst.w - lineW;
+        bool lineEnded = false;
+        while (ri < runs_.size() && !lineEnded) {
+            const std::string_view rest = runs_[ri].text.substr(offset);
+            const size_t nl = rest.find('\n');
+            const std::string_view piece = rest.substr(0, nl);
+            if (!piece.empty()) {
+                DrawCommand c = cmd;
+                c.str = piece;
+                c.color = runs_[ri].color;
+                c.align = static_cast<int>(TextAnchor::UpperLeft);
+                const float w = m.LineWidth(piece, t.fontSize, t.bold) * px;
+                c.dst = {x, y, w, lineH};
+                x += w;
+                Push(std::move(c), n);
+            }
+            if (nl != std::string_view::npos) {
+                offset += nl + 1;
+                lineEnded = true;
+                if (offset >= runs_[ri].text.size()) {
+                    ++ri;
+                    offset = 0;
+                }
+            } else {
+                ++ri;
+                offset = 0;
+            }
+        }
+        y += lineH;
+    }
+    runs_.clear();
+}
+
+void DrawList::EmitFrame(const UiNode& n) {
+    const PixelRect r = n.rect;
+    const float k = kFocusPixels;
+    const PixelRect sides[4] = {{r.x - k, r.y - k, r.w + 2 * k, k},
+                                {r.x - k, r.y + r.h, r.w + 2 * k, k},
+                                {r.x - k, r.y, k, r.h},
+                                {r.x + r.w, r.y, k, r.h}};
+    for (const PixelRect& side : sides) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Solid;
+        cmd.color = kFocusColor;
+        cmd.dst = side;
+        Push(std::move(cmd), n);
+    }
 }
 
 }  // namespace eng

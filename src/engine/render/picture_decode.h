@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/image.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

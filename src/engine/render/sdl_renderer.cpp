@@ -48,7 +48,11 @@ SDL_Rect TruncatedRect(const PixelRect& r) {
 bool SyncScreenToRenderer(SDL_Renderer* renderer) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    detail::SetScreenSize(w, h);
+    const Letterbox box = detail::ScreenLetterbox(w, h);
+    detail::SetScreenSize(box.width, box.height);
+    detail::SetScreenOffset(box.x, box.y);
+    const SDL_Rect view{box.x, box.y, box.width, box.height};
+    SDL_RenderSetViewport(renderer, box.x == 0 && box.y == 0 && box.width == w && box.height == h ? nullptr : &view);
     return true;
 }
 
@@ -192,7 +196,7 @@ void SdlRenderer::Render() {
     // change under the same command) leave the screen as they left it then.
     drawing_.clear();
     for (const DrawCommand& c : commands) {
-        if (c.kind == DrawCommand::Kind::Text) break;
+        if (c.kind == DrawCommand::Kind::Text || c.clipped) break;
         drawing_.push_back({c.sprite.get(), c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.u0, c.v0, c.u1, c.v1, c.angle, c.color,
                             c.flipX, c.flipY});
     }
@@ -202,7 +206,8 @@ void SdlRenderer::Render() {
     std::swap(drawing_, drawn_);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const bool keep = software_ && !directBlits;
+    // A letterboxed screen is read back as part of the window: not kept.
+    const bool keep = software_ && !directBlits && w == Screen::width() && h == Screen::height();
     size_t from = 0;
     if (keep && snapshot_.count > 0 && snapshot_.count <= same && snapshot_.w == w &&
         snapshot_.h == h && snapshot_.clear == clearColor) {
@@ -222,6 +227,8 @@ void SdlRenderer::Render() {
         DrawCommandNow(commands[i]);
     }
     if (keep && same == commands.size() && same > from && same >= 2) TakeSnapshot(same, w, h);
+    if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
 }
 
 void SdlRenderer::Draw() {
@@ -236,9 +243,13 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path, std::string*
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    SDL_RenderSetViewport(renderer_, nullptr);  // the whole window, letterbox bars too
     bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                            shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.string().c_str()) == 0;
+    SDL_RenderSetViewport(renderer_, &view);
     if (!ok && error) *error = SDL_GetError();
     if (shot) SDL_FreeSurface(shot);
     return ok;
@@ -454,6 +465,14 @@ bool SdlRenderer::DrawStretched(const Picture& p, const SDL_Rect& src, const Dra
 }
 
 void SdlRenderer::DrawCommandNow(const DrawCommand& cmd) {
+    if (cmd.clipped != clipped_ || (cmd.clipped && (cmd.clip.x != clip_.x || cmd.clip.y != clip_.y ||
+                                                    cmd.clip.w != clip_.w || cmd.clip.h != clip_.h))) {
+        clipped_ = cmd.clipped;
+        clip_ = cmd.clip;
+        const SDL_Rect r{static_cast<int>(std::floor(clip_.x)), static_cast<int>(std::floor(clip_.y)),
+                         static_cast<int>(std::ceil(clip_.w)), static_cast<int>(std::ceil(clip_.h))};
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &r : nullptr);
+    }
     const Uint8 r = Channel(cmd.color.r), g = Channel(cmd.color.g), b = Channel(cmd.color.b),
                 a = Channel(cmd.color.a);
     switch (cmd.kind) {
@@ -520,15 +539,17 @@ TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, int outline) {
 void SdlRenderer::DrawText(const DrawCommand& cmd) {
     if (!ttfStarted_ || !cmd.text) return;
     const Text& t = *cmd.text;
+    const std::string_view text = cmd.str.empty() ? std::string_view(t.text) : cmd.str;
+    const TextAnchor alignment = cmd.align >= 0 ? static_cast<TextAnchor>(cmd.align) : t.alignment;
     const int size = std::clamp(static_cast<int>(std::lround(t.fontSize * cmd.textScale)), 1,
                                 kMaxFontPixels);
     const int outline = t.outline > 0
                             ? std::max(1, static_cast<int>(std::lround(t.outline * cmd.textScale)))
                             : 0;
-    const int column = static_cast<int>(t.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
     // Line alignment only shapes a text of several lines.
-    const bool multiline = t.text.find('\n') != std::string::npos;
-    const TextKeyView key{t.text, size, t.bold, outline, multiline ? column : 0};
+    const bool multiline = text.find('\n') != std::string::npos;
+    const TextKeyView key{text, size, t.bold, outline, multiline ? column : 0};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextTexture tt;
@@ -542,19 +563,19 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
             if (!f) return nullptr;
             TTF_SetFontWrappedAlign(f, align);
             SDL_Texture* tex =
-                FromSurface(renderer_, TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, 0));
+                FromSurface(renderer_, TTF_RenderUTF8_Blended_Wrapped(f, std::string(text).c_str(), white, 0));
             if (tex) SDL_QueryTexture(tex, nullptr, nullptr, w, h);
             return tex;
         };
         tt.fill = render(0, &tt.w, &tt.h);
         if (outline > 0) tt.rim = render(outline, &tt.rimW, &tt.rimH);
-        it = texts_.emplace(TextKey{t.text, size, t.bold, outline, key.align}, tt).first;
+        it = texts_.emplace(TextKey{std::string(text), size, t.bold, outline, key.align}, tt).first;
     }
     TextTexture& tt = it->second;
     tt.lastUsed = frame_;
     if (!tt.fill) return;
     // Place the block in the box by the alignment; it may overflow the box.
-    const int row = static_cast<int>(t.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+    const int row = static_cast<int>(alignment) / 3;  // 0 upper, 1 middle, 2 lower
     const float x = column == 0   ? cmd.dst.x
                     : column == 1 ? cmd.dst.x + (cmd.dst.w - tt.w) * 0.5f
                                   : cmd.dst.x + cmd.dst.w - tt.w;

@@ -184,6 +184,8 @@ private:
     bool ttfStarted_ = false;
     bool fontMissingLogged_ = false;
     long long frame_ = 0;
+    bool clipped_ = false;  // the clip rectangle set now
+    PixelRect clip_;
     DrawList list_;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::unordered_map<std::string, Picture> pictures_;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/object/math.h"
-#include "engine/render/image.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
-#include "engine/render/image.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 

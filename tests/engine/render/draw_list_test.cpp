@@ -10,10 +10,10 @@
 #include "engine/engine.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text.h"
+#include "engine/ui/text.h"
 #include "engine/tween/tween.h"
 
 using eng::DrawCommand;

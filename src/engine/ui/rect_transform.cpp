@@ -1,4 +1,4 @@
-#include "engine/render/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace eng {
 

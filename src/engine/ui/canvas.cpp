@@ -1,9 +1,9 @@
-#include "engine/render/canvas.h"
+#include "engine/ui/canvas.h"
 
 #include <cmath>
 
 #include "engine/platform/screen.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace eng {
 

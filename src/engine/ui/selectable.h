@@ -1,0 +1,48 @@
+#pragma once
+// The base of every interactable widget: whether it takes input, the picture it tints for its
+// state (normal, focused, pressed, not interactable), and what the keyboard does to it.
+#include "engine/object/game_object.h"
+#include "engine/object/math.h"
+#include "engine/ui/event_system.h"
+
+namespace eng {
+
+class Image;
+
+class Selectable : public Component, public IPointerHandler {
+public:
+    // The picture tinted by state; the object's own Image when none is set.
+    Ref<Image> targetGraphic;
+    Color normalColor{1, 1, 1, 1};
+    Color focusedColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool IsInteractable() const { return interactable_; }
+    void SetInteractable(bool on);
+    bool pressed() const { return pressed_; }
+
+    // Enter or Space while focused.
+    virtual void OnSubmit() {}
+    // An arrow key while focused; true when the widget used it (a slider moves).
+    virtual bool OnMoveKey(int dx, int dy) { return false; }
+    // A widget that takes text while it edits keeps every key.
+    virtual bool EditingText() const { return false; }
+    virtual bool TakesFocusOnPress() const { return false; }
+    virtual void OnFocusChanged(bool focused) {}
+
+    void Awake() override;
+    void LateUpdate() override;  // applies the tint
+    void OnDisable() override;
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+
+protected:
+    Image* graphic() const;
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace eng
