@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/audio/audio_decode.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/platform/debug_console.h"
@@ -137,7 +138,15 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
     if (!BootIntoPlay(song)) return 2;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();
+        // The manual clock would outrun decoding: a frame waits for the song's audio, so the
+        // same flags always give the same run.
+        eng::detail::WaitForDecodeWorkers();
         engine.Frame(kFrameTime);
+        if (const std::optional<std::string> failure = SongPlayFailure()) {
+            std::fprintf(stderr, "%s\n", failure->c_str());
+            engine.Quit();
+            return 2;
+        }
     }
     engine.Quit();
     return 0;

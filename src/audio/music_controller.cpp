@@ -52,13 +52,16 @@ void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty)
     const std::string fileName = ChartFileName(song.GetFileName(), difficulty);
     PlaySessionHooks* session = gameController_.Get();
     const std::vector<std::string>* stageCharts = session ? session->StageCharts() : nullptr;
-    levelData_ = LoadChart(song.id, fileName, difficulty, stageCharts).chart;
+    ChartLoadResult chart = LoadChart(song.id, fileName, difficulty, stageCharts);
+    chartError_ = chart.ok ? std::string() : "The chart " + chart.file + " does not load: " + chart.error;
+    levelData_ = std::move(chart.chart);
     const int64_t budget = static_cast<int64_t>(levelData_.numNote) * 150 / 400;
     maxNoteBonus_ = budget < 0 ? 0 : static_cast<int>(budget);
 }
 
 void MusicController::LoadMusic(std::shared_ptr<const Song> song) {
     eng::LogInfo("StartLoadMusic :: " + StringUtils::ToText(eng::Time::time()));
+    if (!chartError_.empty()) return;  // nothing to play: the song ends with its message
     MusicPlayer* p = player();
     if (!p) {
         eng::LogError("MusicController: no song player");

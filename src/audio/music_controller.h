@@ -61,6 +61,8 @@ public:
     void Dispose();
 
     const ChartData& levelData() const { return levelData_; }
+    // Why the song's chart did not load, naming it; empty when it did.
+    const std::string& chartError() const { return chartError_; }
     int maxNoteBonus() const { return maxNoteBonus_; }
     int currentNoteBonus() const { return currentNoteBonus_; }
     float nextBonusTime() const { return nextBonusTime_; }
@@ -81,6 +83,7 @@ private:
     eng::Ref<PlaySessionHooks> gameController_;
     std::shared_ptr<const Song> currentSong_;
     ChartData levelData_;
+    std::string chartError_;
     NoteGroup bonusGroup_;
     int currentSegmentIndex_ = 0;
     int currentNoteIndex_ = 0;

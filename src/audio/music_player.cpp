@@ -1,5 +1,6 @@
 #include "audio/music_player.h"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/audio/audio_decode.h"
@@ -23,6 +24,7 @@ void MusicPlayer::BeginLoad(std::shared_ptr<const Song> song) {
     loadCompleted_ = false;
     clipsFromFiles_ = false;
     vocalPending_ = false;
+    loadError_.clear();
     playsVocal_ = false;
     if (auto* s = instrumentalSource()) s->SetClip(nullptr);
     if (auto* s = vocalSource()) s->SetClip(nullptr);
@@ -31,6 +33,7 @@ void MusicPlayer::BeginLoad(std::shared_ptr<const Song> song) {
 void MusicPlayer::LoadSongAudio(std::shared_ptr<const Song> song, eng::AudioClipPtr clip) {
     BeginLoad(std::move(song));
     if (!clip || !instrumentalSource()) {
+        loadError_ = "The song audio was not given";
         eng::LogError("MusicPlayer: no clip to play");
         onLoadMusicError.Raise();
         return;
@@ -43,6 +46,7 @@ void MusicPlayer::LoadSongAudio(std::shared_ptr<const Song> song, eng::AudioClip
 void MusicPlayer::LoadSongAudio(std::shared_ptr<const Song> song, const StageMusic& stage) {
     BeginLoad(std::move(song));
     if (!song_ || !instrumentalSource()) {
+        loadError_ = "No song to load the audio of";
         eng::LogError("MusicPlayer: no song to load");
         onLoadMusicError.Raise();
         return;
@@ -73,10 +77,33 @@ std::optional<std::filesystem::path> MusicPlayer::TrackPath(const std::string& n
     return eng::ResolveResource("MusicData/" + file);
 }
 
+namespace {
+
+// Why a track cannot be played, in the player's words: the file is named, and whether it is
+// missing, empty or not audio.
+std::string TrackProblem(const std::string& name, const std::optional<std::filesystem::path>& path,
+                         const eng::AudioDecodeResult* decoded) {
+    const std::string file = "MusicData/" + name + ".mp3";
+    if (!eng::IsSafeName(name)) return "The song audio " + file + " is not a plain file name";
+    if (!path || (decoded && decoded->status == eng::AudioDecodeStatus::Missing))
+        return "The song audio " + file + " is missing (looked in " +
+               (eng::DataFolder() / "MusicData").string() + " and " +
+               (eng::ContentRoot() / "MusicData").string() + ")";
+    std::error_code ec;
+    if (std::filesystem::file_size(*path, ec) == 0 && !ec)
+        return "The song audio " + path->string() + " is empty";
+    // The decoder's own words after a failed open say nothing useful about a file that is there.
+    const std::string& why = decoded ? decoded->error : std::string();
+    return "The song audio " + path->string() + " is not audio the game can play" +
+           (why.empty() || why.rfind("cannot decode ", 0) == 0 ? std::string() : " (" + why + ")");
+}
+
+}  // namespace
+
 eng::Routine MusicPlayer::LoadAudioFile(Track track, std::string name) {
     const bool vocal = track == Track::Vocal;
     const std::optional<std::filesystem::path> path = TrackPath(name);
-    bool ok = false;
+    std::string problem;
     if (path) {
         eng::LogInfo("load from directory :: path :: file://" + path->string());
         auto op = eng::DecodeAudioFileAsync(*path);
@@ -84,17 +111,22 @@ eng::Routine MusicPlayer::LoadAudioFile(Track track, std::string name) {
         const eng::AudioDecodeResult& result = op->result();
         if (result.ok()) {
             if (auto* s = vocal ? vocalSource() : instrumentalSource()) s->SetClip(result.clip);
-            ok = true;
         } else {
-            eng::LogError("MusicPlayer: /MusicData/" + name + ".mp3 not loaded: " + result.error);
+            problem = TrackProblem(name, path, &result);
         }
     } else {
-        eng::LogError("MusicPlayer: /MusicData/" + name + ".mp3 is missing or not a safe name");
+        problem = TrackProblem(name, path, nullptr);
     }
     if (vocal) vocalPending_ = false;
-    if (!ok && !vocal) {
-        onLoadMusicError.Raise();
-        co_return;
+    if (!problem.empty()) {
+        if (vocal) {
+            eng::LogWarning(problem);
+        } else {
+            eng::LogError(problem);
+            loadError_ = std::move(problem);
+            onLoadMusicError.Raise();
+            co_return;
+        }
     }
     CheckLoadComplete();
 }

@@ -49,6 +49,8 @@ public:
     void Dispose();
 
     bool loadCompleted() const { return loadCompleted_; }
+    // Why the last load raised onLoadMusicError, naming the file; empty otherwise.
+    const std::string& loadError() const { return loadError_; }
     bool playsVocal() const { return playsVocal_; }
     eng::AudioSource* instrumentalSource() const { return instrumentalSource_.Get(); }
     eng::AudioSource* vocalSource() const { return vocalSource_.Get(); }
@@ -74,4 +76,5 @@ private:
     bool playsVocal_ = false;
     bool clipsFromFiles_ = false;
     bool vocalPending_ = false;  // the voice track may still arrive
+    std::string loadError_;
 };

@@ -347,6 +347,7 @@ ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
     eng::LogInfo("Load file name " + name);
     auto finish = [&](ChartLoadResult r, ChartOrigin origin, const std::string& where) {
         r.source = origin;
+        r.file = where;
         if (!r.ok) eng::LogError("Chart " + where + " not loaded: " + r.error);
         return r;
     };
@@ -373,6 +374,7 @@ ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
         ChartLoadResult r = ParseChart(*text, songId);
         if (r.ok && !r.chart.segments.empty()) {
             r.source = ChartOrigin::DataFolder;
+            r.file = (eng::DataFolder() / (name + ".json")).string();
             return r;
         }
         eng::LogWarning("Downloaded chart " + dataPath + " not used (" +

@@ -87,6 +87,7 @@ struct ChartLoadResult {
     bool ok = false;
     std::string error;                       // why the load failed; empty when ok
     ChartOrigin source = ChartOrigin::None;  // the source whose text was used (or failed)
+    std::string file;                        // that text's name, for messages
     ChartData chart;                         // empty (but for songId) when not ok
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "catalogue/json_numbers.h"
 #include "core/builtin_songs.h"
@@ -154,16 +156,15 @@ Song SongFromJson(const nlohmann::json& e) {
     return s;
 }
 
-std::optional<SongData> SongDataFromJson(const nlohmann::json& root) {
-    if (!root.is_object()) {
-        eng::LogError("Catalogue: the root is not an object");
+std::optional<SongData> SongDataFromJson(const nlohmann::json& root, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<SongData> {
+        eng::LogError("Catalogue: " + why);
+        if (error) *error = std::move(why);
         return std::nullopt;
-    }
+    };
+    if (!root.is_object()) return fail("the root is not an object");
     auto list = root.find("listSong");
-    if (list == root.end() || !list->is_array()) {
-        eng::LogError("Catalogue: \"listSong\" is not an array");
-        return std::nullopt;
-    }
+    if (list == root.end() || !list->is_array()) return fail("\"listSong\" is not an array");
     SongData data;
     for (const auto& entry : *list) {
         if (!entry.is_object()) {
@@ -185,4 +186,30 @@ std::optional<SongData> LoadSongData(std::string_view resourcePath) {
         return std::nullopt;
     }
     return SongDataFromJson(*root);
+}
+
+SongCatalogueLoad LoadSongCatalogue(std::string_view resourcePath) {
+    SongCatalogueLoad r;
+    const std::filesystem::path& root = eng::ContentRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        r.error = "The content folder " + root.string() +
+                  " does not exist (build the game first, or give --content-dir)";
+        return r;
+    }
+    const std::string where = "The song catalogue " + std::string(resourcePath) + " in " + root.string();
+    std::string why;
+    std::optional<nlohmann::json> json = eng::LoadJson(resourcePath, &why);
+    if (!json) {
+        r.error = where + " cannot be read: " + why;
+        return r;
+    }
+    r.data = SongDataFromJson(*json, &why);
+    if (!r.data) {
+        r.error = where + " is not a catalogue: " + why;
+    } else if (r.data->listSong.empty()) {
+        r.error = where + " holds no songs";
+        r.data.reset();
+    }
+    return r;
 }

@@ -90,6 +90,14 @@ public:
 Song SongFromJson(const nlohmann::json& entry);
 // {"listSong": [ {...}, ... ], "eventData": {...}}; nullopt (logged) when the root is not an
 // object or "listSong" is not an array. Entries that are not objects are skipped with a warning.
-std::optional<SongData> SongDataFromJson(const nlohmann::json& root);
+std::optional<SongData> SongDataFromJson(const nlohmann::json& root, std::string* error = nullptr);
 // A catalogue resource such as "Catalogue/main" (the resource loader adds ".json").
 std::optional<SongData> LoadSongData(std::string_view resourcePath);
+
+// The catalogue the game plays from, or why there is none, in words for the player: the
+// content folder is missing, the catalogue cannot be read or is not one, or it holds no songs.
+struct SongCatalogueLoad {
+    std::optional<SongData> data;  // set, and holding songs, when error is empty
+    std::string error;
+};
+SongCatalogueLoad LoadSongCatalogue(std::string_view resourcePath);

@@ -17,11 +17,15 @@
 #include "play/game_controller.h"
 #include "play/play_scene.h"
 
-std::vector<std::string> CatalogueSongIds() {
+std::vector<std::string> CatalogueSongIds(std::string* error) {
     std::vector<std::string> ids;
-    if (auto data = LoadSongData(kMainCatalogue))
-        for (const auto& song : data->listSong)
-            if (song) ids.push_back(song->id);
+    SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue);
+    if (!catalogue.data) {
+        if (error) *error = catalogue.error;
+        return ids;
+    }
+    for (const auto& song : catalogue.data->listSong)
+        if (song) ids.push_back(song->id);
     return ids;
 }
 
@@ -59,18 +63,21 @@ constexpr int kMaxFrames = 60 * 60 * 20;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// The play itself, on a fresh engine; the song and its chart are known to be good. Nothing
-// when the play scene cannot be started.
-std::optional<AutoplayResult> Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
-                                   DifficultMode difficulty) {
-    AutoplayResult r;
+// The play itself, on a fresh engine; the song is known to be in the catalogue. Ends with
+// the play's result, or with why it could not be played (its chart or audio, or no scene).
+AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
+                     DifficultMode difficulty) {
+    AutoplayOutcome out;
+    AutoplayResult& r = out.result;
     r.song = songId;
     r.difficulty = difficulty;
 
     eng::Engine engine;
     RegisterPlayScene();
-    if (StartSongPlay(std::move(catalogue), songId, difficulty) != SongPlayStart::Started)
-        return std::nullopt;
+    if (StartSongPlay(std::move(catalogue), songId, difficulty) != SongPlayStart::Started) {
+        out.error = "The play of " + Quoted(songId) + " could not be started";
+        return out;
+    }
 
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
@@ -81,6 +88,11 @@ std::optional<AutoplayResult> Play(std::shared_ptr<SongData> catalogue, const st
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
         eng::detail::WaitForDecodeWorkers();
         engine.Frame(kFrameTime);
+        if (std::optional<std::string> failure = SongPlayFailure()) {
+            out.error = std::move(*failure);
+            engine.Quit();
+            return out;
+        }
     }
 
     if (GameController* c = GameController::THIS.Get()) {
@@ -94,44 +106,28 @@ std::optional<AutoplayResult> Play(std::shared_ptr<SongData> catalogue, const st
         r.won = c->gameState == GameState::PRE_GAME_OVER;
     }
     engine.Quit();
-    return r;
+    out.ok = true;
+    return out;
 }
 }  // namespace
 
 AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty) {
     AutoplayOutcome out;
-    // The id becomes part of a file name below: only plain ids can name a song.
-    if (!eng::IsSafeName(songId)) {
-        out.error = "Unknown song " + Quoted(songId) + " (game --list-songs lists the songs)";
+    SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue);
+    if (!catalogue.data) {
+        out.error = catalogue.error;
         return out;
     }
-    auto catalogue = LoadSongData(kMainCatalogue);
-    if (!catalogue) {
-        out.error = "The song catalogue cannot be read";
-        return out;
-    }
-    const std::shared_ptr<Song> song = FindCatalogueSong(*catalogue, songId);
+    // The id becomes part of a file name: only plain ids can name a song.
+    const std::shared_ptr<Song> song =
+        eng::IsSafeName(songId) ? FindCatalogueSong(*catalogue.data, songId) : nullptr;
     if (!song) {
         out.error = "Unknown song " + Quoted(songId) + " (game --list-songs lists the songs)";
         return out;
     }
-    const ChartLoadResult chart =
-        LoadChart(song->id, ChartFileName(song->GetFileName(), difficulty), difficulty);
-    if (!chart.ok) {
-        out.error = "The " + std::string(DifficultModeName(difficulty)) + " chart of " +
-                    Quoted(song->id) + " does not load: " + chart.error;
-        return out;
-    }
-
     const bool testMode = GameConstants::TEST_MODE;
     GameConstants::TEST_MODE = true;
-    const auto played = Play(std::make_shared<SongData>(std::move(*catalogue)), song->id, difficulty);
+    out = Play(std::make_shared<SongData>(std::move(*catalogue.data)), song->id, difficulty);
     GameConstants::TEST_MODE = testMode;
-    if (!played) {
-        out.error = "The play of " + Quoted(song->id) + " could not be started";
-        return out;
-    }
-    out.result = *played;
-    out.ok = true;
     return out;
 }

@@ -24,12 +24,15 @@ struct AutoplayResult {
 
 struct AutoplayOutcome {
     bool ok = false;
-    std::string error;  // why nothing was played (unknown song, chart that does not load)
+    // Why the song was not played: no content or catalogue, an unknown song, or its chart or
+    // audio does not load (naming the file).
+    std::string error;
     AutoplayResult result;
 };
 
-// The ids of the main catalogue ("Catalogue/main" under the content root), in its order.
-std::vector<std::string> CatalogueSongIds();
+// The ids of the main catalogue ("Catalogue/main" under the content root), in its order;
+// empty, and *error says why, when there is no content folder or catalogue or it holds none.
+std::vector<std::string> CatalogueSongIds(std::string* error = nullptr);
 
 // "easy", "normal" or "hard"; nullopt for anything else.
 std::optional<DifficultMode> ParseDifficulty(std::string_view name);

@@ -16,10 +16,11 @@ void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags) {
 
 int RunSongCommand(const SongCommandFlags& flags) {
     if (flags.listSongs) {
-        const auto ids = CatalogueSongIds();
+        std::string error;
+        const auto ids = CatalogueSongIds(&error);
         if (ids.empty()) {
-            std::fprintf(stderr, "The song catalogue cannot be read\n");
-            return 1;
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
         }
         for (const auto& id : ids) std::printf("%s\n", id.c_str());
         std::fflush(stdout);

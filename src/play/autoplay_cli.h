@@ -19,6 +19,7 @@ struct SongCommandFlags {
 
 void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags);
 
-// The exit status: 0 done, 2 an unknown song or a chart that does not load (with a message on
-// standard error), 1 any other failure. Output goes to standard output.
+// The exit status: 0 done; 2, with the message on standard error, when there is no content
+// folder or catalogue, the song is unknown, or its chart or audio does not load. Output goes
+// to standard output.
 int RunSongCommand(const SongCommandFlags& flags);

@@ -6,6 +6,7 @@
 #include "core/builtin_songs.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
+#include "play/game_controller.h"
 #include "play/play_scene.h"
 #include "play/play_view.h"
 
@@ -40,9 +41,10 @@ bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::st
         if (error) *error = std::move(why);
         return false;
     };
+    SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue);
+    if (!catalogue.data) return fail(catalogue.error);
+    auto& data = catalogue.data;
     if (!eng::IsSafeName(songId)) return fail("Unknown song \"" + std::string(songId) + "\"");
-    auto data = LoadSongData(kMainCatalogue);
-    if (!data) return fail("The song catalogue cannot be read");
     if (!FindCatalogueSong(*data, songId))
         return fail("Unknown song \"" + std::string(songId) + "\" (game --list-songs lists the songs)");
 
@@ -52,4 +54,13 @@ bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::st
     if (started == SongPlayStart::SongRefused) return fail("The song cannot be started");
     if (started == SongPlayStart::NoPlayScene) return fail("No play scene");
     return true;
+}
+
+std::optional<std::string> SongPlayFailure() {
+    const GameController* gc = GameController::THIS.Get();
+    const MusicController* clock = gc ? gc->musicController.Get() : nullptr;
+    if (!clock) return std::nullopt;
+    if (!clock->chartError().empty()) return clock->chartError();
+    if (const MusicPlayer* p = clock->player(); p && !p->loadError().empty()) return p->loadError();
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // must be running; the content root, data folder and settings must be set up. The song look-up
 // and the start of a play are shared with the headless autoplay.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,7 @@ std::string DefaultSongId();
 
 // False (and *error says why) for a song the catalogue does not have.
 bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::string* error);
+
+// Why the song of the running play cannot be played, naming the file: its chart does not
+// load, or its audio is missing, empty or not audio. Nothing while it loads or plays.
+std::optional<std::string> SongPlayFailure();

@@ -1,5 +1,7 @@
 #include "play/play_view.h"
 
+#include "play/desktop_play.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/time/time.h"
 #include "play/box_base.h"
+#include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "play/health_bar.h"
@@ -383,9 +386,47 @@ void PlayView::SyncLanes() {
     }
 }
 
+namespace {
+// Lines of at most `width` bytes for the panel: broken at spaces, and inside a long path
+// after a slash.
+std::string Wrapped(std::string_view text, std::size_t width) {
+    std::string out, line;
+    auto flush = [&] {
+        if (!out.empty()) out += '\n';
+        out += line;
+        line.clear();
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        std::string_view word = text.substr(start, end == std::string_view::npos ? end : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
+        while (word.size() > width) {
+            std::size_t cut = word.rfind('/', width - 1);
+            cut = cut == std::string_view::npos || cut == 0 ? width : cut + 1;
+            if (!line.empty()) flush();
+            line = word.substr(0, cut);
+            flush();
+            word.remove_prefix(cut);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) flush();
+    return out;
+}
+}  // namespace
+
 void PlayView::SyncResult() {
     eng::GameObject* panel = resultPanel.Get();
     if (!panel) return;
+    if (const std::optional<std::string> failure = SongPlayFailure()) {
+        panel->SetActive(true);
+        const std::string line = "CANNOT PLAY THIS SONG\n\n" + Wrapped(*failure, 24);
+        if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
+        return;
+    }
     if (!ResultDue()) {
         panel->SetActive(false);
         return;

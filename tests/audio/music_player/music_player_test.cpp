@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,17 +130,25 @@ TEST_F(MusicPlayerTest, TheDataFolderCopyOfATrackWinsOverTheBuiltInOne) {
     EXPECT_GT(player_->GetLength(), 1.5f);
 }
 
-TEST_F(MusicPlayerTest, AMissingOrCorruptInstrumentalIsReportedAndTheLoadEnds) {
+TEST_F(MusicPlayerTest, AMissingEmptyOrCorruptInstrumentalIsReportedAndTheLoadEnds) {
     struct Case {
         const char* what;
-        bool garbage;
+        std::optional<std::string> bytes;  // of broken_Inst.mp3; none: no such file
         const char* fileId;
+        const char* error;  // part of loadError()
     };
-    for (const Case& c : {Case{"missing", false, ""}, {"corrupt", true, ""},
-                          {"unsafe name", false, "../escape"}}) {
+    const Case cases[] = {
+        {"missing", std::nullopt, "", "MusicData/broken_Inst.mp3 is missing"},
+        {"empty", "", "", "broken_Inst.mp3 is empty"},
+        {"corrupt", std::string(4096, '\x5a'), "", "broken_Inst.mp3 is not audio the game can play"},
+        {"unsafe name", std::nullopt, "../escape", "../escape_Inst.mp3 is not a plain file name"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         completed = errors = 0;
-        if (c.garbage) WriteGarbage("broken_Inst");
+        const auto inst = root_ / "content" / "MusicData" / "broken_Inst.mp3";
+        std::filesystem::remove(inst);
+        if (c.bytes) std::ofstream(inst, std::ios::binary) << *c.bytes;
         WriteMp3("content", "broken_Voices", 0.5f);
         auto song = MakeSong("broken", true);
         song->fileId = c.fileId;
@@ -150,8 +159,13 @@ TEST_F(MusicPlayerTest, AMissingOrCorruptInstrumentalIsReportedAndTheLoadEnds) {
         EXPECT_EQ(completed, 0);
         EXPECT_FALSE(player_->loadCompleted());
         EXPECT_EQ(player_->GetLength(), 0.0f);
-        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "_Inst.mp3"));
+        EXPECT_NE(player_->loadError().find(c.error), std::string::npos) << player_->loadError();
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, c.error));
     }
+    WriteMp3("content", "fine", 0.5f);
+    player_->LoadSongAudio(MakeSong("fine", false), StageMusic{});
+    Settle(10);
+    EXPECT_TRUE(player_->loadError().empty()) << "a new load starts clean";
 }
 
 TEST_F(MusicPlayerTest, AVocalSongWithoutAUsableVoiceTrackPlaysItsInstrumentalAlone) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,7 +187,69 @@ TEST_F(GameProgramTest, AChartThatDoesNotLoadIsAClearErrorWithStatusTwo) {
                            data);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("The easy chart of \"tutorial\" does not load"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The chart Level/tutorial-easy does not load"), std::string::npos) << r.err;
+}
+
+// The song's audio as a broken install or download leaves it: the run ends at once with the
+// file named and what is wrong with it, in autoplay and in a plain headless run alike.
+TEST_F(GameProgramTest, SongAudioThatCannotBePlayedIsAClearErrorWithStatusTwo) {
+    const std::filesystem::path built(GAME_BUILT_CONTENT_DIR);
+    struct Case {
+        const char* name;
+        std::optional<std::string> instrumental;  // the track's bytes; none: no file at all
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "MusicData/tutorial_Inst.mp3 is missing"},
+        {"empty", "", "tutorial_Inst.mp3 is empty"},
+        {"not audio", std::string(5000, 'x') + " a text file, not audio",
+         "tutorial_Inst.mp3 is not audio the game can play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = data / c.name;
+        std::filesystem::create_directories(content / "Catalogue");
+        std::filesystem::create_directories(content / "Level");
+        std::filesystem::create_directories(content / "MusicData");
+        std::filesystem::copy_file(built / "Catalogue" / "main.json", content / "Catalogue" / "main.json");
+        std::filesystem::copy_file(built / "Level" / "tutorial-easy.json", content / "Level" / "tutorial-easy.json");
+        std::filesystem::copy_file(built / "MusicData" / "tutorial_Voices.mp3",
+                                   content / "MusicData" / "tutorial_Voices.mp3");
+        if (c.instrumental) {
+            ASSERT_TRUE(eng::WriteFileAtomic(content / "MusicData" / "tutorial_Inst.mp3", *c.instrumental));
+        }
+        const std::string common = "--headless --song tutorial --difficulty easy --content-dir '" +
+                                   content.string() + "' " + DataDir();
+        for (const char* run : {"--autoplay", "--frames 600"}) {
+            SCOPED_TRACE(run);
+            const GameRun r = Game(common + " " + run, data);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("possibly a pipe"), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST_F(GameProgramTest, NoContentFolderOrAnEmptyCatalogueIsAClearErrorWithStatusTwo) {
+    const auto empty = data / "empty-catalogue";
+    std::filesystem::create_directories(empty / "Catalogue");
+    ASSERT_TRUE(eng::WriteFileAtomic(empty / "Catalogue" / "main.json", R"({"listSong": []})"));
+    struct Case {
+        std::filesystem::path content;
+        const char* error;
+    };
+    const Case cases[] = {
+        {data / "no-such-folder", "does not exist"},
+        {empty, "holds no songs"},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"--list-songs", "--headless --autoplay --song tutorial", "--headless --frames 5"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.content.string());
+            const GameRun r = Game(std::string(command) + " --content-dir '" + c.content.string() + "' " + DataDir(), data);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        }
 }
 
 // A chart in the data folder under the song's chart name is the one played: three player notes

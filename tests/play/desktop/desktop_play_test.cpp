@@ -376,4 +376,55 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     EXPECT_GT(noteHeads, 50);
 }
 
+// A song whose audio cannot be played: the window says so in words, names the file, and keeps
+// running until it is closed.
+TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    GameConstants::ResetToDefaults();
+    eng::SetSettings(std::make_unique<eng::MemorySettings>());
+    test_support::ScratchFolder data;
+    eng::SetDataFolder(data.path());
+    const std::string songId = DefaultSongId();
+    ASSERT_FALSE(songId.empty());
+    std::filesystem::create_directories(data / "MusicData");
+    std::ofstream(data / "MusicData" / (songId + "_Inst.mp3")) << "";  // an empty download
+    const auto shotFile = std::filesystem::path(GAME_BINARY_DIR) / "screenshots" / "desktop_failure.png";
+    std::filesystem::create_directories(shotFile.parent_path());
+    std::filesystem::remove(shotFile);
+    {
+        eng::Engine engine(eng::EngineConfig{.headless = false});
+        std::string error;
+        auto desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
+                                          &error);
+        ASSERT_TRUE(desktop) << error;
+        ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        while (!SongPlayFailure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
+        ASSERT_TRUE(SongPlayFailure());
+        EXPECT_NE(SongPlayFailure()->find(songId + "_Inst.mp3 is empty"), std::string::npos)
+            << *SongPlayFailure();
+        for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
+        EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
+        ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        for (int i = 0; i < 5 && !engine.quitRequested(); ++i) engine.Frame(desktop->NextFrameTime());
+        EXPECT_TRUE(engine.quitRequested()) << "and closes when asked";
+    }
+    // The message panel in the middle of the screen: dark, with light text on it.
+    const Shot shot(shotFile);
+    ASSERT_TRUE(shot.ok());
+    const int cx = shot.w() / 2, cy = shot.h() / 2;
+    const Rgb panel = shot.Mean(cx - 150, cy - 100, cx + 150, cy + 100);
+    EXPECT_LT(panel.r + panel.g + panel.b, 1.2f);
+    EXPECT_GT(shot.Count(cx - 190, cy - 120, cx + 190, cy + 150,
+                         [](Rgb c) { return c.r + c.g + c.b > 2.2f; }),
+              300)
+        << "the message's text";
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+}
+
 }  // namespace
