@@ -97,18 +97,16 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
     return std::nullopt;
 }
 
-// Sets up the play of the chosen song and starts the boot scene, whose loading screen leads
-// to it. False (with the reason on stderr) for a song that cannot be played.
+// Registers the scenes, sets up the play of the chosen song and boots into it. False (with
+// the reason on stderr) for a song that cannot be played.
 bool BootIntoPlay(const SongCommandFlags& song) {
     RegisterGameScenes();
     std::string error;
     const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
     const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
-    if (!StartDesktopPlay(songId, difficulty, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
+    if (BootIntoPlay(songId, difficulty, &error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 // The desktop window. Until the menus exist it plays one song (--song, else the first story

@@ -1,22 +1,61 @@
 #include "scenes.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/song.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
+#include "engine/platform/adverts.h"
 #include "engine/platform/loading_overlay.h"
 #include "frontend/alpha_loading.h"
 #include "frontend/loading_screen.h"
+#include "online/ads_manager.h"
+#include "online/house_ad_network.h"
+#include "play/desktop_play.h"
 #include "play/play_scene.h"
 
 namespace {
+
 // The scene the boot screen loads: "Main" once the menus exist, until then play.
 const char* FirstScene() {
     return eng::SceneManager::HasScene("Main") ? "Main" : kPlaySceneName;
 }
+
+// What the house adverts feature: each story week with its songs.
+[[maybe_unused]] std::vector<std::string> HouseAdFeatures() {
+    std::vector<std::string> lines;
+    const auto data = LoadSongData(kMainCatalogue);
+    if (!data) return lines;
+    for (const auto& song : data->listSong) {
+        if (!song || song->catalogueWeek < 1) continue;
+        const std::string week = "Week " + std::to_string(song->catalogueWeek) + ": ";
+        if (lines.empty() || lines.back().rfind(week, 0) != 0)
+            lines.push_back(week + song->songName);
+        else
+            lines.back() += ", " + song->songName;
+    }
+    return lines;
+}
+
+void BuildBootScene() {
+    // The advert control lives from here on, across scenes. The house network joins it once
+    // play hides the banner during a song.
+    eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+    LoadingScreen::Build(FirstScene());
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
     eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
-    eng::SceneManager::RegisterScene(kBootScene,
-                                     [](eng::Scene&) { LoadingScreen::Build(FirstScene()); });
+    eng::SetAdvertServiceProvider([] { return AdsManager::Get(); });
+    eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { BuildBootScene(); });
     RegisterPlayScene();
+}
+
+bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string* error) {
+    if (!StartDesktopPlay(songId, difficulty, error)) return false;
+    return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
 }

@@ -19,8 +19,9 @@ int PlayCounter::GetPlayGameCount() {
 void PlayCounter::SetPlayGameCount(int count) {
     Write(player_keys::kNumberTimePlayGame, count);
 }
+// A raise is a read and a write; the transaction keeps the pair whole.
 void PlayCounter::IncreasePlayGameCount() {
-    SetPlayGameCount(CommonUtils::AddClamped(GetPlayGameCount(), 1));
+    eng::Settings().Transaction([] { SetPlayGameCount(CommonUtils::AddClamped(GetPlayGameCount(), 1)); });
 }
 int PlayCounter::GetPlaySongCount() {
     return eng::Settings().GetInt(player_keys::kNumberTimePlaySong, 0);
@@ -29,5 +30,5 @@ void PlayCounter::SetPlaySongCount(int count) {
     Write(player_keys::kNumberTimePlaySong, count);
 }
 void PlayCounter::IncreasePlaySongCount() {
-    SetPlaySongCount(CommonUtils::AddClamped(GetPlaySongCount(), 1));
+    eng::Settings().Transaction([] { SetPlaySongCount(CommonUtils::AddClamped(GetPlaySongCount(), 1)); });
 }

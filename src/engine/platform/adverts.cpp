@@ -10,7 +10,6 @@ std::function<AdvertService*()>& Provider() {
 
 class NeverLoaded final : public FullScreenAd {
 public:
-    bool IsLoaded() const override { return false; }
     void Show() override {}
 };
 

@@ -48,12 +48,11 @@ struct FullScreenAdEvents {
 
 enum class FullScreenAdKind { Interstitial, Rewarded, RewardedInterstitial };
 
-// A single-use advert: loaded once, shown at most once.
+// A single-use advert: loaded once (its events say when), shown at most once.
 class FullScreenAd {
 public:
     virtual ~FullScreenAd() = default;
-    virtual bool IsLoaded() const = 0;  // safe from any thread
-    virtual void Show() = 0;            // main thread
+    virtual void Show() = 0;  // main thread; its events report how it went
 };
 
 struct BannerSize {

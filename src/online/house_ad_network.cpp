@@ -1,0 +1,375 @@
+#include "online/house_ad_network.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core/string_utils.h"
+#include "engine/input/input.h"
+#include "engine/object/ref.h"
+#include "engine/platform/random.h"
+#include "engine/platform/screen.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/rect_transform.h"
+#include "engine/render/shapes.h"
+#include "engine/render/text.h"
+#include "engine/time/main_thread.h"
+#include "engine/time/time.h"
+
+using Settings = HouseAdSettings;
+
+// What the network and its adverts share: the settings, the fill draws and the one thread that
+// hands reports over in the order they were made.
+struct HouseAdNetwork::Core {
+    using Clock = std::chrono::steady_clock;
+    Settings settings;
+    std::vector<std::string> features;
+    eng::Random random;
+    size_t nextFeature = 0;
+    std::atomic<int> delivered{0};
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::pair<Clock::time_point, std::function<void()>>> queue;  // guarded by mutex
+    bool stopping = false;                                                  // guarded by mutex
+    std::thread worker;
+
+    Core(Settings s, std::vector<std::string> f)
+        : settings(s), features(std::move(f)), random(s.seed) {
+        if (features.empty()) features.push_back("A new week of songs");
+    }
+    ~Core() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    // Hands a report over after the latency, on the configured thread. Every report waits the
+    // same latency, so they keep their order.
+    void Answer(std::function<void()> report) {
+        const float latency = std::max(0.0f, settings.latencySeconds);
+        if (settings.thread == Settings::Thread::Main && latency <= 0.0f) {
+            ++delivered;
+            report();
+            return;
+        }
+        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<float>(latency));
+        {
+            std::lock_guard lock(mutex);
+            queue.emplace_back(due, std::move(report));
+            if (!worker.joinable()) worker = std::thread([this] { Run(); });
+        }
+        wake.notify_all();
+    }
+
+    void Run() {
+        const bool onWorker = settings.thread == Settings::Thread::Worker;
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            if (queue.empty()) {
+                wake.wait(lock);
+                continue;
+            }
+            if (Clock::now() < queue.front().first) {
+                wake.wait_until(lock, queue.front().first);
+                continue;
+            }
+            std::function<void()> report = std::move(queue.front().second);
+            queue.pop_front();
+            lock.unlock();
+            ++delivered;
+            if (onWorker)
+                report();
+            else
+                eng::PostToMainThread(std::move(report));
+            lock.lock();
+        }
+    }
+
+    bool Filled() { return random.Value() < settings.fillRate; }
+    const std::string& NextFeature() { return features[nextFeature++ % features.size()]; }
+};
+
+namespace {
+
+eng::Ref<eng::GameObject> g_panel;
+eng::Ref<eng::GameObject> g_banner;
+
+eng::RectTransform* Box(eng::GameObject* g, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
+    auto* rt = g->AddComponent<eng::RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->sizeDelta = {0, 0};
+    return rt;
+}
+
+eng::Text* Words(eng::GameObject* g, const std::string& text, int size, eng::Color color) {
+    auto* t = g->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = eng::TextAnchor::MiddleCenter;
+    t->bold = true;
+    t->outline = 2;
+    t->outlineColor = {0.05f, 0.02f, 0.1f, 0.9f};
+    return t;
+}
+
+// The panel's picture: a night-stage gradient with the four lane arrows on a card.
+std::shared_ptr<const eng::Sprite> PanelArt() {
+    static std::shared_ptr<const eng::Sprite> art = [] {
+        eng::PixelCanvas c(270, 480);
+        c.FillVerticalGradient({0.10f, 0.04f, 0.22f, 1}, {0.55f, 0.10f, 0.42f, 1});
+        c.FillCircle({60, 90}, 40, {1, 0.85f, 0.4f, 0.18f});
+        c.FillCircle({215, 60}, 26, {0.4f, 0.8f, 1, 0.16f});
+        c.FillRoundedRect(35, 250, 200, 70, 14, {0.05f, 0.03f, 0.1f, 0.75f});
+        const eng::Color lanes[4] = {{0.76f, 0.29f, 0.8f, 1}, {0.0f, 1.0f, 1.0f, 1},
+                                     {0.07f, 0.98f, 0.02f, 1}, {0.98f, 0.22f, 0.25f, 1}};
+        // Left, down, up, right: an upward arrow turned to each lane's direction.
+        const float turn[4] = {90, 180, 0, 270};
+        for (int i = 0; i < 4; ++i) {
+            const float x = 50 + i * 45.0f;
+            const eng::Vec2 tri[3] = {{x, 300}, {x + 30, 300}, {x + 15, 268}};
+            c.FillPolygon(eng::RotatePoints(tri, {x + 15, 285}, turn[i]), lanes[i]);
+        }
+        return c.ToSprite();
+    }();
+    return art;
+}
+
+}  // namespace
+
+// A full-screen house advert on screen. It closes on the player's tap on its close button (once
+// that shows), or when the network's scripted ending says so.
+class HouseAdPanel final : public eng::Component {
+public:
+    // The close button's box, as fractions of the screen (origin bottom-left).
+    static constexpr float kCloseX0 = 0.84f, kCloseX1 = 0.98f, kCloseY0 = 0.91f, kCloseY1 = 0.99f;
+
+    std::function<void(bool watched)> onPlayerClose;  // null: the player cannot close it
+    std::shared_ptr<std::atomic<bool>> endedElsewhere = std::make_shared<std::atomic<bool>>(false);
+    bool rewarded = false;
+    float closeAfter = 3;
+    float rewardLength = 5;
+    eng::Ref<eng::Text> closeText;
+    eng::Ref<eng::Text> rewardText;
+
+    void Update() override {
+        if (endedElsewhere->load()) {
+            eng::Destroy(&gameObject());
+            return;
+        }
+        shown_ += eng::Time::unscaledDeltaTime();
+        const bool canClose = onPlayerClose && shown_ >= closeAfter;
+        if (eng::Text* t = closeText.Get()) {
+            const int wait = static_cast<int>(std::ceil(closeAfter - shown_));
+            t->text = !onPlayerClose ? "" : canClose ? "X" : StringUtils::ToText(std::max(wait, 1));
+        }
+        if (eng::Text* t = rewardText.Get())
+            t->text = shown_ >= rewardLength
+                          ? "Reward earned"
+                          : "Reward in " +
+                                StringUtils::ToText(static_cast<int>(std::ceil(rewardLength - shown_))) + " s";
+        if (canClose && Pressed()) {
+            auto close = std::move(onPlayerClose);
+            onPlayerClose = nullptr;
+            eng::Destroy(&gameObject());
+            close(shown_ >= rewardLength);
+        }
+    }
+
+private:
+    static bool InClose(eng::Vec2 p) {
+        const float x = p.x / static_cast<float>(eng::Screen::width());
+        const float y = p.y / static_cast<float>(eng::Screen::height());
+        return x >= kCloseX0 && x <= kCloseX1 && y >= kCloseY0 && y <= kCloseY1;
+    }
+    static bool Pressed() {
+        if (eng::Input::GetMouseButtonDown(0) && InClose(eng::Input::mousePosition())) return true;
+        for (int i = 0; i < eng::Input::touchCount(); ++i) {
+            const eng::Touch t = eng::Input::GetTouch(i);
+            if (t.fingerId != eng::Input::kMouseFingerId && t.phase == eng::TouchPhase::Began &&
+                InClose(t.position))
+                return true;
+        }
+        return false;
+    }
+    float shown_ = 0;
+};
+
+namespace {
+
+HouseAdPanel* MakePanel(const std::string& feature, bool rewarded, const Settings& s) {
+    if (eng::GameObject* old = g_panel.Get()) eng::Destroy(old);
+    eng::GameObject* root = eng::CreateObject("HouseAdvert");
+    eng::DontDestroyOnLoad(root);
+    g_panel = root->Self();
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->sortingOrder = 2000;
+    canvas->referenceResolution = {540, 960};
+    canvas->matchWidthOrHeight = 0.5f;
+
+    eng::GameObject* back = eng::CreateObject("Art", root);
+    Box(back, {0, 0}, {1, 1});
+    back->AddComponent<eng::Image>()->sprite = PanelArt();
+    eng::GameObject* header = eng::CreateObject("Header", root);
+    Box(header, {0.05f, 0.74f}, {0.95f, 0.84f});
+    Words(header, "NOW ON STAGE", 34, {1, 0.86f, 0.35f, 1});
+    eng::GameObject* title = eng::CreateObject("Feature", root);
+    Box(title, {0.05f, 0.56f}, {0.95f, 0.72f});
+    Words(title, feature, 30, {1, 1, 1, 1});
+    eng::GameObject* call = eng::CreateObject("Call", root);
+    Box(call, {0.1f, 0.18f}, {0.9f, 0.26f});
+    Words(call, "Play it now in Four Lanes", 26, {0.6f, 1, 0.7f, 1});
+
+    auto* panel = root->AddComponent<HouseAdPanel>();
+    eng::GameObject* close = eng::CreateObject("Close", root);
+    Box(close, {HouseAdPanel::kCloseX0, HouseAdPanel::kCloseY0},
+        {HouseAdPanel::kCloseX1, HouseAdPanel::kCloseY1});
+    close->AddComponent<eng::Image>()->color = {0, 0, 0, 0.45f};
+    panel->closeText = Words(close, "", 30, {1, 1, 1, 1})->Self<eng::Text>();
+    if (rewarded) {
+        eng::GameObject* reward = eng::CreateObject("Reward", root);
+        Box(reward, {0.1f, 0.08f}, {0.9f, 0.15f});
+        panel->rewardText = Words(reward, "", 24, {1, 0.9f, 0.5f, 1})->Self<eng::Text>();
+    }
+    panel->rewarded = rewarded;
+    panel->closeAfter = s.closeButtonAfter;
+    panel->rewardLength = rewarded ? s.rewardedLength : 0.0f;
+    return panel;
+}
+
+class HouseAd final : public eng::FullScreenAd {
+public:
+    HouseAd(std::shared_ptr<HouseAdNetwork::Core> core, eng::FullScreenAdKind kind,
+            eng::FullScreenAdEvents events)
+        : core_(std::move(core)), kind_(kind), events_(std::make_shared<eng::FullScreenAdEvents>(std::move(events))) {}
+
+    void Show() override {
+        if (shown_) return;
+        shown_ = true;
+        const Settings& s = core_->settings;
+        auto ev = events_;
+        if (s.ending == Settings::Ending::FailToPresent) {
+            core_->Answer([ev] { if (ev->onFailedToPresent) ev->onFailedToPresent("the house advert cannot be shown"); });
+            return;
+        }
+        const bool rewarded = kind_ != eng::FullScreenAdKind::Interstitial;
+        HouseAdPanel* panel = MakePanel(core_->NextFeature(), rewarded, s);
+        auto ended = panel->endedElsewhere;
+        core_->Answer([ev] { if (ev->onPresented) ev->onPresented(); });
+        switch (s.ending) {
+            case Settings::Ending::Player: {
+                auto core = core_;
+                panel->onPlayerClose = [core, ev, rewarded](bool watched) {
+                    core->Answer([ev, rewarded, watched] {
+                        if (rewarded && watched && ev->onEarnedReward) ev->onEarnedReward();
+                        if (ev->onClosed) ev->onClosed();
+                    });
+                };
+                break;
+            }
+            case Settings::Ending::Watched:
+                core_->Answer([ev, ended, rewarded] {
+                    if (rewarded && ev->onPaid) ev->onPaid();
+                    if (rewarded && ev->onEarnedReward) ev->onEarnedReward();
+                    ended->store(true);
+                    if (ev->onClosed) ev->onClosed();
+                });
+                break;
+            case Settings::Ending::ClosedEarly:
+                core_->Answer([ev, ended, rewarded] {
+                    if (rewarded && ev->onPaid) ev->onPaid();
+                    ended->store(true);
+                    if (ev->onClosed) ev->onClosed();
+                });
+                break;
+            case Settings::Ending::Never:
+            case Settings::Ending::FailToPresent:
+                break;
+        }
+    }
+
+private:
+    std::shared_ptr<HouseAdNetwork::Core> core_;
+    eng::FullScreenAdKind kind_;
+    std::shared_ptr<eng::FullScreenAdEvents> events_;
+    bool shown_ = false;
+};
+
+}  // namespace
+
+HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings, std::vector<std::string> features)
+    : core_(std::make_shared<Core>(settings, std::move(features))) {}
+
+HouseAdNetwork::~HouseAdNetwork() = default;
+
+void HouseAdNetwork::Initialize(std::function<void()> onInitialized) {
+    if (onInitialized) core_->Answer(std::move(onInitialized));
+}
+
+std::shared_ptr<eng::FullScreenAd> HouseAdNetwork::Load(eng::FullScreenAdKind kind,
+                                                        const std::string&,
+                                                        eng::FullScreenAdEvents events) {
+    auto ad = std::make_shared<HouseAd>(core_, kind, events);
+    if (core_->Filled())
+        core_->Answer([loaded = events.onLoaded] { if (loaded) loaded(); });
+    else
+        core_->Answer([failed = events.onFailedToLoad] { if (failed) failed("no house advert to fill"); });
+    return ad;
+}
+
+void HouseAdNetwork::LoadBanner(const std::string&, std::function<void()> onLoaded,
+                                std::function<void(std::string)> onFailed) {
+    if (core_->Filled())
+        core_->Answer([onLoaded] { if (onLoaded) onLoaded(); });
+    else
+        core_->Answer([onFailed] { if (onFailed) onFailed("no house banner to fill"); });
+}
+
+void HouseAdNetwork::ShowBanner() {
+    eng::GameObject* root = g_banner.Get();
+    if (!root) {
+        root = eng::CreateObject("HouseBanner");
+        eng::DontDestroyOnLoad(root);
+        g_banner = root->Self();
+        root->AddComponent<eng::Canvas>()->sortingOrder = 1500;
+        eng::GameObject* strip = eng::CreateObject("Strip", root);
+        auto* rt = Box(strip, {0, 0}, {1, 0});
+        rt->pivot = {0.5f, 0};
+        strip->AddComponent<eng::Image>()->color = {0.16f, 0.06f, 0.3f, 0.95f};
+        Words(strip, "FOUR LANES  ·  " + core_->NextFeature(), 18, {1, 0.9f, 0.6f, 1});
+    }
+    if (eng::GameObject* strip = root->FindChild("Strip"))
+        if (auto* rt = strip->GetComponent<eng::RectTransform>())
+            rt->sizeDelta.y = static_cast<float>(bannerSize().height);
+    root->SetActive(true);
+}
+
+void HouseAdNetwork::HideBanner() {
+    if (eng::GameObject* root = g_banner.Get()) root->SetActive(false);
+}
+
+eng::BannerSize HouseAdNetwork::bannerSize() const {
+    const Settings& s = core_->settings;
+    const int w = eng::Screen::width();
+    return {w, s.bannerWidth > 0 ? w * s.bannerHeight / s.bannerWidth : 0};
+}
+
+int HouseAdNetwork::reportsDelivered() const {
+    return core_->delivered.load();
+}
+
+eng::GameObject* HouseAdNetwork::ShownPanel() {
+    return g_panel.Get();
+}
