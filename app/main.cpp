@@ -25,6 +25,7 @@
 #include "play/autoplay.h"
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
+#include "custom_song.h"
 #include "scenes.h"
 
 namespace {
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
     DeclareFlags(app, options, dataDir, contentDir);
     SongCommandFlags songCommand;
     DeclareSongCommandFlags(app, songCommand);
+    std::string customFile;
+    app.add_option("--custom", customFile,
+                   "Play your own audio file, with notes placed from its onsets (--difficulty, "
+                   "and --autoplay with --headless, apply)");
     CLI11_PARSE(app, argc, argv);
 
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
@@ -166,6 +171,12 @@ int main(int argc, char** argv) {
     eng::SetDebugEnabled(options.debug);
 
     if (const std::optional<int> failed = PrepareStorage(options)) return *failed;
+    if (!customFile.empty()) {
+        const CustomSongOptions custom{customFile,
+                                       ParseDifficulty(songCommand.difficulty).value_or(DifficultMode::normal),
+                                       songCommand.autoplay, options.frames};
+        return options.headless ? RunCustomSongHeadless(custom) : RunCustomSongDesktop(custom);
+    }
     if (songCommand.Requested()) return RunSongCommand(songCommand);
     return RunGame(options, songCommand);
 }

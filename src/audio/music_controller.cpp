@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/level_controller.h"
+#include "catalogue/rhythm_data.h"
 #include "core/game_constants.h"
 #include "core/string_utils.h"
 #include "engine/platform/log.h"
@@ -38,13 +39,17 @@ void MusicController::Init(std::shared_ptr<const Song> song,
 
     int tempo = levelData_.bpm;
     LevelController* levels = LevelController::ins.Get();
-    if (levels && levels->customSongData && customSongTempo) {
-        const std::optional<float> detected = customSongTempo(*levels->customSongData);
-        if (detected && std::isfinite(*detected) && *detected >= 1.0f &&
-            *detected < static_cast<float>(INT_MAX))
-            tempo = static_cast<int>(*detected);
+    if (levels && levels->customSongData) {
+        // A player's own song: the tempo of its first detected beat.
+        const std::optional<float> detected = levels->customSongData->FirstBeatTempo();
+        const bool usable = detected && std::isfinite(*detected) && *detected >= 1.0f &&
+                            *detected < static_cast<float>(INT_MAX);
+        tempo = usable ? static_cast<int>(*detected) : 0;
+        if (!usable)
+            eng::LogWarning("MusicController: no usable beat in the custom song; the tempo stays " +
+                            std::to_string(kFallbackBpm));
     }
-    if (tempo <= 0) tempo = kFallbackBpm;  // neither a detected beat nor a usable chart bpm
+    if (tempo <= 0) tempo = kFallbackBpm;
     bpm = tempo;
 }
 

@@ -15,14 +15,8 @@
 #include "engine/object/ref.h"
 #include "engine/platform/event.h"
 
-class RhythmData;
-
 class MusicController : public BPMTick {
 public:
-    // The tempo of the first beat detected in a player's own audio; the custom-song flow,
-    // which defines RhythmData, sets it. Unset, or nothing returned: the chart's tempo.
-    static inline std::function<std::optional<float>(const RhythmData&)> customSongTempo;
-
     // The resolution of the cursor replay in resetDataForRevival: the frame time the play
     // scene runs at.
     static constexpr float kRevivalStep = 1.0f / 60.0f;

@@ -52,6 +52,7 @@ std::string AutoplayJson(const AutoplayResult& r) {
     j["perfectShare"] = Hundredths(r.perfectShare);
     j["health"] = r.health;
     j["won"] = r.won;
+    if (r.onsets) j["onsets"] = *r.onsets;
     // The song id came from outside: replace rather than throw on bad UTF-8.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -66,7 +67,8 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // The play itself, on a fresh engine; the song is known to be in the catalogue. Ends with
 // the play's result, or with why it could not be played (its chart or audio, or no scene).
 AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
-                     DifficultMode difficulty) {
+                     DifficultMode difficulty,
+                     const std::function<void(LevelController&)>& prepare) {
     AutoplayOutcome out;
     AutoplayResult& r = out.result;
     r.song = songId;
@@ -78,6 +80,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
         out.error = "The play of " + Quoted(songId) + " could not be started";
         return out;
     }
+    if (prepare && LevelController::ins.Get()) prepare(*LevelController::ins.Get());
 
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
@@ -111,7 +114,8 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
 }
 }  // namespace
 
-AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty) {
+AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty,
+                            const std::function<void(LevelController&)>& prepare) {
     AutoplayOutcome out;
     SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue);
     if (!catalogue.data) {
@@ -127,7 +131,7 @@ AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty) {
     }
     const bool testMode = GameConstants::TEST_MODE;
     GameConstants::TEST_MODE = true;
-    out = Play(std::make_shared<SongData>(std::move(*catalogue.data)), song->id, difficulty);
+    out = Play(std::make_shared<SongData>(std::move(*catalogue.data)), song->id, difficulty, prepare);
     GameConstants::TEST_MODE = testMode;
     return out;
 }

@@ -2,12 +2,15 @@
 // Plays one song headless in test mode, where every note touches itself, from the start of the
 // "Game" scene to the end of the song, and reports the play's tallies. Used by the game
 // program's --autoplay command and by the tests of the built-in songs.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/song.h"
+
+class LevelController;
 
 struct AutoplayResult {
     std::string song;
@@ -20,6 +23,7 @@ struct AutoplayResult {
     float perfectShare = 0.0f;
     int health = 0;
     bool won = false;  // the song played to its end; false when health ran out or time did
+    std::optional<int> onsets;  // a custom song's onset count
 };
 
 struct AutoplayOutcome {
@@ -40,8 +44,11 @@ std::optional<DifficultMode> ParseDifficulty(std::string_view name);
 // Makes its own Engine, so none may be alive. The content root, the data folder and the stored
 // settings must be set up; a chart in the data folder under the song's chart name is played in
 // place of the built-in one. TEST_MODE is switched on for the run and restored after it.
-AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty);
+// `prepare`, when given, runs once the level controller has the song's choice and before the
+// play scene starts (a custom song hands over its clip and analysis there).
+AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty,
+                            const std::function<void(LevelController&)>& prepare = {});
 
 // One line of JSON: song, difficulty, score, misses, perfectCount, judgedCount, accuracy,
-// perfectShare, health, won.
+// perfectShare, health, won, and onsets when set.
 std::string AutoplayJson(const AutoplayResult& result);

@@ -6,12 +6,11 @@
 
 void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags) {
     app.add_flag("--list-songs", flags.listSongs, "Print the catalogue's song ids, one a line");
-    auto* autoplay = app.add_flag("--autoplay", flags.autoplay,
-                                  "Play a song by itself in test mode and print its result as JSON");
-    auto* song = app.add_option("--song", flags.song, "Song id to play (with --autoplay, or in the window)");
+    app.add_flag("--autoplay", flags.autoplay,
+                 "Play a song (--song or --custom) by itself in test mode and print its result as JSON");
+    app.add_option("--song", flags.song, "Song id to play (with --autoplay, or in the window)");
     app.add_option("--difficulty", flags.difficulty, "easy, normal or hard (default normal)")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
-    autoplay->needs(song);
 }
 
 int RunSongCommand(const SongCommandFlags& flags) {
@@ -25,6 +24,10 @@ int RunSongCommand(const SongCommandFlags& flags) {
         for (const auto& id : ids) std::printf("%s\n", id.c_str());
         std::fflush(stdout);
         if (!flags.autoplay) return 0;
+    }
+    if (flags.song.empty()) {
+        std::fprintf(stderr, "--autoplay needs --song ID or --custom FILE\n");
+        return 2;
     }
     const auto difficulty = ParseDifficulty(flags.difficulty);
     if (!difficulty) {

@@ -97,7 +97,6 @@ protected:
         session_->clock = clock_->Self<MusicController>();
     }
     void TearDown() override {
-        MusicController::customSongTempo = nullptr;
         engine_.reset();
         PlaySessionHooks::THIS = nullptr;
         eng::SetSettings(nullptr);

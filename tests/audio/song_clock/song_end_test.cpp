@@ -2,9 +2,11 @@
 // player's own song.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "catalogue/level_controller.h"
+#include "catalogue/rhythm_data.h"
 #include "engine/platform/log.h"
 #include "song_clock_fixture.h"
 
@@ -131,26 +133,23 @@ protected:
         SongClockTest::SetUp();
         levels_ = eng::CreateObject("LevelController")
                       ->AddComponent<LevelController>(std::make_shared<SongData>());
-        auto owner = std::make_shared<int>(0);
-        levels_->customSongData =
-            std::shared_ptr<RhythmData>(owner, reinterpret_cast<RhythmData*>(owner.get()));
-        MusicController::customSongTempo = [this](const RhythmData&) { return detected; };
+        levels_->customSongData = std::make_shared<RhythmData>();
     }
     LevelController* levels_ = nullptr;
-    std::optional<float> detected;
 };
 
-TEST_F(CustomSongTest, TheTempoIsTheFirstDetectedBeatOrElseTheChartsOr120) {
+TEST_F(CustomSongTest, TheTempoIsTheFirstDetectedBeatsElse120NeverTheStageChartsTempo) {
     struct Case {
-        std::optional<float> detected;
-        int chartBpm;
+        std::optional<float> firstBeatBpm;  // none: no beat detected
         int bpm;
     };
-    for (const Case& c : {Case{97.8f, 130, 97}, {std::nullopt, 130, 130}, {0.4f, 130, 130},
-                          {-60.0f, 130, 130}, {std::nullopt, 0, 120}}) {
-        detected = c.detected;
-        Init(c.chartBpm > 0 ? ChartText(c.chartBpm, 1, {{{1.0f}}}) : "{\"bpm\": 0}");
-        EXPECT_EQ(clock_->bpm, c.bpm) << (c.detected ? *c.detected : -1.0f) << " " << c.chartBpm;
+    for (const Case& c : {Case{97.8f, 97}, {std::nullopt, 120}, {0.4f, 120}, {0.0f, 120},
+                          {-60.0f, 120}, {NAN, 120}, {1e30f, 120}}) {
+        levels_->customSongData = std::make_shared<RhythmData>(
+            c.firstBeatBpm ? eng::RhythmAnalysis::FromLists({}, {0.5f, 1.1f}, *c.firstBeatBpm)
+                           : eng::RhythmAnalysis());
+        Init(ChartText(130, 1, {{{1.0f}}}));
+        EXPECT_EQ(clock_->bpm, c.bpm) << (c.firstBeatBpm ? *c.firstBeatBpm : -1.0f);
     }
 }
 

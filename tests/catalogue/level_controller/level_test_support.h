@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/level_rules.h"
+#include "catalogue/rhythm_data.h"
 #include "catalogue/song.h"
 
 namespace level_test {
@@ -44,10 +45,7 @@ inline std::vector<int> Weeks(const SongList& list) {
     return out;
 }
 
-// A stand-in analysis result: the level catalogue only holds and drops it.
-inline std::shared_ptr<RhythmData> FakeCustomSong() {
-    auto owner = std::make_shared<int>(0);
-    return std::shared_ptr<RhythmData>(owner, reinterpret_cast<RhythmData*>(owner.get()));
-}
+// An empty analysis result: the level catalogue only holds and drops it.
+inline std::shared_ptr<RhythmData> FakeCustomSong() { return std::make_shared<RhythmData>(); }
 
 }  // namespace level_test
