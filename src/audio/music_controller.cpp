@@ -26,13 +26,14 @@ MusicPlayer* MusicController::player() const {
     return gameObject().GetComponent<MusicPlayer>();
 }
 
-void MusicController::Init(std::shared_ptr<const Song> song,
-                           eng::Ref<PlaySessionHooks> gameController, DifficultMode difficulty) {
+void MusicController::Awake() { current = Self<MusicController>(); }
+
+void MusicController::Init(std::shared_ptr<const Song> song, DifficultMode difficulty,
+                           const std::vector<std::string>* stageCharts) {
     if (song) song->LogInfo();
     currentSong_ = std::move(song);
-    gameController_ = std::move(gameController);
     if (currentSong_)
-        BuildLevelData(*currentSong_, difficulty);
+        BuildLevelData(*currentSong_, difficulty, stageCharts);
     else
         levelData_ = ChartData();
     resetData();
@@ -53,10 +54,9 @@ void MusicController::Init(std::shared_ptr<const Song> song,
     bpm = tempo;
 }
 
-void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty) {
+void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty,
+                                     const std::vector<std::string>* stageCharts) {
     const std::string fileName = ChartFileName(song.GetFileName(), difficulty);
-    PlaySessionHooks* session = gameController_.Get();
-    const std::vector<std::string>* stageCharts = session ? session->StageCharts() : nullptr;
     ChartLoadResult chart = LoadChart(song.id, fileName, difficulty, stageCharts);
     chartError_ = chart.ok ? std::string() : "The chart " + chart.file + " does not load: " + chart.error;
     levelData_ = std::move(chart.chart);
@@ -64,7 +64,7 @@ void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty)
     maxNoteBonus_ = budget < 0 ? 0 : static_cast<int>(budget);
 }
 
-void MusicController::LoadMusic(std::shared_ptr<const Song> song) {
+void MusicController::LoadMusic(std::shared_ptr<const Song> song, StageMusic stageClips) {
     eng::LogInfo("StartLoadMusic :: " + StringUtils::ToText(eng::Time::time()));
     if (!chartError_.empty()) return;  // nothing to play: the song ends with its message
     MusicPlayer* p = player();
@@ -79,8 +79,7 @@ void MusicController::LoadMusic(std::shared_ptr<const Song> song) {
         p->LoadSongAudio(std::move(song), levels->customAudioClip);
         return;
     }
-    PlaySessionHooks* session = gameController_.Get();
-    p->LoadSongAudio(std::move(song), session ? session->StageClips() : StageMusic{});
+    p->LoadSongAudio(std::move(song), stageClips);
 }
 
 void MusicController::OnSongAudioLoaded() {
@@ -90,7 +89,7 @@ void MusicController::OnSongAudioLoaded() {
     totalTime_ = p ? p->GetLength() : 0.0f;
     eng::LogInfo("SongAudioLoadFinished");
     eng::LogInfo("totalTime :: " + StringUtils::ToText(totalTime_));
-    if (PlaySessionHooks* session = gameController_.Get()) session->startGame(1);
+    onAudioReady.Emit();
     audioBeatCount_ = 0;
     levelBeatCount_ = 0;
 }
@@ -138,8 +137,8 @@ void MusicController::Update() {
     }
 }
 
-NoteGroup* MusicController::NextGroup(int& segmentIndex, int& noteIndex, bool NoteTiming::*taken,
-                                      float time) {
+const NoteGroup* MusicController::NextGroup(int& segmentIndex, int& noteIndex,
+                                            bool NoteTiming::*taken, float time) {
     auto& segments = levelData_.segments;
     while (segmentIndex < static_cast<int>(segments.size())) {
         auto& groups = segments[static_cast<size_t>(segmentIndex)].notes;
@@ -164,25 +163,26 @@ NoteGroup* MusicController::NextGroup(int& segmentIndex, int& noteIndex, bool No
         if (record && record->*taken) return nullptr;
         if (!(time >= section.start_time)) return nullptr;
         if (record) record->*taken = true;
+        for (ChartSection& s : group)
+            if (!s.notes.empty()) s.notes.front().startTime = s.start_time;
         advance();
         return &group;
     }
     return nullptr;
 }
 
-NoteGroup* MusicController::getNextNotes(bool isBonusTime, float time) {
+const NoteGroup* MusicController::getNextNotes(bool isBonusTime, float time) {
     if (isBonusTime) return getNextNotesBonusTime(time);
     return NextGroup(currentSegmentIndex_, currentNoteIndex_, &NoteTiming::isTaken, time);
 }
 
-NoteGroup* MusicController::GetNextNoteByDataForTest(float time) {
+const NoteGroup* MusicController::GetNextNoteByDataForTest(float time) {
     return NextGroup(testSegmentIndex_, testNoteIndex_, &NoteTiming::isTakenForTest, time);
 }
 
-NoteGroup* MusicController::getNextNotesBonusTime(float time) {
+const NoteGroup* MusicController::getNextNotesBonusTime(float time) {
     if (currentNoteBonus_ >= maxNoteBonus_ || !(time >= nextBonusTime_)) return nullptr;
-    PlaySessionHooks* session = gameController_.Get();
-    const float speed = session ? session->boxSpeed() : 0.0f;
+    const float speed = noteSpeed;
     if (!(speed > 0.0f)) return nullptr;  // a burst would never end
     currentNoteBonus_ += 1;
     const int n = eng::GlobalRandom().Range(2, 5);
@@ -218,7 +218,7 @@ int MusicController::resetDataForRevival(float time) {
     resetData();
     int count = 0;
     for (float a = 0.0f; a <= time;) {
-        if (NoteGroup* g = getNextNotes(false, a))
+        if (const NoteGroup* g = getNextNotes(false, a))
             count += static_cast<int>(g->size());
         else if (currentSegmentIndex_ >= static_cast<int>(levelData_.segments.size()))
             break;

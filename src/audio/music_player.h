@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "audio/play_session_hooks.h"
+#include "audio/stage_music.h"
 #include "catalogue/song.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

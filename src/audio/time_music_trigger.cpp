@@ -1,13 +1,10 @@
 #include "audio/time_music_trigger.h"
 
 #include "audio/music_controller.h"
-#include "audio/play_session_hooks.h"
 
 void TimeMusicTrigger::Update() {
     if (fired) return;
-    PlaySessionHooks* session = PlaySessionHooks::THIS.Get();
-    if (!session) return;
-    MusicController* clock = session->GetMusicController();
+    MusicController* clock = MusicController::current.Get();
     if (!clock) return;
     if (clock->GetCurrentTimePlay() > timeTrigger) {
         fired = true;

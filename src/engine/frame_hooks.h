@@ -1,10 +1,6 @@
 #pragma once
 // What the frame loop (engine.cpp) calls in the time, tween and input modules, in frame order.
 // Implemented by those modules; only the Engine calls these.
-namespace eng {
-class Component;
-}
-
 namespace eng::detail {
 
 // Step 2: read input for this frame from the current input source.
@@ -20,7 +16,7 @@ void ResumeRoutines();
 void AdvanceTweens(float scaledDt, float unscaledDt);
 void ResumeEndOfFrameRoutines();
 // A component was destroyed, or its object deactivated: drop its routines without running them.
-void CancelRoutinesOf(const Component* owner);
+void CancelRoutinesOf(const void* owner);
 // Engine teardown: drop every routine, tween, queued work and input state.
 void ResetTimeModules();
 

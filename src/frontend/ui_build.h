@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the scene-flow screens drawn in code (until their templates exist).
 #include "engine/object/game_object.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/rect_transform.h"

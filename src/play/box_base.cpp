@@ -4,7 +4,6 @@
 
 #include "core/game_constants.h"
 #include "engine/time/routine.h"
-#include "play/game_controller.h"
 
 namespace {
 
@@ -34,8 +33,8 @@ BoxBase* BoxBase::Link::Get() const {
     return b;
 }
 
-void BoxBase::setInfo(eng::Ref<GameController> controller, bool fromLongPool) {
-    controller_ = std::move(controller);
+void BoxBase::setInfo(eng::Ref<NoteField> field, bool fromLongPool) {
+    field_ = std::move(field);
     fromLongPool_ = fromLongPool;
 }
 
@@ -91,23 +90,23 @@ void BoxBase::setScaleBox(float lengthWorld) {
 float BoxBase::Y() const { return transform().position().y; }
 
 bool BoxBase::touchedBox() {
-    GameController* c = controller();
-    if (!c) return false;
-    NotePlay play = c->MakeNotePlay();
+    NoteField* f = field();
+    if (!f) return false;
+    NotePlay play = f->MakePlay();
     return rules.touchedBox(Y(), play, *this);
 }
 
 void BoxBase::longTouchedBox(float distance) {
-    GameController* c = controller();
-    if (!c) return;
-    NotePlay play = c->MakeNotePlay();
+    NoteField* f = field();
+    if (!f) return;
+    NotePlay play = f->MakePlay();
     rules.longTouchedBox(distance, Y(), play, *this);
 }
 
 void BoxBase::touchEnd() {
-    GameController* c = controller();
-    if (!c) return;
-    NotePlay play = c->MakeNotePlay();
+    NoteField* f = field();
+    if (!f) return;
+    NotePlay play = f->MakePlay();
     rules.touchEnd(play, *this);
 }
 
@@ -128,10 +127,11 @@ void BoxBase::ClearLinks() {
 }
 
 void BoxBase::Update() {
-    GameController* c = controller();
-    if (!c || !c->isPlaying() || rules.isBoxTouchFail) return;
-    NotePlay play = c->MakeNotePlay();
-    rules.Update(Y(), c->EntryLineY(), c->MissLineY(), play, *this);
+    NoteField* f = field();
+    if (!f || rules.isBoxTouchFail) return;
+    NotePlay play = f->MakePlay();
+    if (!play.playing) return;
+    rules.Update(Y(), f->EntryLineY(), f->MissLineY(), play, *this);
 }
 
 void BoxBase::ShowHead(bool shown) { Show(icon.Get(), shown); }
@@ -152,10 +152,10 @@ void BoxBase::StartHeldBody() {
 
 void BoxBase::ShrinkHeldBody(float length) {
     eng::GameObject* held = cloneLineObj.Get();
-    GameController* c = controller();
-    if (!held || !c) return;
+    NoteField* f = field();
+    if (!held || !f) return;
     eng::Vec3 p = held->transform().position();
-    p.y = c->JudgeLineY();
+    p.y = f->JudgeLineY();
     held->transform().SetPosition(p);
     eng::Vec3 s = held->transform().localScale();
     held->transform().SetLocalScale({s.x, length, 1.0f});
@@ -166,6 +166,10 @@ void BoxBase::ShrinkHeldBody(float length) {
 void BoxBase::HideHeldBody() { Show(cloneLineObj.Get(), false); }
 
 void BoxBase::ReturnToPool() {
-    if (GameController* c = controller()) c->ReturnNote(*this);
-    else gameObject().SetActive(false);
+    gameObject().SetActive(false);
+    if (NoteField* f = field()) f->onNoteLeft.Emit(*this);
+}
+
+void BoxBase::ReachedJudgeLine() {
+    if (NoteField* f = field()) f->onNoteAtLine.Emit(*this);
 }

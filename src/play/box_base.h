@@ -1,17 +1,16 @@
 #pragma once
 // One note on screen: the note rules bound to a pooled note object. Each frame of play it
-// hands the rules its world height and the play's lines; it draws itself through its renderers
-// (head, body, end cap, and the held body of a long note) and goes back to its pool when its
-// top has left the screen.
+// hands the rules its world height and the lines of its note field; it draws itself through its
+// renderers (head, body, end cap, and the held body of a long note) and tells the field when it
+// reaches the judge line and when its top has left the screen.
 #include <memory>
 #include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/render/sprite_renderer.h"
+#include "play/note_field.h"
 #include "play/rules/note_rules.h"
-
-class GameController;
 
 using SpriteList = std::vector<std::shared_ptr<const eng::Sprite>>;
 
@@ -40,8 +39,8 @@ public:
     eng::Ref<eng::GameObject> scoreText;     // a number text the note may carry
 
     // Given once when the object is made.
-    void setInfo(eng::Ref<GameController> controller, bool fromLongPool);
-    GameController* controller() const { return controller_.Get(); }
+    void setInfo(eng::Ref<NoteField> field, bool fromLongPool);
+    NoteField* field() const { return field_.Get(); }
     bool fromLongPool() const { return fromLongPool_; }
 
     void initBox(int id, int num, float speed, eng::Vec3 position, int lane, int animIndex,
@@ -71,12 +70,13 @@ public:
     void ShrinkHeldBody(float length) override;
     void HideHeldBody() override;
     void ReturnToPool() override;
+    void ReachedJudgeLine() override;
 
 private:
     eng::Routine ResetTouchStateLater();
     void ApplySprites();
 
-    eng::Ref<GameController> controller_;
+    eng::Ref<NoteField> field_;
     bool fromLongPool_ = false;
     Link previous_, next_;
 };

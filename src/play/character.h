@@ -3,7 +3,7 @@
 // animations a note triggers. The animator-driven singer fills in the animation hooks; until
 // then they do nothing.
 #include "engine/object/game_object.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/object/ref.h"
 
 class Character : public eng::Component {

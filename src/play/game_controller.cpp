@@ -23,9 +23,16 @@
 
 void GameController::Awake() {
     THIS = Self<GameController>();
-    PlaySessionHooks::THIS = Self<GameController>();
     if (GameStatic* holder = GameStatic::ins.Get()) holder->gameController = Self<eng::Component>();
-    ownHealth_.onDie = [this] { PreGameOver(); };
+    field_ = gameObject().AddComponent<NoteField>();
+    field_->ownHealth.onDie = [this] { PreGameOver(); };
+    field_->isPlaying = [self = Self<GameController>()] {
+        const GameController* c = self.Get();
+        return c && c->isPlaying();
+    };
+    noteSubs_.push_back(field_->onNote.Connect([this](const NoteEvent& e) { OnNoteEvent(e); }));
+    noteSubs_.push_back(field_->onNoteAtLine.Connect([this](BoxBase& b) { UpdateFocusOnNote(b); }));
+    noteSubs_.push_back(field_->onNoteLeft.Connect([this](BoxBase& b) { ReturnNote(b); }));
 }
 
 void GameController::Start() {
@@ -86,11 +93,6 @@ Character* GameController::OpPlayer() const {
     return stage ? stage->opPlayer.Get() : nullptr;
 }
 
-HealthRules& GameController::health() {
-    if (HealthBar* bar = healthBar.Get()) return bar->rules();
-    return ownHealth_;
-}
-
 // ---- Stage set-up ----
 
 void GameController::LoadMapData(std::shared_ptr<const Song> song) {
@@ -106,8 +108,9 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
     }
 
     if (MusicController* mc = musicController.Get()) {
-        mc->Init(song, Self<GameController>(), Difficulty());
-        mc->LoadMusic(song);
+        audioReadySub_ = mc->onAudioReady.Connect([this] { startGame(1); });
+        mc->Init(song, Difficulty(), StageCharts());
+        mc->LoadMusic(song, StageClips());
         // A tempo of 0 never turns the camera by time.
         focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
                                           static_cast<float>(mc->bpm)
@@ -140,6 +143,10 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
     }
     if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(isReady);
     if (GameUI* ui = gameUI.Get()) ui->tTapArea = tTapArea;
+    field_->judgeLine = tTapArea;
+    field_->entryLine = topTransform;
+    field_->missLine = bottom1Transform;
+    ConnectSingers();
 
     if (MusicController* mc = musicController.Get()) {
         // The girlfriend idles on the beat too, unless she is the opponent and so has already.
@@ -157,11 +164,12 @@ void GameController::LoadMapData(std::shared_ptr<const Song> song) {
         }
     }
 
+    field_->healthBar = healthBar;
     if (HealthBar* bar = healthBar.Get()) {
         onDieSub_ = bar->onDie.Subscribe([this] { PreGameOver(); });
         bar->Reset({});
     } else {
-        ownHealth_.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
+        field_->ownHealth.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
     }
 
     if (eng::Camera* cam = mainCamera.Get()) {
@@ -190,21 +198,6 @@ void GameController::MeasureDistanceMoving() {
     eng::LogInfo("distanceMoving :: " + StringUtils::ToText(distanceMoving));
 }
 
-float GameController::JudgeLineY() const {
-    eng::GameObject* tap = tTapArea.Get();
-    return tap ? tap->transform().position().y : GameConstants::LINEPOSY;
-}
-
-float GameController::EntryLineY() const {
-    eng::GameObject* top = topTransform.Get();
-    return top ? top->transform().position().y : INFINITY;
-}
-
-float GameController::MissLineY() const {
-    eng::GameObject* miss = bottom1Transform.Get();
-    return miss ? miss->transform().position().y : -INFINITY;
-}
-
 const std::vector<std::string>* GameController::StageCharts() const {
     MapData* stage = mapData.Get();
     return stage && !stage->noteDatas.empty() ? &stage->noteDatas : nullptr;
@@ -220,10 +213,10 @@ StageMusic GameController::StageClips() const {
 void GameController::_Replay() {
     resetSpeed();
     ResetNotes(true);
-    judge_.ResetTallies();
+    field_->judge.ResetTallies();
     IncreasePlaySongCount();
     if (GameStatic* holder = GameStatic::ins.Get()) holder->numberRevival = 0;
-    shared_.safePositionY = 1000.0f;
+    field_->shared.safePositionY = 1000.0f;
     if (LevelController* levels = Levels()) levels->BeginPlay();
     // Stored outside input: a number of milliseconds, kept within a few seconds.
     float delay = eng::Settings().GetFloat(player_keys::kTimeNoteDelay, 0.0f);
@@ -264,6 +257,8 @@ void GameController::Update() {
         if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
             playTime += dt;
             MusicController* mc = musicController.Get();
+            const float drift = mc ? SongDrift(*mc, dt) : 0.0f;
+            playTime += drift;
             chartTime = playTime < timeMoving ? playTime
                                               : (mc ? mc->GetCurrentTimePlay() : 0.0f) + timeMoving;
             LevelController* levels = Levels();
@@ -273,7 +268,7 @@ void GameController::Update() {
                 GenerateChartNotes();
             if (eng::GameObject* box = boxsContainer.Get()) {
                 eng::Vec3 p = box->transform().localPosition();
-                p.y -= boxSpeed_ * dt;
+                p.y -= boxSpeed_ * (dt + drift);
                 box->transform().SetLocalPosition(p);
             }
             if (mc && mc->CheckEndSong()) EndSong();
@@ -285,6 +280,15 @@ void GameController::Update() {
     }
     // By the state the steps above left: a song that ended in this frame takes no more touches.
     if (IsHandlingTouches()) HandleTouch();
+}
+
+float GameController::SongDrift(const MusicController& mc, float dt) const {
+    if (!songStarted_ || leadInPending_) return 0.0f;
+    const float drift = mc.GetCurrentTimePlay() + songAnchor_ - playTime;
+    // Frame times are capped, the song is not: after a stall the song has run on further.
+    // Within a frame they agree closely enough, and small wobbles of the song position
+    // (buffer by buffer) must not shake the notes.
+    return std::fabs(drift) > std::max(dt, kOneFrame) ? drift : 0.0f;
 }
 
 void GameController::HandleDebugKeys() {
@@ -335,21 +339,24 @@ void GameController::FocusCharacter(Character* c) {
                         {p.x - targetX, targetY == 0.0f ? 0.0f : p.y - targetY, 0.0f}, 0.5f);
 }
 
-// ---- What the notes share ----
+// ---- The singers ----
 
-NotePlay GameController::MakeNotePlay() {
-    judge_.notDie = notDie;
-    return NotePlay{judge_, health(), shared_, *this, JudgeLineY(), Difficulty(), BoostSpeedRate()};
-}
-
-void GameController::Sing(bool isOpponent, int animIndex) {
-    if (Character* c = SingerOf(isOpponent)) c->Sing(animIndex);
-}
-
-void GameController::SingLongStart(bool isOpponent, int animIndex) {
-    if (Character* c = SingerOf(isOpponent)) c->SingLongStart(animIndex);
-}
-
-void GameController::SingLongEnd(bool isOpponent, int animIndex) {
-    if (Character* c = SingerOf(isOpponent)) c->SingLongEnd(animIndex);
+void GameController::ConnectSingers() {
+    // The singer of a side is looked up at each event: the stage may swap its singers.
+    noteSubs_.push_back(field_->onNote.Connect([this](const NoteEvent& e) {
+        if (e.kind == NoteEvent::Kind::WrongTap) {
+            if (Character* me = MyPlayer()) me->MissNote(e.lane);
+            return;
+        }
+        Character* c = SingerOf(e.isOpponent);
+        if (!c) return;
+        if (e.kind == NoteEvent::Kind::Hit) {
+            if (e.isLong)
+                c->SingLongStart(e.animIndex);
+            else
+                c->Sing(e.animIndex);
+        } else if (e.kind == NoteEvent::Kind::End && e.isLong) {
+            c->SingLongEnd(e.animIndex);
+        }
+    }));
 }

@@ -8,7 +8,11 @@
 //   game_controller.cpp        creation, start gate, frame loop, camera focus, stage set-up
 //   game_controller_speed.cpp  countdown, pause, resume, speed
 //   game_controller_spawn.cpp  note spawning, the pools, the note reset
-//   game_controller_touch.cpp  touch handling and the judging feedback the notes ask for
+//   game_controller_touch.cpp  touch handling, and what a note event shows and plays
+//
+// The notes do not know the controller: they share the note field (note_field.h) that sits on
+// the controller's object, and what happens to them leaves as its NoteEvent, which the
+// controller, the HUD, the effects and the singers subscribe to.
 //   game_controller_flow.cpp   song end, game over, revival, level flow, and the hooks of the
 //                              tutorial, adverts, analytics and scene loading
 #include <memory>
@@ -16,13 +20,12 @@
 #include <vector>
 
 #include "audio/music_controller.h"
-#include "audio/play_session_hooks.h"
 #include "catalogue/song.h"
 #include "core/game_static.h"
 #include "core/object_pool.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/object/signal.h"
 #include "engine/render/camera.h"
 #include "engine/time/routine.h"
 #include "play/box_base.h"
@@ -30,6 +33,7 @@
 #include "play/game_state.h"
 #include "play/game_ui.h"
 #include "play/map_data.h"
+#include "play/note_field.h"
 #include "play/note_judging.h"
 #include "play/rules/focus_rules.h"
 #include "play/rules/health.h"
@@ -40,15 +44,12 @@
 class HealthBar;
 class LevelController;
 
-class GameController : public eng::Component,
-                       public PlaySessionHooks,
-                       public IGameSceneController,
-                       public NoteFeedback {
+class GameController : public eng::Component, public IGameSceneController {
 public:
     // The controller of the current play scene; absent once it is destroyed.
     static inline eng::Ref<GameController> THIS;
     // Missed notes and wrong taps cost no health (a debug aid).
-    static inline bool notDie = false;
+    static inline bool& notDie = NoteField::notDie;
 
     static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
     static constexpr int SCORE_TOUCHED_GOOD = JudgeRules::SCORE_TOUCHED_GOOD;
@@ -110,11 +111,11 @@ public:
     // ---- Start ----
     void initGame(std::shared_ptr<const Song> song);
     // mode 1: an ordinary start; 0: after a revival; 2: without waiting for the audio.
-    void startGame(int mode) override;
+    void startGame(int mode);
     void OnStartAnimationsDone();
     void _Replay();
     void replay();
-    bool isPlaying() const override { return gameState == GameState::PLAYING; }
+    bool isPlaying() const { return gameState == GameState::PLAYING; }
     bool isPreparing() const { return gameState == GameState::PREPARING; }
     void loadOldGame() {}
     void FocusCharacter(Character* character);
@@ -131,7 +132,7 @@ public:
     bool changeGameSpeed(float rate);
     float GetTrueSpeed() const;
     float GetSpeedRate() const;
-    float boxSpeed() const override { return boxSpeed_; }
+    float boxSpeed() const { return boxSpeed_; }
     // The lead-in has started the song's music (it may be paused since).
     bool IsSongStarted() const { return songStarted_; }
 
@@ -147,21 +148,21 @@ public:
     // A note leaves the screen: back to its pool, deactivated.
     void ReturnNote(BoxBase& box);
 
-    // ---- The play the notes share ----
-    NotePlay MakeNotePlay();
-    float JudgeLineY() const;   // world height of the judge line
-    float EntryLineY() const;   // world height of topTransform
-    float MissLineY() const;    // world height of bottom1Transform
-    int score() const { return judge_.score; }
-    int combo() const { return judge_.combo; }
-    int missCount() const { return judge_.missCount; }
-    int perfectCount() const { return judge_.perfectCount; }
-    int judgedCount() const { return judge_.judgedCount; }
-    int enteredCount() const { return shared_.enteredCount; }
-    int passedCount() const { return shared_.passedCount; }
-    float safePositionY() const { return shared_.safePositionY; }
-    JudgeRules& judge() { return judge_; }
-    HealthRules& health();
+    // ---- The play the notes share (the note field) ----
+    NoteField& field() const { return *field_; }
+    float JudgeLineY() const { return field_->JudgeLineY(); }  // world height of the judge line
+    float EntryLineY() const { return field_->EntryLineY(); }  // of topTransform
+    float MissLineY() const { return field_->MissLineY(); }    // of bottom1Transform
+    int score() const { return field_->judge.score; }
+    int combo() const { return field_->judge.combo; }
+    int missCount() const { return field_->judge.missCount; }
+    int perfectCount() const { return field_->judge.perfectCount; }
+    int judgedCount() const { return field_->judge.judgedCount; }
+    int enteredCount() const { return field_->shared.enteredCount; }
+    int passedCount() const { return field_->shared.passedCount; }
+    float safePositionY() const { return field_->shared.safePositionY; }
+    JudgeRules& judge() { return field_->judge; }
+    HealthRules& health() { return field_->health(); }
     FocusRules& focusRules() { return focusRules_; }
 
     // ---- Touch and judging (game_controller_touch.cpp) ----
@@ -170,19 +171,14 @@ public:
         return gameState == GameState::PLAYING || gameState == GameState::PAUSE_TUTORIAL;
     }
     void HandleTouch();
-    void TruePressButton(bool isOpponent) override;
-    void PlayEffectByState(HitState state, const std::string& suffix) override;
-    void addTouchEffect(eng::Vec3 position, int lane) override;
-    void PlayTouchAnim(int lane) override;
-    void StartLoopTouchAnim(int lane) override;
-    void StopLoopTouchAnime(int lane) override;
-    void UpdateScoreInfo() override;
-    void RaiseMissOrWrongTap() override;
+    void TruePressButton(bool isOpponent);
+    void addTouchEffect(eng::Vec3 position, int lane);
+    void PlayTouchAnim(int lane);
+    void StartLoopTouchAnim(int lane);
+    void StopLoopTouchAnime(int lane);
+    void UpdateScoreInfo();
     // The note-driven camera focus and vocal muting; once per note at the judge line.
-    void UpdateFocusOnNote(NoteRules& note, NoteDrawing& drawing) override;
-    void Sing(bool isOpponent, int animIndex) override;
-    void SingLongStart(bool isOpponent, int animIndex) override;
-    void SingLongEnd(bool isOpponent, int animIndex) override;
+    void UpdateFocusOnNote(BoxBase& box);
     TouchRules touchRules;
     // -- added by the touch and judging half (game_controller_touch.cpp, note_judging.h) --
     NoteJudging judging;
@@ -209,13 +205,11 @@ public:
     void LoadLevelWithAd();
     void ReloadScene() override;
 
-    // ---- PlaySessionHooks ----
-    const std::vector<std::string>* StageCharts() const override;
-    StageMusic StageClips() const override;
-    MusicController* GetMusicController() const override { return musicController.Get(); }
+    // The stage's charts (easy, normal, hard) and tracks, for the song clock.
+    const std::vector<std::string>* StageCharts() const;
+    StageMusic StageClips() const;
 
 private:
-    friend class BoxBase;
 
     // Stage set-up until stage loading exists: the scene's own stage, its tap area, the
     // camera fit, the note distance and speed.
@@ -227,6 +221,11 @@ private:
     Character* OpPlayer() const;
     Character* SingerOf(bool isOpponent) const { return isOpponent ? OpPlayer() : MyPlayer(); }
     LevelController* Levels() const;
+    // What the controller itself does for a note event: vocals, the camera's clock, the
+    // popup, the burst, the lane effects, and its own announcements.
+    void OnNoteEvent(const NoteEvent& e);
+    // The singers follow the note events of their side.
+    void ConnectSingers();
     // The level controller's, or the defaults without one.
     DifficultMode Difficulty() const;
     float BoostSpeedRate() const;
@@ -240,6 +239,11 @@ private:
     eng::Routine PlayWhenLeadInDone();
     bool IsCountingDown() const;
     void PlaySong();
+    // How far the notes on screen have fallen behind the song (ahead: negative) this frame,
+    // when that is more than a frame; else 0. The notes are then moved by it, so each crosses
+    // the line within a frame of its time even after a stall.
+    float SongDrift(const MusicController& mc, float dt) const;
+    static constexpr float kOneFrame = 1.0f / 60.0f;
 
     // Hooks of pieces built later; each logs what it would do.
     void PlayStartAnimations();
@@ -253,9 +257,7 @@ private:
 
     std::shared_ptr<const Song> song_;
     float boxSpeed_ = 0.0f;
-    JudgeRules judge_;
-    NoteShared shared_;
-    HealthRules ownHealth_;  // used when the scene has no health bar
+    NoteField* field_ = nullptr;  // on this object: lives exactly as long as the controller
     FocusRules focusRules_;
     float timeNoteDelayMs_ = 0.0f;
     BoxBase::Link lastSpawned_;
@@ -267,10 +269,13 @@ private:
     bool leadInPending_ = false;  // the lead-in has not started the song yet
     bool songStarted_ = false;
     float leadInEnd_ = 0.0f;      // playTime at which it does
+    float songAnchor_ = 0.0f;     // playTime minus the song position while the song plays
     bool pausedByApp_ = false;
     bool onsetNotesLogged_ = false;
-    eng::Subscription onDieSub_;
-    std::vector<eng::Subscription> beatSubs_;
+    eng::Connection onDieSub_;
+    eng::Connection audioReadySub_;
+    std::vector<eng::Connection> beatSubs_;
+    std::vector<eng::Connection> noteSubs_;
 };
 
 template <class F>

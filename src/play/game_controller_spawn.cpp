@@ -17,7 +17,7 @@ void GameController::GenerateChartNotes() {
     MusicController* mc = musicController.Get();
     if (!mc) return;
     if (spawnedCount >= mc->levelData().numNote || !mc->CanGenerateNextNote()) return;
-    NoteGroup* group = mc->getNextNotes(false, chartTime);
+    const NoteGroup* group = mc->getNextNotes(false, chartTime);
     if (!group) return;
 
     LevelController* levels = Levels();
@@ -30,7 +30,7 @@ void GameController::GenerateChartNotes() {
         displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
 
     for (size_t i = 0; i < group->size(); ++i) {
-        ChartSection& section = (*group)[i];
+        const ChartSection& section = (*group)[i];
         const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
         int noteId = section.note_id;
         if (stage && stage->noteMappingData) noteId = stage->noteMappingData->GetMappingId(noteId);
@@ -43,8 +43,6 @@ void GameController::GenerateChartNotes() {
         if (section.notes.empty())
             eng::LogWarning("A chart section at " + StringUtils::ToText(section.start_time) +
                             " s has no note records; its note is spawned all the same");
-        else
-            section.notes.front().startTime = section.start_time;
 
         const bool isPlayerNote = (section.mustHitSection != swapped) != isDataSwap;
         bool shown = true;
@@ -117,7 +115,7 @@ eng::GameObject* GameController::GetNoteObject(float lengthWorld) {
     if (eng::GameObject* container = boxsContainer.Get())
         if (obj->parent() != container) obj->SetParent(container, false);
     pool.Track(obj);
-    if (BoxBase* box = obj->GetComponent<BoxBase>()) box->setInfo(Self<GameController>(), isLong);
+    if (BoxBase* box = obj->GetComponent<BoxBase>()) box->setInfo(field_->Self<NoteField>(), isLong);
     return obj;
 }
 
@@ -150,8 +148,8 @@ void GameController::ResetNotes(bool destroy) {
     playTime = 0.0f;
     currentTimeMusic = 0.0f;
     spawnedCount = 0;
-    shared_.enteredCount = 0;
-    shared_.passedCount = 0;
+    field_->shared.enteredCount = 0;
+    field_->shared.passedCount = 0;
     if (eng::GameObject* container = boxsContainer.Get())
         container->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     touchRules.ResetHeld();

@@ -69,7 +69,10 @@ eng::Routine GameController::PlayWhenLeadInDone() {
 void GameController::PlaySong() {
     leadInPending_ = false;
     songStarted_ = true;
-    if (MusicController* mc = musicController.Get()) mc->PlayMusic();
+    if (MusicController* mc = musicController.Get()) {
+        songAnchor_ = playTime - mc->GetCurrentTimePlay();
+        mc->PlayMusic();
+    }
 }
 
 // A countdown runs before PLAYING: at the start, after a resume, and after a revival.
@@ -131,6 +134,7 @@ void GameController::ChangeSpeed(float speed) {
     if (!(speed > 0.0f)) speed = 1.0f;
     boxSpeed_ = speed;
     timeMoving = distanceMoving / speed;
+    if (MusicController* mc = musicController.Get()) mc->noteSpeed = speed;
     const float multiple = song_ ? song_->GetSpeedMultiple(Difficulty()) : 1.0f;
     eng::LogInfo("speed change :: " + StringUtils::ToText(speed) +
                  " - timeMoving :: " + StringUtils::ToText(timeMoving) +

@@ -1,6 +1,6 @@
 // Touch handling and the judging feedback of GameController: fingers through the play camera
-// into note touches, holds, releases and wrong taps, and what a judgement, a miss or a wrong
-// tap shows and plays. The frame's buffers live in `judging`, so a steady frame allocates
+// into note touches, holds, releases and wrong taps, and what a note event (a judgement, a
+// hold's end, a miss or a wrong tap) shows and plays. The frame's buffers live in `judging`, so a steady frame allocates
 // nothing.
 #include <span>
 
@@ -91,7 +91,8 @@ void GameController::HandleTouch() {
     // The notes on screen: the short pool, then the long pool, each in pool order.
     ForEachNote(false, [&](BoxBase& box, bool isLong) {
         if (!box.gameObject().activeInHierarchy()) return;
-        j.notes.push_back({&box.rules, box.transform().localPosition().x, box.Y(), isLong});
+        const eng::Vec3 at = box.transform().position();
+        j.notes.push_back({&box.rules, at.x, at.y, isLong});
         j.boxes.push_back(&box);
     });
     j.laneX.clear();
@@ -108,16 +109,50 @@ void GameController::TouchNote(BoxBase& box) {
 }
 
 void GameController::MissPressButton(int lane) {
-    PlayTouchAnim(lane);
-    if (Character* me = MyPlayer()) me->MissNote(lane);
     SetVocalVolume(*this, 0.0f);
-    judge_.notDie = notDie;
-    judge_.MissPressButton(health());
+    NotePlay play = field_->MakePlay();
+    play.judge.MissPressButton(play.health);
     // Through the sound manager, so the sound-effects switch silences it.
     const int variant = eng::GlobalRandom().Range(1, 4);
     AudioManager2::Instance()->PlaySFX(JudgeRules::MissSoundName(variant), SoundKeys::SFXFolder,
                                        0.1f);
-    RaiseMissOrWrongTap();
+    NoteEvent e;
+    e.kind = NoteEvent::Kind::WrongTap;
+    e.lane = lane;
+    e.combo = play.judge.combo;
+    e.score = play.judge.score;
+    field_->onNote.Emit(e);
+}
+
+void GameController::OnNoteEvent(const NoteEvent& e) {
+    switch (e.kind) {
+        case NoteEvent::Kind::Hit:
+            TruePressButton(e.isOpponent);
+            if (e.judged) {
+                Popup()->PlayEffectByState(
+                    e.grade, JudgeRules::ComboSuffix(e.grade == HitState::PERFECT ? e.combo : 0));
+                if (e.grade == HitState::PERFECT) addTouchEffect(e.position, e.lane);
+            }
+            if (!e.isOpponent) {
+                if (e.isLong)
+                    StartLoopTouchAnim(e.lane);
+                else
+                    PlayTouchAnim(e.lane);
+            }
+            break;
+        case NoteEvent::Kind::End:
+            if (e.isLong) StopLoopTouchAnime(e.lane);
+            if (!e.isOpponent) UpdateScoreInfo();
+            break;
+        case NoteEvent::Kind::Miss:
+            UpdateScoreInfo();
+            onMissOrWrongTapBox.Raise(nullptr);
+            break;
+        case NoteEvent::Kind::WrongTap:
+            PlayTouchAnim(e.lane);
+            onMissOrWrongTapBox.Raise(nullptr);
+            break;
+    }
 }
 
 void GameController::TruePressButton(bool isOpponent) {
@@ -131,10 +166,6 @@ TextScoreBonusEffect* GameController::Popup() {
     if (!p) p = TextScoreBonusEffect::Create(&gameObject());
     judging.textScoreBonusEffect = p->Self<TextScoreBonusEffect>();
     return p;
-}
-
-void GameController::PlayEffectByState(HitState state, const std::string& suffix) {
-    Popup()->PlayEffectByState(state, suffix);
 }
 
 void GameController::addTouchEffect(eng::Vec3 position, int lane) {
@@ -205,16 +236,11 @@ void GameController::UpdateScoreInfo() {
     if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
 }
 
-void GameController::RaiseMissOrWrongTap() { onMissOrWrongTapBox.Raise(nullptr); }
-
-void GameController::UpdateFocusOnNote(NoteRules&, NoteDrawing& drawing) {
-    // A note of this play draws itself: its drawing is its box.
-    BoxBase* box = dynamic_cast<BoxBase*>(&drawing);
-    if (!box) return;
-    const FocusNote self = ToFocus(*box);
+void GameController::UpdateFocusOnNote(BoxBase& box) {
+    const FocusNote self = ToFocus(box);
     FocusNote previous, next;
-    BoxBase* prevBox = box->previousBox();
-    BoxBase* nextBox = box->nextBox();
+    BoxBase* prevBox = box.previousBox();
+    BoxBase* nextBox = box.nextBox();
     if (prevBox) previous = ToFocus(*prevBox);
     if (nextBox) next = ToFocus(*nextBox);
     const FocusChange change = focusRules_.UpdateFocusOnNote(
@@ -224,6 +250,6 @@ void GameController::UpdateFocusOnNote(NoteRules&, NoteDrawing& drawing) {
     if (change.focus) FocusCharacter(SingerOf(change.onOpponent));
 }
 
-float GameController::GetAccuracy() const { return judge_.GetAccuracy(); }
+float GameController::GetAccuracy() const { return field_->judge.GetAccuracy(); }
 
-float GameController::GetPerfectPercent() const { return judge_.GetPerfectPercent(); }
+float GameController::GetPerfectPercent() const { return field_->judge.GetPerfectPercent(); }

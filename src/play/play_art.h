@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/render/image.h"
 
 struct PlayArt {

@@ -9,7 +9,7 @@
 #include "core/game_constants.h"
 #include "core/string_utils.h"
 #include "engine/input/input.h"
-#include "engine/input/lane_keys.h"
+#include "play/lane_keys.h"
 #include "engine/object/scene.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
@@ -182,14 +182,19 @@ std::string OneDecimal(float value) {
 // ---- The view ----
 
 void PlayView::Start() {
-    eng::LaneKeys::SetAnchorProvider([self = Self<PlayView>()](int lane) -> std::optional<Vec2> {
+    if (GameController* gc = controller.Get())
+        noteSub_ = gc->field().onNote.Connect([this](const NoteEvent& e) {
+            // A wrong tap changes nothing the score line says.
+            if (e.kind != NoteEvent::Kind::WrongTap) scoreDirty_ = true;
+        });
+    LaneKeys::SetAnchorProvider([self = Self<PlayView>()](int lane) -> std::optional<Vec2> {
         const PlayView* v = self.Get();
         return v ? v->LaneAnchorOnScreen(lane) : std::nullopt;
     });
 }
 
 void PlayView::OnDestroy() {
-    eng::LaneKeys::ClearAnchorProvider();
+    LaneKeys::ClearAnchorProvider();
 }
 
 std::optional<Vec2> PlayView::LaneAnchorOnScreen(int lane) const {
@@ -261,17 +266,8 @@ void PlayView::FitBackdrop() {
 
 void PlayView::SyncScore() {
     eng::Text* t = scoreText.Get();
-    GameController* gc = controller.Get();
-    if (!t) return;
-    const Shown now{gc->score(), gc->missCount(), shown_.health, gc->GetAccuracy(),
-                    gc->GetSpeedRate()};
-    if (now.score == shown_.score && now.misses == shown_.misses &&
-        now.accuracy == shown_.accuracy && now.speed == shown_.speed && !t->text.empty())
-        return;
-    shown_.score = now.score;
-    shown_.misses = now.misses;
-    shown_.accuracy = now.accuracy;
-    shown_.speed = now.speed;
+    if (!t || !scoreDirty_) return;
+    scoreDirty_ = false;
     t->text = ScoreLine();
 }
 
@@ -281,8 +277,8 @@ void PlayView::SyncHealth() {
     if (eng::Image* fill = healthFill.Get()) fill->fillAmount = bar->fillAmount;
     if (eng::RectTransform* knob = healthKnob.Get())
         knob->anchorMin.x = knob->anchorMax.x = eng::Clamp01(1.0f - bar->iconSliderValue);
-    if (eng::Text* t = healthText.Get(); t && bar->health() != shown_.health) {
-        shown_.health = bar->health();
+    if (eng::Text* t = healthText.Get(); t && bar->health() != shownHealth_) {
+        shownHealth_ = bar->health();
         t->text = bar->txtHealth.empty() ? StringUtils::ToText(bar->health()) : bar->txtHealth;
     }
 }

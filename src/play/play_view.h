@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/object/signal.h"
 #include "engine/object/game_object.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/object/ref.h"
 #include "engine/render/image.h"
 #include "engine/render/rect_transform.h"
@@ -74,10 +75,10 @@ private:
     void SyncLanes();
     void SyncResult();
 
-    struct Shown {
-        int score = -1, misses = -1, health = -1;
-        float accuracy = -1, speed = -1;
-    } shown_;
+    // The score line is built again only after a note event (or at the start).
+    bool scoreDirty_ = true;
+    eng::Connection noteSub_;
+    int shownHealth_ = -1;
     std::array<int, kLanes> lanePlays_{};
     std::array<float, kLanes> laneFlash_{};
     // Found once per tap area; lanes_[0, laneCount_) are its first children.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 class TouchEffect : public eng::Component {
 public:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/input/raw_input.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 

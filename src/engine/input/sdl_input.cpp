@@ -122,7 +122,7 @@ void SdlInputSource::Poll(RawInput& raw) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     WindowResized(e.window.windowID);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    laneKeys_.ReleaseAll(raw);
+                    keyFingers_.ReleaseAll(raw);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -136,9 +136,9 @@ void SdlInputSource::Poll(RawInput& raw) {
                     }
                 }
                 if (e.type == SDL_KEYDOWN)
-                    laneKeys_.KeyDown(key, raw);
+                    keyFingers_.KeyDown(key, raw);
                 else
-                    laneKeys_.KeyUp(key, raw);
+                    keyFingers_.KeyUp(key, raw);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

@@ -1,12 +1,12 @@
 #pragma once
 // The desktop input source: SDL's events of the window. Touch-screen fingers become fingers,
 // the primary mouse button one more finger (Input::kMouseFingerId), the lane keys fingers at
-// their lane's anchor (lane_keys.h); other keys are keys. Closing the window asks the engine to
+// the points the game gives them (key_fingers.h); other keys are keys. Closing the window asks the engine to
 // quit; a resize changes the screen size at once, so touches map with the new size.
 #include <cstdint>
 #include <vector>
 
-#include "engine/input/lane_keys.h"
+#include "engine/input/key_fingers.h"
 #include "engine/input/raw_input.h"
 
 namespace eng {
@@ -24,7 +24,7 @@ private:
     int FingerIdOf(int64_t sdlFinger, bool add);
     void ForgetFinger(int64_t sdlFinger);
 
-    LaneKeys laneKeys_;
+    KeyFingers keyFingers_;
     struct FingerSlot {
         int64_t sdlId;
         int id;

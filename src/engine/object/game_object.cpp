@@ -5,6 +5,7 @@
 #include "engine/frame_hooks.h"
 #include "engine/object/world.h"
 #include "engine/platform/log.h"
+#include "engine/time/routine.h"
 #include "engine/time/time.h"
 
 namespace eng {
@@ -136,6 +137,19 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     ComponentAccess::SyncEnabled(*this);
 }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (destroyed_ || !gameObject().activeInHierarchy()) {
+        Routine dropped = std::move(routine);  // its frame is destroyed here, never run
+        LogWarning("Routine not started: '" + name() + "' is inactive or destroyed");
+        return {};
+    }
+    return detail::StartOwnedRoutine(std::move(routine), this, token_, &owner_->name());
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { detail::StopOwnedRoutine(handle, this); }
+
+void Component::StopAllRoutines() { detail::CancelRoutinesOf(this); }
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();

@@ -13,7 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/object/ref.h"
 
 namespace eng {

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "engine/frame_hooks.h"
-#include "engine/object/game_object.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 #include "engine/time/time_modules.h"
@@ -22,7 +21,7 @@ namespace {
 std::vector<std::shared_ptr<State>> g_routines;
 // The same routines by owner, in start order, so stopping a component's routines looks at no
 // other. Emptied lists stay (a pooled object starts routines again soon) until there are many.
-std::unordered_map<const Component*, std::vector<std::shared_ptr<State>>> g_byOwner;
+std::unordered_map<const void*, std::vector<std::shared_ptr<State>>> g_byOwner;
 size_t g_emptyLists = 0;
 constexpr size_t kEmptyListsKept = 4096;
 
@@ -216,8 +215,8 @@ void RoutinePromise::unhandled_exception() {
     } catch (...) {
     }
     std::string owner;
-    if (state && !state->ownerAlive.expired() && state->owner)
-        owner = " of '" + state->owner->name() + "'";
+    if (state && !state->ownerAlive.expired() && state->ownerName)
+        owner = " of '" + *state->ownerName + "'";
     LogError("Routine" + owner + " ended by an exception: " + what);
 }
 
@@ -234,7 +233,7 @@ void ResumeEndOfFrameRoutines() {
     RunPass([](State& s) { return s.wait == WaitKind::EndOfFrame; });
 }
 
-void CancelRoutinesOf(const Component* owner) {
+void CancelRoutinesOf(const void* owner) {
     // Cancelling may run destructors that start or stop routines: index loop, copies.
     for (size_t i = 0;; ++i) {
         auto it = g_byOwner.find(owner);
@@ -255,19 +254,17 @@ void ResetRoutines() {
 
 }  // namespace detail
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle detail::StartOwnedRoutine(Routine routine, const void* owner,
+                                        std::weak_ptr<const void> alive,
+                                        const std::string* ownerName) {
     auto frame = routine.Release();
     if (!frame) return {};
-    if (destroyed_ || !gameObject().activeInHierarchy()) {
-        frame.destroy();
-        LogWarning("Routine not started: '" + name() + "' is inactive or destroyed");
-        return {};
-    }
     auto s = std::make_shared<State>();
     s->root = frame;
     s->resumePoint = frame;
-    s->owner = this;
-    s->ownerAlive = token_;
+    s->owner = owner;
+    s->ownerName = ownerName;
+    s->ownerAlive = std::move(alive);
     s->waitPass = g_pass;
     frame.promise().state = s.get();
     g_routines.push_back(s);
@@ -276,12 +273,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return RoutineHandle(s);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) {
-    if (auto& s = handle.state(); s && s->owner == this) Cancel(*s);
-}
-
-void Component::StopAllRoutines() {
-    detail::CancelRoutinesOf(this);
+void detail::StopOwnedRoutine(const RoutineHandle& handle, const void* owner) {
+    if (auto& s = handle.state(); s && s->owner == owner) Cancel(*s);
 }
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace eng {
 
@@ -88,6 +89,15 @@ public:
     virtual bool isDone() const = 0;
     virtual float progress() const = 0;
 };
+
+namespace detail {
+// Starts a routine that belongs to owner and ends once alive has expired; ownerName (valid as
+// long as alive) names it in the log. Game code starts routines through Component.
+RoutineHandle StartOwnedRoutine(Routine routine, const void* owner, std::weak_ptr<const void> alive,
+                                const std::string* ownerName);
+// Stops the routine if it belongs to owner.
+void StopOwnedRoutine(const RoutineHandle& handle, const void* owner);
+}  // namespace detail
 
 }  // namespace eng
 

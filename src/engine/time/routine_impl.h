@@ -9,12 +9,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace eng {
-
-class Component;
 
 namespace detail {
 struct RoutinePromise;
@@ -36,7 +35,10 @@ enum class WaitKind : unsigned char {
 struct RoutineHandle::State : std::enable_shared_from_this<RoutineHandle::State> {
     std::coroutine_handle<> root;         // outermost frame, owned; null once ended
     std::coroutine_handle<> resumePoint;  // innermost suspended frame
-    const Component* owner = nullptr;
+    // What the routine belongs to (a component), told apart only by address; its name for
+    // the log, valid while ownerAlive has not expired.
+    const void* owner = nullptr;
+    const std::string* ownerName = nullptr;
     std::weak_ptr<const void> ownerAlive;
     bool done = false;
     bool running = false;

@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/object/ref.h"
 #include "engine/tween/ease.h"
 

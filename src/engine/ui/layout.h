@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 

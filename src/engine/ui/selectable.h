@@ -2,7 +2,7 @@
 // The base of every interactable widget: whether it takes input, the picture it tints for its
 // state (normal, focused, pressed, not interactable), and what the keyboard does to it.
 #include "engine/object/game_object.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 #include "engine/ui/event_system.h"
 
 namespace eng {

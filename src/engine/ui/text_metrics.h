@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 namespace eng {
 

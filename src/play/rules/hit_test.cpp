@@ -18,7 +18,7 @@ bool Touchable(const TouchableNote& n, bool holding) {
 }  // namespace
 
 bool HitTest::IsTapOnNote(float x, float lineY, const TouchableNote& n, bool holding) {
-    if (!n.note || std::fabs(x - n.localX) > NoteRules::SIZE_X) return false;
+    if (!n.note || std::fabs(x - n.x) > NoteRules::SIZE_X) return false;
     const float half = GameConstants::DBSIZE * 0.5f;
     if (!InBand(lineY, n.y, half, std::max(half, n.note->sizeY))) return false;
     return Touchable(n, holding);
@@ -26,7 +26,7 @@ bool HitTest::IsTapOnNote(float x, float lineY, const TouchableNote& n, bool hol
 
 bool HitTest::IsTapNearNote(float x, float lineY, const TouchableNote& n, bool holding,
                             float boxSpeed) {
-    if (!n.note || std::fabs(x - n.localX) > NoteRules::SIZE_X + NoteRules::EXTRA_X) return false;
+    if (!n.note || std::fabs(x - n.x) > NoteRules::SIZE_X + NoteRules::EXTRA_X) return false;
     const float b = GameConstants::OBOXT * boxSpeed / GameConstants::DBSPEED;
     if (!InBand(lineY, n.y, b, std::max(b, n.note->sizeY))) return false;
     return Touchable(n, holding);

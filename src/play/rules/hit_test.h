@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/object/math.h"
+#include "engine/core/math.h"
 
 class NoteRules;
 
@@ -24,8 +24,10 @@ struct TouchInput {
 // the frame is seen by the later ones.
 struct TouchableNote {
     const NoteRules* note = nullptr;
-    float localX = 0.0f;  // the note's x within the note container
-    float y = 0.0f;       // the height of the note's start, in the judge line's space
+    // The note's world position (its start): compared with the finger's and the judge line's,
+    // which are world positions too, whatever the note container's offset or parent.
+    float x = 0.0f;
+    float y = 0.0f;
     bool fromLongPool = false;
 };
 

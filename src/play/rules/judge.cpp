@@ -20,8 +20,8 @@ JudgePopup JudgeRules::PlayBoxTouchedEffectText(float noteY, float lineY) {
     popup.state = GetTouchQuality(noteY, lineY);
     int n = 0;
     if (popup.state == HitState::PERFECT) {
-        ++combo;
-        ++perfectCount;
+        CountUp(combo);
+        CountUp(perfectCount);
         n = combo;
     } else {
         combo = 0;
@@ -36,7 +36,7 @@ std::string JudgeRules::ComboSuffix(int n) {
 
 int JudgeRules::GetScoreTouchedBonus(HitState state) const {
     switch (state) {
-        case HitState::PERFECT: return combo + 2;
+        case HitState::PERFECT: return SaturatingAdd(combo, 2);
         case HitState::GOOD: return SCORE_TOUCHED_GOOD;
         case HitState::COOL: return SCORE_TOUCHED_COOL;
         default: return 0;
@@ -45,7 +45,8 @@ int JudgeRules::GetScoreTouchedBonus(HitState state) const {
 
 void JudgeRules::MissNote(int damage, HealthRules& health) {
     if (!notDie) health.Decrease(damage);
-    ++missCount;
+    CountUp(missCount);
+    CountUp(judgedCount);
     combo = 0;
 }
 

@@ -27,7 +27,9 @@ public:
     int combo = 0;
     int perfectCount = 0;
     int missCount = 0;    // player notes that passed the miss line untouched; never wrong taps
-    int judgedCount = 0;  // player notes that have left the screen
+    // Player notes judged: touched or missed. Counted at the judgement, not when the note
+    // leaves the screen, so a judged note still on screen cannot pull the accuracy down.
+    int judgedCount = 0;
     // Mirror of the debug flag GameController::notDie: misses and wrong taps cost no health.
     bool notDie = false;
 
@@ -41,12 +43,11 @@ public:
     int GetScoreTouchedBonus(HitState state) const;
     void updateScore(int value) { score = value; }
 
-    // A player note passed the miss line untouched. The caller then refreshes the HUD and
-    // raises onMissOrWrongTapBox.
+    // A player note passed the miss line untouched: counted as judged and missed.
     void MissNote(int damage, HealthRules& health);
     // A wrong tap. The caller plays the lane feedback and mutes the vocals before, and after it
-    // requests the sound MissSoundName(1..3) through the sound-effects switch and raises
-    // onMissOrWrongTapBox. missCount and the HUD are left alone.
+    // requests the sound MissSoundName(1..3) through the sound-effects switch and announces it.
+    // missCount is left alone.
     void MissPressButton(HealthRules& health);
     // "missnote" + variant (the caller picks 1..3 at random).
     static std::string MissSoundName(int variant);

@@ -38,18 +38,18 @@ void NoteRules::ResetTouchStateLater(NoteDrawing& drawing) {
 }
 
 void NoteRules::Update(float y, float topY, float missY, NotePlay& play, NoteDrawing& drawing) {
-    if (!play.feedback.isPlaying() || isBoxTouchFail) return;
+    if (!play.playing || isBoxTouchFail) return;
 
     if (!enteredTop && topY >= y) {
         enteredTop = true;
-        ++play.shared.enteredCount;
+        CountUp(play.shared.enteredCount);
     }
     if (!reachedBottom && missY >= y) {
         reachedBottom = true;
         if (GameConstants::TEST_MODE)
             touchedBox(y, play, drawing);
         else
-            MissIfUntouched(play);
+            MissIfUntouched(y, play);
     }
     if (!exitedBottom && sizeY <= missY - y) {
         exitedBottom = true;
@@ -61,7 +61,7 @@ void NoteRules::Update(float y, float topY, float missY, NotePlay& play, NoteDra
     }
     if (play.lineY >= y) {
         if (!isTriggerPerfect) {
-            play.feedback.UpdateFocusOnNote(*this, drawing);
+            drawing.ReachedJudgeLine();
             isTriggerPerfect = true;
         }
         if (isOpponent) touchedBox(y, play, drawing);
@@ -73,10 +73,24 @@ void NoteRules::Update(float y, float topY, float missY, NotePlay& play, NoteDra
     if (IsLongNote() && isTouched && IsHoldComplete(y, play.lineY)) touchEnd(play, drawing);
 }
 
+NoteEvent NoteRules::Event(NoteEvent::Kind kind, float y, const NotePlay& play) const {
+    NoteEvent e;
+    e.kind = kind;
+    e.noteId = boxID;
+    e.grade = hitState;
+    e.lane = lane;
+    e.isOpponent = isOpponent;
+    e.isLong = IsLongNote();
+    e.animIndex = animIndex;
+    e.distance = y - play.lineY;
+    e.combo = play.judge.combo;
+    e.score = play.judge.score;
+    e.position = {position.x, y, position.z};
+    return e;
+}
+
 bool NoteRules::touchedBox(float y, NotePlay& play, NoteDrawing& drawing) {
-    if (isTouched) return false;
-    NoteFeedback& fb = play.feedback;
-    fb.TruePressButton(isOpponent);
+    if (isTouched || isMissed) return false;
     if (!isOpponent) play.health.Increase(1);
 
     drawing.ShowHead(false);
@@ -84,27 +98,22 @@ bool NoteRules::touchedBox(float y, NotePlay& play, NoteDrawing& drawing) {
     touchedSinceInit = true;
     startTouchPositionY = y;
 
+    bool judgedNow = false;
     if (!isOpponent && !isJudged) {
-        JudgePopup popup = play.judge.PlayBoxTouchedEffectText(y, play.lineY);
-        hitState = popup.state;
-        fb.PlayEffectByState(popup.state, popup.suffix);
-        if (hitState == HitState::PERFECT) fb.addTouchEffect({position.x, y, position.z}, lane);
+        hitState = play.judge.PlayBoxTouchedEffectText(y, play.lineY).state;
+        CountUp(play.judge.judgedCount);
         isJudged = true;
+        judgedNow = true;
     }
-
     if (IsLongNote()) {
         canTouchLong = true;
         drawing.StartHeldBody();
-        // The hold effects start before the completion test, so the touchEnd below always
-        // finds them running and stops them.
-        if (!isOpponent) fb.StartLoopTouchAnim(lane);
-        fb.SingLongStart(isOpponent, animIndex);
-        if (IsHoldComplete(y, play.lineY)) touchEnd(play, drawing);
-    } else {
-        if (!isOpponent) fb.PlayTouchAnim(lane);
-        fb.Sing(isOpponent, animIndex);
-        touchEnd(play, drawing);
     }
+    NoteEvent hit = Event(NoteEvent::Kind::Hit, y, play);
+    hit.judged = judgedNow;
+    // Raised before the touch can end below, so a hold's effects start before they stop.
+    play.onNote.Emit(hit);
+    if (!IsLongNote() || IsHoldComplete(y, play.lineY)) touchEnd(play, drawing);
 
     if (GameConstants::TEST_MODE && isLastBox) play.shared.safePositionY = getTopAnchor(y) + 99999.0f;
     return true;
@@ -120,34 +129,26 @@ void NoteRules::longTouchedBox(float d, float y, NotePlay& play, NoteDrawing& dr
 
 void NoteRules::touchEnd(NotePlay& play, NoteDrawing& drawing) {
     if (!isTouched || isEnded) return;
-    NoteFeedback& fb = play.feedback;
-    if (!isOpponent) {
-        play.judge.updateScore(play.judge.score + calculateScore(play));
-        fb.UpdateScoreInfo();
-    }
-    if (IsLongNote()) {
-        fb.StopLoopTouchAnime(lane);
-        fb.SingLongEnd(isOpponent, animIndex);
-        if (!isOpponent) {
-            int k = std::max(0, calculateLength(heldDistance) - 1);
-            if (k > 0) play.health.Increase(k);
-        }
+    if (!isOpponent) play.judge.updateScore(SaturatingAdd(play.judge.score, calculateScore(play)));
+    if (IsLongNote() && !isOpponent) {
+        const int k = std::max(0, calculateLength(heldDistance) - 1);
+        if (k > 0) play.health.Increase(k);
     }
     isEnded = true;
     drawing.HideHeldBody();
+    play.onNote.Emit(Event(NoteEvent::Kind::End, startTouchPositionY, play));
 }
 
-void NoteRules::MissIfUntouched(NotePlay& play) {
+void NoteRules::MissIfUntouched(float y, NotePlay& play) {
     // Opponent notes play themselves; one that was never touched is no fault of the player.
-    if (isTouched || isOpponent || !play.feedback.isPlaying()) return;
+    if (isTouched || isMissed || isOpponent || !play.playing) return;
+    isMissed = true;
     play.judge.MissNote(IsLongNote() ? calculateLength(sizeY) : 1, play.health);
-    play.feedback.UpdateScoreInfo();
-    play.feedback.RaiseMissOrWrongTap();
+    play.onNote.Emit(Event(NoteEvent::Kind::Miss, y, play));
 }
 
 void NoteRules::endMoving(NotePlay& play, NoteDrawing& drawing) {
-    ++play.shared.passedCount;
-    if (!isOpponent) ++play.judge.judgedCount;
+    CountUp(play.shared.passedCount);
     drawing.HideHeldBody();
     drawing.ReturnToPool();
 }
@@ -155,8 +156,11 @@ void NoteRules::endMoving(NotePlay& play, NoteDrawing& drawing) {
 int NoteRules::calculateScore(const NotePlay& play) const {
     const int bonus = play.judge.GetScoreTouchedBonus(hitState);
     const int difficulty = static_cast<int>(play.difficulty);
-    if (IsLongNote()) return CeilToInt(heldDistance / GameConstants::DBSIZE) + bonus + difficulty;
-    return ToIntClamped(play.boostSpeedRate * static_cast<float>(bonus + difficulty + 1));
+    if (IsLongNote())
+        return SaturatingAdd(CeilToInt(heldDistance / GameConstants::DBSIZE),
+                             SaturatingAdd(bonus, difficulty));
+    const int base = SaturatingAdd(bonus, difficulty + 1);
+    return ToIntClamped(play.boostSpeedRate * static_cast<float>(base));
 }
 
 int NoteRules::calculateLength(float length) {
@@ -177,4 +181,5 @@ void NoteRules::reset() {
     reachedBottom = false;
     exitedBottom = false;
     isTriggerPerfect = false;
+    isMissed = false;
 }

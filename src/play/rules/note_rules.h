@@ -3,35 +3,40 @@
 // frame, its first touch, hold and end, its score and the health it gives or costs. Plain rules
 // with no scene objects; the BoxBase component wraps one per pooled note object. It passes the
 // note's current height, implements NoteDrawing for its own sprites, and hands in the NotePlay
-// that GameController shares between all notes.
+// that the play's note field shares between all notes. What happens to a note leaves it as a
+// NoteEvent.
 #include "catalogue/song.h"
-#include "engine/object/math.h"
+#include "engine/core/math.h"
+#include "engine/object/signal.h"
 #include "play/rules/judge.h"
 
 class HealthRules;
 class NoteDrawing;
 class NoteRules;
 
-// What a note asks of the play controller, in the order the note needs it. Every call is
-// optional: the defaults do nothing (isPlaying answers true).
-class NoteFeedback {
-public:
-    virtual ~NoteFeedback() = default;
-    virtual bool isPlaying() const { return true; }  // gameState is PLAYING, asked live
-    virtual void TruePressButton(bool isOpponent) {}
-    virtual void PlayEffectByState(HitState state, const std::string& suffix) {}  // the popup
-    virtual void addTouchEffect(eng::Vec3 position, int lane) {}                  // a PERFECT burst
-    virtual void PlayTouchAnim(int lane) {}
-    virtual void StartLoopTouchAnim(int lane) {}
-    virtual void StopLoopTouchAnime(int lane) {}
-    virtual void Sing(bool isOpponent, int animIndex) {}
-    virtual void SingLongStart(bool isOpponent, int animIndex) {}
-    virtual void SingLongEnd(bool isOpponent, int animIndex) {}
-    virtual void UpdateScoreInfo() {}      // the HUD, after the score or missCount changed
-    virtual void RaiseMissOrWrongTap() {}  // onMissOrWrongTapBox with no note
-    // Once per note, in the first frame its start is at or below the judge line (see FocusRules);
-    // with the note's own drawing, which is how the controller knows the note's object.
-    virtual void UpdateFocusOnNote(NoteRules& note, NoteDrawing& drawing) {}
+// What one note's touch, hold end, miss, or a wrong tap leaves the rules with. Raised once per
+// such moment through NotePlay::onNote; the HUD, the effects, the singers and the play
+// controller subscribe to it. Tallies (score, combo, misses, accuracy) are already updated.
+struct NoteEvent {
+    enum class Kind {
+        Hit,      // first touch of a note (a player's, or an opponent note touching itself)
+        End,      // the touch is over: a short note at once, a long note when its hold ends;
+                  // a player note's score has been added
+        Miss,     // a player note passed the miss line untouched
+        WrongTap  // a press near the line on an empty lane (no note)
+    };
+    Kind kind = Kind::Hit;
+    int noteId = 0;                  // the note's boxID; 0 for a wrong tap
+    bool judged = false;             // Hit: the player's judgement of this note (grade, combo)
+    HitState grade = HitState::BAD;
+    int lane = 0;
+    bool isOpponent = false;
+    bool isLong = false;
+    int animIndex = 0;               // the singing animation
+    float distance = 0.0f;           // the note's start above the judge line (below: negative)
+    int combo = 0;                   // after this event
+    int score = 0;                   // the play's score after this event
+    eng::Vec3 position;              // Hit: where the note was (world), for the burst
 };
 
 // The note's own sprites and object.
@@ -47,6 +52,9 @@ public:
     virtual void HideHeldBody() {}
     // Deactivate, back to the note pool, and a carried scoreText back to boxNumPool.
     virtual void ReturnToPool() {}
+    // Once per note, in the first frame its start is at or below the judge line (the camera
+    // focus and the vocal muting follow it; see FocusRules).
+    virtual void ReachedJudgeLine() {}
 };
 
 // Values the notes share with the controller (besides the judge's tallies).
@@ -61,10 +69,11 @@ struct NotePlay {
     JudgeRules& judge;
     HealthRules& health;
     NoteShared& shared;
-    NoteFeedback& feedback;
+    eng::Signal<const NoteEvent&>& onNote;
     float lineY;                 // the judge line
     DifficultMode difficulty;    // the level controller's gameDifficultMode
     float boostSpeedRate = 1.0f; // the level controller's GetBoostSpeedRate
+    bool playing = true;         // the play is PLAYING: nothing of a note runs otherwise
 };
 
 class NoteRules {
@@ -91,6 +100,8 @@ public:
     bool exitedBottom = false;
     bool isTriggerPerfect = false;
     bool isJudged = false;
+    // Its miss has been booked: the note can no longer be touched, so it is judged only once.
+    bool isMissed = false;
     HitState hitState = HitState::BAD;
     int lane = 0;
     bool isOpponent = false;
@@ -113,7 +124,7 @@ public:
     // Hold progress: d is how far the judge line is past the note's start.
     void longTouchedBox(float d, float y, NotePlay& play, NoteDrawing& drawing);
     void touchEnd(NotePlay& play, NoteDrawing& drawing);
-    void MissIfUntouched(NotePlay& play);
+    void MissIfUntouched(float y, NotePlay& play);
     void endMoving(NotePlay& play, NoteDrawing& drawing);
 
     int calculateScore(const NotePlay& play) const;
@@ -129,5 +140,6 @@ public:
     void reset();
 
 private:
+    NoteEvent Event(NoteEvent::Kind kind, float y, const NotePlay& play) const;
     bool touchedSinceInit = false;
 };

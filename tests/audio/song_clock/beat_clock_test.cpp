@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        PlaySessionHooks::THIS = nullptr;
         eng::SetSettings(nullptr);
     }
     BPMTick* Clock(int bpm) {
@@ -134,12 +133,9 @@ public:
 };
 
 TEST_F(BeatClockTest, ATimedTriggerFiresOnceWhenTheSongIsPastItsTime) {
-    auto* session = eng::CreateObject("GameController")->AddComponent<FakeSession>();
-    PlaySessionHooks::THIS = session->Self<FakeSession>();
     auto* music = eng::CreateObject("Music");
     auto* player = music->AddComponent<MusicPlayer>();
     auto* clock = music->AddComponent<MusicController>();
-    session->clock = clock->Self<MusicController>();
     player->LoadSongAudio(MakeSong(), Silence(20.0f));
 
     auto* holder = eng::CreateObject("triggers");
@@ -163,13 +159,10 @@ TEST_F(BeatClockTest, ATimedTriggerFiresOnceWhenTheSongIsPastItsTime) {
     EXPECT_EQ(first->fires.size(), 1u) << "never re-armed";
 }
 
-TEST_F(BeatClockTest, ATimedTriggerWaitsWhileThereIsNoPlaySession) {
-    auto* session = eng::CreateObject("GameController")->AddComponent<FakeSession>();
-    PlaySessionHooks::THIS = session->Self<FakeSession>();
+TEST_F(BeatClockTest, ATimedTriggerWaitsWhileThereIsNoSongClock) {
     auto* music = eng::CreateObject("Music");
     auto* player = music->AddComponent<MusicPlayer>();
     auto* clock = music->AddComponent<MusicController>();
-    session->clock = clock->Self<MusicController>();
     player->LoadSongAudio(MakeSong(), Silence(20.0f));
     clock->SetTimePlayMusic(5.0f);
 
@@ -179,8 +172,9 @@ TEST_F(BeatClockTest, ATimedTriggerWaitsWhileThereIsNoPlaySession) {
     timed->timeTrigger = 1.0f;
     timed->listTrigger = {r->Self<DoTrigger>()};
 
-    eng::Destroy(&session->gameObject());
-    EXPECT_FALSE(PlaySessionHooks::THIS) << "the session's handle reads absent";
+    EXPECT_EQ(MusicController::current.Get(), clock);
+    eng::Destroy(clock);
+    EXPECT_FALSE(MusicController::current) << "the clock's handle reads absent";
     engine_->Frame(1.0f / 60);
     EXPECT_TRUE(r->fires.empty());
     EXPECT_FALSE(timed->fired);

@@ -22,7 +22,7 @@ TEST_F(NoteCursorTest, GroupsComeInChartOrderOnePerCallWhenTheirTimeComes) {
 
     EXPECT_EQ(clock_->getNextNotes(false, 1.5f), nullptr) << "1.0 s waits for the 2.0 s pair";
     EXPECT_EQ(clock_->getNextNotes(false, 1.99f), nullptr);
-    NoteGroup* g = clock_->getNextNotes(false, 2.0f);
+    const NoteGroup* g = clock_->getNextNotes(false, 2.0f);
     ASSERT_EQ(g, first) << "the chart's own sections are handed out";
     EXPECT_EQ(g->size(), 2u);
     EXPECT_TRUE(chart.segments[0].notes[0][0].notes[0].isTaken);
@@ -51,11 +51,11 @@ TEST_F(NoteCursorTest, EmptySegmentsAndGroupsAreSteppedOver) {
         {"notes": [[]]}
     ]})";
     Init(chart);
-    NoteGroup* a = clock_->getNextNotes(false, 0.5f);
+    const NoteGroup* a = clock_->getNextNotes(false, 0.5f);
     ASSERT_NE(a, nullptr) << "a group whose first section has no records is still handed out";
     EXPECT_EQ(a->size(), 2u);
     EXPECT_EQ(clock_->getNextNotes(false, 0.9f), nullptr);
-    NoteGroup* b = clock_->getNextNotes(false, 1.0f);
+    const NoteGroup* b = clock_->getNextNotes(false, 1.0f);
     ASSERT_NE(b, nullptr);
     EXPECT_FLOAT_EQ((*b)[0].start_time, 1.0f);
     EXPECT_EQ(clock_->getNextNotes(false, 50.0f), nullptr);
@@ -86,9 +86,9 @@ TEST_F(NoteCursorTest, TheBonusBudgetIsThreeEighthsOfTheNotesAndEachBurstUsesOne
 
 TEST_F(NoteCursorTest, ABonusBurstIsTwoToFourFreshSectionsOneNoteSizeApart) {
     Init(ChartText(120, 100, {{{0.0f}}}));
-    session_->speed = 10.0f;  // a note of size 1.6 scrolls its size in 0.16 s
+    clock_->noteSpeed = 10.0f;  // a note of size 1.6 scrolls its size in 0.16 s
     EXPECT_EQ(clock_->getNextNotesBonusTime(-0.01f), nullptr) << "not before the bonus time";
-    NoteGroup* burst = clock_->getNextNotesBonusTime(0.0f);
+    const NoteGroup* burst = clock_->getNextNotesBonusTime(0.0f);
     ASSERT_NE(burst, nullptr);
     EXPECT_GE(burst->size(), 2u);
     EXPECT_LE(burst->size(), 4u);
@@ -117,7 +117,7 @@ TEST_F(NoteCursorTest, ABonusBurstIsTwoToFourFreshSectionsOneNoteSizeApart) {
 
 TEST_F(NoteCursorTest, WithoutANoteSpeedNoBurstIsHandedOut) {
     Init(ChartText(120, 100, {{{0.0f}}}));
-    session_->speed = 0.0f;
+    clock_->noteSpeed = 0.0f;
     EXPECT_EQ(clock_->getNextNotesBonusTime(5.0f), nullptr);
     EXPECT_EQ(clock_->currentNoteBonus(), 0);
 }

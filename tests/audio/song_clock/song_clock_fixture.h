@@ -1,6 +1,7 @@
 #pragma once
 // A play scene in miniature: a stand-in play session that carries the stage's charts and
-// clips, and the song clock with its player on one object.
+// clips and listens for the audio being ready, and the song clock with its player on one
+// object.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,6 @@
 
 #include "audio/music_controller.h"
 #include "audio/music_player.h"
-#include "audio/play_session_hooks.h"
 #include "catalogue/song.h"
 #include "core/game_constants.h"
 #include "engine/audio/audio_clip.h"
@@ -19,25 +19,24 @@
 
 namespace song_clock_test {
 
-class FakeSession : public eng::Component, public PlaySessionHooks {
+class FakeSession : public eng::Component {
 public:
-    void startGame(int mode) override {
-        startModes.push_back(mode);
-        startFrames.push_back(eng::Time::frameCount());
+    // Starts as the play session does when the clock reports the audio ready (mode 1).
+    void Follow(MusicController& clock) {
+        ready = clock.onAudioReady.Connect([this] {
+            startModes.push_back(1);
+            startFrames.push_back(eng::Time::frameCount());
+        });
     }
-    float boxSpeed() const override { return speed; }
-    const std::vector<std::string>* StageCharts() const override {
+    const std::vector<std::string>* StageCharts() const {
         return charts.empty() ? nullptr : &charts;
     }
-    StageMusic StageClips() const override { return music; }
-    MusicController* GetMusicController() const override { return clock.Get(); }
 
     std::vector<std::string> charts;
     StageMusic music;
-    float speed = 10.0f;
-    eng::Ref<MusicController> clock;
     std::vector<int> startModes;
     std::vector<long long> startFrames;
+    eng::Connection ready;
 };
 
 // Section start times per group, groups per segment.
@@ -90,15 +89,14 @@ protected:
         eng::SetSettings(std::make_unique<eng::MemorySettings>());
         engine_ = std::make_unique<eng::Engine>();
         session_ = eng::CreateObject("GameController")->AddComponent<FakeSession>();
-        PlaySessionHooks::THIS = session_->Self<FakeSession>();
         auto* go = eng::CreateObject("Music");
         player_ = go->AddComponent<MusicPlayer>();
         clock_ = go->AddComponent<MusicController>();
-        session_->clock = clock_->Self<MusicController>();
+        clock_->noteSpeed = 10.0f;
+        session_->Follow(*clock_);
     }
     void TearDown() override {
         engine_.reset();
-        PlaySessionHooks::THIS = nullptr;
         eng::SetSettings(nullptr);
         GameConstants::ResetToDefaults();
     }
@@ -108,12 +106,12 @@ protected:
               std::shared_ptr<Song> song = MakeSong()) {
         session_->charts = {chart, chart, chart};
         song_ = song;
-        clock_->Init(song, session_->Self<FakeSession>(), mode);
+        clock_->Init(song, mode, session_->StageCharts());
     }
     // Loads the stage's clip and runs frames until the clock reports it ready.
     void LoadStageClip(eng::AudioClipPtr clip) {
         session_->music.musicInst = std::move(clip);
-        clock_->LoadMusic(song_);
+        clock_->LoadMusic(song_, session_->music);
         ASSERT_TRUE(engine_->RunUntil([&] { return clock_->CanStartGame(); }, kDt, 10));
     }
     void Frame() { engine_->Frame(kDt); }

@@ -68,7 +68,7 @@ TEST_F(SongEndTest, AStageClipStartsTheSessionOnceAFixedStepLater) {
     Init(ChartText(120, 1, {{{1.0f}}}));
     eng::LogCapture log;
     session_->music.musicInst = Silence(3.0f);
-    clock_->LoadMusic(song_);
+    clock_->LoadMusic(song_, session_->music);
     EXPECT_FALSE(clock_->CanStartGame()) << "not within the call";
     EXPECT_TRUE(session_->startModes.empty());
     ASSERT_TRUE(engine_->RunUntil([&] { return !session_->startModes.empty(); }, kDt, 5));
@@ -88,7 +88,7 @@ TEST_F(SongEndTest, AnAudioErrorIsLoggedAndTheSessionIsNotStarted) {
     song->id = "no-such-song";
     Init(ChartText(120, 1, {{{1.0f}}}), DifficultMode::normal, song);
     eng::LogCapture log;
-    clock_->LoadMusic(song);
+    clock_->LoadMusic(song, session_->music);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "SongAudioLoadError"));
     EXPECT_FALSE(clock_->CanStartGame());
@@ -106,13 +106,12 @@ TEST_F(SongEndTest, AfterDisposeALaterLoadNoLongerReachesTheClock) {
     EXPECT_EQ(session_->startModes.size(), 1u);
 }
 
-TEST_F(SongEndTest, ADestroyedSessionIsNotCalled) {
+TEST_F(SongEndTest, ADestroyedSessionIsNoLongerTold) {
     Init(ChartText(120, 1, {{{1.0f}}}));
     eng::Destroy(&session_->gameObject());
-    EXPECT_FALSE(PlaySessionHooks::THIS);
-    clock_->LoadMusic(song_);  // no stage to ask, no session to start: files, then nothing
-    for (int i = 0; i < 3; ++i) Frame();
-    EXPECT_FALSE(clock_->CanStartGame());
+    clock_->LoadMusic(song_, StageMusic{Silence(1.0f), nullptr});
+    ASSERT_TRUE(engine_->RunUntil([&] { return clock_->CanStartGame(); }, kDt, 5));
+    EXPECT_TRUE(session_->startModes.empty()) << "its connection ended with it";
 }
 
 TEST_F(SongEndTest, TheChartFollowsTheDifficulty) {
@@ -120,7 +119,7 @@ TEST_F(SongEndTest, TheChartFollowsTheDifficulty) {
                         ChartText(103, 1, {{{1.0f}}})};
     for (auto [mode, bpm] : {std::pair{DifficultMode::easy, 101}, {DifficultMode::normal, 102},
                              {DifficultMode::hard, 103}}) {
-        clock_->Init(MakeSong(), session_->Self<FakeSession>(), mode);
+        clock_->Init(MakeSong(), mode, session_->StageCharts());
         EXPECT_EQ(clock_->levelData().bpm, bpm);
         EXPECT_EQ(clock_->bpm, bpm);
     }
@@ -158,7 +157,7 @@ TEST_F(CustomSongTest, ItsClipStartsTheSessionBeforeLoadMusicReturns) {
     session_->music.musicInst = Silence(9.0f);  // the stage's clip is not used
     auto song = MakeSong(true);
     Init(ChartText(120, 1, {{{1.0f}}}), DifficultMode::normal, song);
-    clock_->LoadMusic(song);
+    clock_->LoadMusic(song, session_->music);
     EXPECT_EQ(session_->startModes, (std::vector<int>{1}));
     EXPECT_TRUE(clock_->CanStartGame());
     EXPECT_FLOAT_EQ(clock_->totalTime(), 4.0f);
@@ -177,7 +176,7 @@ TEST_F(SongEndTest, WithoutStageChartsTheBuiltInChartOfTheDifficultyIsWalked) {
     auto song = MakeSong(true);
     song->id = "dex-orion_gravity-well";
     song_ = song;
-    clock_->Init(song, session_->Self<FakeSession>(), DifficultMode::hard);
+    clock_->Init(song, DifficultMode::hard, session_->StageCharts());
     EXPECT_TRUE(log.Contains("Load file name dex-orion_gravity-well-hard"));
     const ChartData& chart = clock_->levelData();
     ASSERT_FALSE(chart.segments.empty()) << "built-in content missing";

@@ -1,5 +1,5 @@
-// The desktop input source: SDL's fingers, the mouse and the lane keys all arrive as touches
-// with phases, read through the same Input calls as scripted touches.
+// The desktop input source: SDL's fingers, the mouse and keys that stand for fingers all arrive
+// as touches with phases, read through the same Input calls as scripted touches.
 #include "engine/input/sdl_input.h"
 
 #include <SDL.h>
@@ -17,7 +17,7 @@
 
 using eng::Input;
 using eng::Key;
-using eng::LaneKeys;
+using eng::KeyFingers;
 using eng::Vec2;
 using test_support::Touches;
 using ::testing::ElementsAre;
@@ -61,9 +61,18 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-// Lane anchors along a judge line at screen height 200: x = 100, 200, 300, 400.
-std::optional<Vec2> Anchor(int lane) {
-    return Vec2{100.0f * (lane + 1), 200.0f};
+// Points along a line at screen height 200: D and the left arrow at x 100, F 200, J 300, K 400
+// and the right arrow 400; other keys have none.
+std::optional<Vec2> Anchor(Key key) {
+    switch (key) {
+        case Key::D:
+        case Key::LeftArrow: return Vec2{100, 200};
+        case Key::F: return Vec2{200, 200};
+        case Key::J: return Vec2{300, 200};
+        case Key::K:
+        case Key::RightArrow: return Vec2{400, 200};
+        default: return std::nullopt;
+    }
 }
 
 class SdlInput : public ::testing::Test {
@@ -73,16 +82,16 @@ protected:
 
     void SetUp() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        LaneKeys::SetAnchorProvider(Anchor);
+        KeyFingers::SetProvider(Anchor);
     }
-    void TearDown() override { LaneKeys::ClearAnchorProvider(); }
+    void TearDown() override { KeyFingers::ClearProvider(); }
     void Frame() { engine.Frame(1.0f / 60); }
 };
 
-TEST_F(SdlInput, ALaneKeyHoldsAFingerAtItsLaneAnchorUntilReleased) {
+TEST_F(SdlInput, AFingerKeyHoldsAFingerAtItsPointUntilReleased) {
     PushKey(SDLK_d, true);
     Frame();
-    const int id = LaneKeys::kFingerIdBase + static_cast<int>(Key::D);
+    const int id = KeyFingers::kFingerIdBase + static_cast<int>(Key::D);
     EXPECT_THAT(Touches(), ElementsAre(std::to_string(id) + ":Began"));
     EXPECT_EQ(Input::GetTouch(0).position, (Vec2{100, 200}));
     EXPECT_TRUE(Input::GetKeyDown(Key::D));  // still a key as well
@@ -97,12 +106,11 @@ TEST_F(SdlInput, ALaneKeyHoldsAFingerAtItsLaneAnchorUntilReleased) {
     EXPECT_THAT(Touches(), IsEmpty());
 }
 
-TEST_F(SdlInput, EachLaneKeyPressesItsOwnLane) {
+TEST_F(SdlInput, EachFingerKeyPressesAtItsOwnPoint) {
     struct Case {
         SDL_Keycode key;
         float x;
-    } cases[] = {{SDLK_d, 100},    {SDLK_f, 200},    {SDLK_j, 300},  {SDLK_k, 400},
-                 {SDLK_LEFT, 100}, {SDLK_DOWN, 200}, {SDLK_UP, 300}, {SDLK_RIGHT, 400}};
+    } cases[] = {{SDLK_d, 100}, {SDLK_f, 200}, {SDLK_j, 300}, {SDLK_k, 400}, {SDLK_RIGHT, 400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));
         PushKey(c.key, true);
@@ -116,7 +124,7 @@ TEST_F(SdlInput, EachLaneKeyPressesItsOwnLane) {
     }
 }
 
-TEST_F(SdlInput, TwoKeysOfOneLaneAreTwoFingersAndOtherKeysNone) {
+TEST_F(SdlInput, TwoKeysAtOnePointAreTwoFingersAndOtherKeysNone) {
     PushKey(SDLK_d, true);
     PushKey(SDLK_LEFT, true);
     PushKey(SDLK_p, true);
@@ -126,20 +134,20 @@ TEST_F(SdlInput, TwoKeysOfOneLaneAreTwoFingersAndOtherKeysNone) {
     EXPECT_TRUE(Input::GetKeyDown(Key::LeftArrow));
 }
 
-TEST_F(SdlInput, WithoutLaneAnchorsLaneKeysAreOnlyKeys) {
-    LaneKeys::ClearAnchorProvider();
+TEST_F(SdlInput, WithoutAProviderKeysAreOnlyKeys) {
+    KeyFingers::ClearProvider();
     PushKey(SDLK_f, true);
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_TRUE(Input::GetKey(Key::F));
-    // An anchor set while the key is held does not press it afterwards.
-    LaneKeys::SetAnchorProvider(Anchor);
+    // A provider set while the key is held does not press it afterwards.
+    KeyFingers::SetProvider(Anchor);
     PushKey(SDLK_f, false);
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
-    // A provider with nothing for a lane leaves that lane as a key.
-    LaneKeys::SetAnchorProvider([](int lane) -> std::optional<Vec2> {
-        if (lane == 1) return std::nullopt;
+    // A provider with nothing for a key leaves that key as a key.
+    KeyFingers::SetProvider([](Key key) -> std::optional<Vec2> {
+        if (key == Key::F) return std::nullopt;
         return Vec2{1, 1};
     });
     PushKey(SDLK_f, true);

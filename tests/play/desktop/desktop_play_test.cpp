@@ -19,7 +19,7 @@
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/input/lane_keys.h"
+#include "engine/input/key_fingers.h"
 #include "engine/platform/desktop.h"
 #include "engine/platform/screen.h"
 #include "engine/render/sdl_renderer.h"
@@ -235,7 +235,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
             };
         }
         for (int i = 0; i < eng::Input::touchCount(); ++i)
-            if (eng::Input::GetTouch(i).fingerId >= eng::LaneKeys::kFingerIdBase)
+            if (eng::Input::GetTouch(i).fingerId >= eng::KeyFingers::kFingerIdBase)
                 keyFingersSeen.insert(eng::Input::GetTouch(i).fingerId);
 
         const float line = gc->JudgeLineY();

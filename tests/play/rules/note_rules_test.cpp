@@ -50,8 +50,7 @@ TEST(NoteMiss, UntouchedPlayerNoteCostsItsLengthClass) {
         EXPECT_EQ(t.judge.missCount, 1);
         EXPECT_EQ(t.health.health, 15 - 2 * c.damage);
         EXPECT_EQ(t.judge.combo, 0);
-        EXPECT_TRUE(Contains(t.feedback.log, "hud"));
-        EXPECT_TRUE(Contains(t.feedback.log, "miss event"));
+        EXPECT_EQ(t.feedback.log, std::vector<std::string>{"miss" + std::string(c.length >= 2.8f ? " long" : "") + " lane1 score0"});
         EXPECT_FALSE(n.rules.isTouched);
     }
 }
@@ -65,7 +64,7 @@ TEST(NoteMiss, UntouchedOpponentNoteNeverCostsAMiss) {
     EXPECT_EQ(t.judge.missCount, 0);
     EXPECT_EQ(t.health.health, 15);
     EXPECT_TRUE(n.rules.isTouched);
-    EXPECT_TRUE(Contains(t.feedback.log, "op sing 7"));
+    EXPECT_TRUE(Contains(t.feedback.log, "hit op lane1 anim7"));
 }
 
 TEST(NoteScore, ShortNoteByDifficultyGradeAndBoost) {
@@ -102,14 +101,19 @@ TEST(NoteScore, ShortNoteByDifficultyGradeAndBoost) {
     }
 }
 
-TEST(NoteTouch, ShortNoteFeedbackInOrder) {
+TEST(NoteTouch, AShortNoteIsHitThenEndedWithItsScore) {
     TestPlay t;
     t.judge.combo = 1;
     Note n(1.6f, kLine + 0.3f, false, 2, 5);
     n.rules.touchedBox(n.y, t.play, n.drawing);
-    const std::vector<std::string> expected = {"press", "popup 0 x2", "burst 2", "tap anim 2",
-                                               "my sing 5", "hud"};
+    // PERFECT with combo 2 after it: 2 + 2 bonus, normal difficulty 1, and 1.
+    const std::vector<std::string> expected = {"hit lane2 anim5 PERFECT x2", "end lane2 score6"};
     EXPECT_EQ(t.feedback.log, expected);
+    const NoteEvent& hit = t.feedback.events.front();
+    EXPECT_EQ(hit.noteId, 1);
+    EXPECT_NEAR(hit.distance, 0.3f, 1e-5f);
+    EXPECT_EQ(hit.position, (eng::Vec3{0.8f, kLine + 0.3f, 1.0f}));
+    EXPECT_EQ(t.judge.judgedCount, 1) << "counted when judged";
     EXPECT_EQ(n.drawing.log.front(), "head off");
     EXPECT_EQ(n.rules.hitState, HitState::PERFECT);
     EXPECT_FLOAT_EQ(n.rules.startTouchPositionY, kLine + 0.3f);
@@ -133,8 +137,7 @@ TEST(NoteHold, FullyHeldLongNoteScoresItsLengthWhateverTheFrameStep) {
         EXPECT_EQ(t.judge.score, 4 + 3 + 1);
         EXPECT_EQ(t.health.health, 17);  // class 2 - 1
         EXPECT_FLOAT_EQ(n.drawing.lastHeldLength, std::max(0.0f, 6.4f - (kLine - n.y)));
-        EXPECT_TRUE(Contains(t.feedback.log, "loop stop 1"));
-        EXPECT_TRUE(Contains(t.feedback.log, "my long end 7"));
+        EXPECT_EQ(t.feedback.log.back(), "end long lane1 score8");
     }
 }
 
@@ -163,8 +166,8 @@ TEST(NoteHold, HoldCompleteAtTouchStopsTheEffectsItStarted) {
     TestPlay t;
     Note n(6.4f, kLine - 6.5f);  // its top has passed the line
     n.rules.touchedBox(n.y, t.play, n.drawing);
-    const std::vector<std::string> expected = {"press", "popup 3", "loop start 1", "my long start 7",
-                                               "hud", "loop stop 1", "my long end 7"};
+    const std::vector<std::string> expected = {"hit long lane1 anim7 BAD x0",
+                                               "end long lane1 score1"};
     EXPECT_EQ(t.feedback.log, expected);
     EXPECT_TRUE(n.rules.isEnded);
     EXPECT_EQ(t.judge.score, 0 + 0 + 1);
@@ -178,15 +181,14 @@ TEST(NoteHold, OpponentLongNotePlaysItselfWithoutScoreOrHealth) {
         n.y -= 0.25f;
     }
     ASSERT_TRUE(n.rules.isEnded);
-    const std::vector<std::string> expected = {"press op", "op long start 2", "loop stop 3",
-                                               "op long end 2"};
+    const std::vector<std::string> expected = {"hit op long lane3 anim2", "end op long lane3"};
     EXPECT_EQ(t.feedback.log, expected);
     EXPECT_FLOAT_EQ(n.rules.heldDistance, 4.0f);
     EXPECT_NEAR(n.drawing.lastHeldLength, 0.0f, 1e-4f);
     EXPECT_EQ(t.judge.score, 0);
     EXPECT_EQ(t.health.health, 15);
     EXPECT_EQ(t.judge.combo, 0);
-    EXPECT_EQ(t.feedback.focusAsks, 1);
+    EXPECT_EQ(n.drawing.atLine, 1);
 }
 
 TEST(NoteTestMode, EveryNoteIsTouchedAtTheMissLineAndFullyHeld) {
@@ -239,9 +241,9 @@ TEST(NoteCounters, EntryAndExitAreCountedOncePerNote) {
 TEST(NoteFrame, NothingRunsOutsidePlayOrOnATouchFailNote) {
     TestPlay t;
     Note paused(1.6f, kMiss - 2.0f);
-    t.feedback.playing = false;
+    t.play.playing = false;
     paused.Frame(t);
-    t.feedback.playing = true;
+    t.play.playing = true;
     Note failing(1.6f, kMiss - 2.0f);
     failing.rules.isBoxTouchFail = true;
     failing.Frame(t);

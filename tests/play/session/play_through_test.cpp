@@ -1,6 +1,6 @@
 // A built-in song played headless in test mode from the countdown to its end: every chart note
 // crosses the judge line within one frame of the song reaching its time plus the offsets and
-// the stored note delay.
+// the stored note delay, also after a pause and after a stall of the game's frames.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,11 @@ using play_test::kDt;
 using play_test::PlaySession;
 using play_test::PlaySetup;
 
-enum class Pause { None, MidSong };
+// Stall: the game misses 0.6 s while the song plays on; the frame after it is given the
+// desktop's capped frame time.
+enum class Pause { None, MidSong, Stall };
+constexpr float kStall = 0.6f;
+constexpr float kCappedFrame = 0.25f;
 
 struct Case {
     float timeMoving;
@@ -46,9 +50,16 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
 
     bool paused = false;
     int pausedFrames = 0;
+    float stallFrom = -1.0f;
     const bool ended = s.RunUntil(
         [&] {
             record();
+            if (c.pause == Pause::Stall && stallFrom < 0.0f && s.SongPosition() > 12.0f) {
+                stallFrom = s.SongPosition();
+                s.clock().SetTimePlayMusic(stallFrom + kStall - kCappedFrame);
+                s.Frame(kCappedFrame);
+                record();
+            }
             if (c.pause == Pause::MidSong && !paused && s.SongPosition() > 12.0f) {
                 gc.PauseGame();
                 paused = gc.gameState == GameState::PAUSE;
@@ -60,16 +71,21 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
     ASSERT_TRUE(ended) << "the song ends; state " << static_cast<int>(gc.gameState) << " at "
                        << s.SongPosition() << " s, play time " << gc.playTime << ", started "
                        << gc.isStarted << ", audio " << s.clock().CanStartGame();
-    if (c.pause != Pause::None) {
+    if (c.pause == Pause::MidSong) {
         EXPECT_TRUE(paused);
+    }
+    if (c.pause == Pause::Stall) {
+        ASSERT_GT(stallFrom, 0.0f);
     }
 
     EXPECT_EQ(gc.spawnedCount, static_cast<int>(sections.size()));
-    ASSERT_EQ(crossedAt.size(), sections.size()) << "every chart note crossed the line";
-    for (const auto& [id, position] : crossedAt) {
+    for (int id = 1; id <= static_cast<int>(sections.size()); ++id) {
         const float due = sections[static_cast<size_t>(id - 1)]->start_time + offset;
-        EXPECT_LE(std::fabs(position - due), kDt + 1e-3f)
-            << "note " << id << " due at " << due << " crossed at " << position;
+        // A note due while the game stood still crosses (or has even left) by the frame after.
+        if (stallFrom > 0.0f && due > stallFrom && due <= stallFrom + kStall) continue;
+        ASSERT_TRUE(crossedAt.count(id)) << "note " << id << " crossed the line";
+        EXPECT_LE(std::fabs(crossedAt[id] - due), kDt + 1e-3f)
+            << "note " << id << " due at " << due << " crossed at " << crossedAt[id];
     }
     EXPECT_EQ(gc.passedCount(), static_cast<int>(sections.size()));
 }
@@ -82,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(Timings, PlayThroughTest,
                                          Case{4.0f, -50.0f, Pause::None},
                                          Case{4.0f, 50.0f, Pause::None},
                                          Case{1.25f, 0.0f, Pause::MidSong},
-                                         Case{4.0f, 50.0f, Pause::MidSong}),
+                                         Case{4.0f, 50.0f, Pause::MidSong},
+                                         Case{1.25f, 0.0f, Pause::Stall},
+                                         Case{4.0f, 50.0f, Pause::Stall}),
                          [](const testing::TestParamInfo<Case>& info) {
                              return "case" + std::to_string(info.index);
                          });

@@ -9,7 +9,7 @@
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/input/lane_keys.h"
+#include "play/lane_keys.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/store/settings.h"
@@ -83,6 +83,12 @@ TEST_F(PlayViewTest, TheScoreLineShowsTheSongAndTheTallies) {
     EXPECT_EQ(view->scoreText->text, view->ScoreLine());
     gc->judge().score = 1234;
     gc->judge().missCount = 2;
+    // The line follows the note events, not the frames.
+    engine->Frame(1.0f / 60);
+    EXPECT_NE(view->scoreText->text.find("Score:0 |"), std::string::npos);
+    NoteEvent miss;
+    miss.kind = NoteEvent::Kind::Miss;
+    gc->field().onNote.Emit(miss);
     engine->Frame(1.0f / 60);
     EXPECT_NE(view->scoreText->text.find("Score:1.234 | Misses:2"), std::string::npos)
         << view->scoreText->text;
@@ -104,9 +110,9 @@ TEST_F(PlayViewTest, LaneAnchorsAreTheTapAreaLanesOnTheScreenAndTheKeysUseThem) 
     }
     EXPECT_FALSE(view->LaneAnchorOnScreen(4));
     EXPECT_FALSE(view->LaneAnchorOnScreen(-1));
-    EXPECT_TRUE(eng::LaneKeys::HasAnchorProvider());
+    EXPECT_TRUE(LaneKeys::HasAnchorProvider());
     engine.reset();
-    EXPECT_FALSE(eng::LaneKeys::HasAnchorProvider());
+    EXPECT_FALSE(LaneKeys::HasAnchorProvider());
 }
 
 TEST_F(PlayViewTest, NotesDrawInTheirLanesPicturesWithLongBodiesReachingUp) {
@@ -176,11 +182,15 @@ TEST_F(PlayViewTest, TheHealthBarFollowsTheHealth) {
 
 TEST_F(PlayViewTest, AJudgementPopsUpWithItsComboAndFades) {
     EXPECT_FALSE(view->popup->activeSelf());
-    gc->PlayEffectByState(HitState::GOOD, "x3");
+    NoteEvent hit;
+    hit.judged = true;
+    hit.grade = HitState::PERFECT;
+    hit.combo = 3;
+    gc->field().onNote.Emit(hit);
     engine->RunFrames(12);
     EXPECT_TRUE(view->popup->activeSelf());
-    EXPECT_EQ(view->judgementText->text, "GOOD");
-    EXPECT_EQ(view->comboText->text, "x3");
+    EXPECT_EQ(view->judgementText->text, "PERFECT");
+    EXPECT_EQ(view->comboText->text, " x3");
     engine->RunFrames(90);
     EXPECT_FALSE(view->popup->activeSelf());
 }
