@@ -63,7 +63,23 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         });
     app.add_option("--content-dir", contentDir, "Folder of the game content")
         ->default_str(o.contentDir.string());
-    app.add_flag("--debug", o.debug, "Switch on the debug console and debug keys");
+    app.add_flag("--debug", o.debug, "Switch on the debug console and debug keys (below)");
+    app.footer(
+        "Every run plays one song: --song (default: the first song of the first story week) at\n"
+        "--difficulty; headless for --frames frames (default 180), in the window until closed.\n"
+        "\n"
+        "With --debug the game reads console commands on standard input, one a line:\n"
+        "  cl N     change level: play song N of the current list (from 0)\n"
+        "  nl       next level: play the next song of the list\n"
+        "  cw N     change week: play the first song of week N\n"
+        "  cli ID   change level id: play the song with this id\n"
+        "  uw N     unlock week: store week N as the highest unlocked one\n"
+        "and the play scene takes the debug keys:\n"
+        "  P        pause or resume\n"
+        "  N or ->  next song          <-  previous song\n"
+        "  R        play the song again\n"
+        "  S        swap the two singers\n"
+        "  E        end the song now");
 }
 
 // Takes the data folder and opens the stored settings; the exit status when the game cannot
@@ -113,6 +129,18 @@ bool BootIntoPlay(const SongCommandFlags& song) {
 // The desktop window. Until the menus exist it plays one song (--song, else the first story
 // song, at --difficulty) and shows the result until the window is closed.
 int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
+    // Without a display SDL would still open a window nobody sees, and the song would play
+    // unseen; an explicit SDL_VIDEODRIVER (a test's dummy driver, a console) is taken as meant.
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "No display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not "
+                     "set). Run the game in a desktop session, under xvfb-run, or with --headless.\n");
+        return 1;
+    }
     eng::Engine engine(eng::EngineConfig{.headless = false});
     std::string error;
     auto desktop = eng::Desktop::Open({.title = "Four Lanes"}, &error);

@@ -68,7 +68,7 @@ TEST_F(GameProgram, RunsTheGivenFramesHeadlessAndExitsCleanly) {
 
 TEST_F(GameProgram, DataFolderDefaultsUnderXdgDataHome) {
     std::string env = "XDG_DATA_HOME=\"" + dir.string() + "\" ";
-    std::string command = env + "\"" + GAME_EXECUTABLE + "\" --frames 0 >/dev/null 2>&1";
+    std::string command = env + "\"" + GAME_EXECUTABLE + "\" --headless --frames 0 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "fourlane-rhythm"));
 }
@@ -140,6 +140,26 @@ TEST_F(GameProgram, ADamagedSettingsFileIsSetAsideAndReportedOnce) {
     for (const auto& e : std::filesystem::directory_iterator(dir))
         aside += e.path().filename().string().rfind("settings.db.damaged-", 0) == 0;
     EXPECT_EQ(aside, 1);
+}
+
+TEST_F(GameProgram, TheWindowWithoutADisplayIsAClearErrorInsteadOfAnUnseenPlay) {
+    const GameRun r = RunGameForErrors("--frames 30 --data-dir \"" + dir.string() + "\"",
+                                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("No display to open the game window on"), std::string::npos) << r.err;
+}
+
+TEST_F(GameProgram, HelpNamesEveryDebugCommandAndKey) {
+    const std::string command = std::string("\"") + GAME_EXECUTABLE + "\" --help";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string help;
+    std::array<char, 4096> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) help.append(buf.data(), n);
+    ::pclose(pipe);
+    for (const char* item : {"--song", "--difficulty", "--frames", "cl N", "nl", "cw N", "cli ID",
+                             "uw N", "P ", "E "})
+        EXPECT_NE(help.find(item), std::string::npos) << item << " in:\n" << help;
 }
 
 TEST_F(GameProgram, AnEmptyDataFolderNameIsAnError) {
