@@ -15,6 +15,7 @@
 #include "engine/object/scene.h"
 #include "engine/platform/debug_console.h"
 #include "engine/platform/debug_flag.h"
+#include "engine/platform/links.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/data_folder.h"
@@ -22,6 +23,7 @@
 #include "engine/store/settings.h"
 #include "engine/platform/desktop.h"
 #include "online/analytics_file.h"
+#include "online/remote_config.h"
 #include "play/autoplay.h"
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
@@ -118,6 +120,7 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
 // the reason on stderr) for a song that cannot be played.
 bool BootIntoPlay(const SongCommandFlags& song) {
     RegisterGameScenes();
+    StartRemoteConfig();
     std::string error;
     const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
     const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
@@ -148,6 +151,7 @@ int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
         eng::LogError("Cannot open the game window: " + error);
         return 1;
     }
+    eng::SetUrlOpener(eng::OpenUrlWithSystem);
     if (!BootIntoPlay(song)) return 2;
     for (long long i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();

@@ -1,0 +1,110 @@
+#include "online/remote_config.h"
+
+#include <array>
+
+#include "core/remote_config_events.h"
+#include "core/singleton.h"
+#include "engine/platform/log.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "online/remote_value_parse.h"
+#include "online/remote_values.h"
+
+namespace {
+
+#define REMOTE_KEY(type, name) RemoteConfig::Key{#name, ConstantType::type, &GameConstants::name}
+const std::array kKeys = {
+    REMOTE_KEY(Color, maColor),     REMOTE_KEY(Color, disColor),   REMOTE_KEY(Color, brColor),
+    REMOTE_KEY(Color, buColor),     REMOTE_KEY(Color, daColor),    REMOTE_KEY(Int, NATUSONG),
+    REMOTE_KEY(Int, NSTUSONG),      REMOTE_KEY(Int, NTPGCSADS),    REMOTE_KEY(Int, TBTAVIDEO),
+    REMOTE_KEY(Int, TBTAVIDEO2),    REMOTE_KEY(Int, NTPGCSRATE),   REMOTE_KEY(Int, MNBGEN),
+    REMOTE_KEY(Int, TPGSCSA),       REMOTE_KEY(Int, MAXHEL),       REMOTE_KEY(Int, MAXHLNC),
+    REMOTE_KEY(Int, HINSAM),        REMOTE_KEY(Int, HDCSAM),       REMOTE_KEY(Int, ISOPNINTU),
+    REMOTE_KEY(Int, ISSHADSPU),     REMOTE_KEY(Int, ISSHOWCHAR),   REMOTE_KEY(Int, ISBINGAME),
+    REMOTE_KEY(Int, ISUSEBSER),     REMOTE_KEY(Int, NUMBCFCHAR),   REMOTE_KEY(Int, MAXWSIGAME),
+    REMOTE_KEY(Int, ISSHCHSELEC),   REMOTE_KEY(Int, ISCLLAPI),     REMOTE_KEY(Int, SDWEEKSRT),
+    REMOTE_KEY(Int, CTSBTCHPL),     REMOTE_KEY(Float, DBSPEED),    REMOTE_KEY(Float, DBSIZE),
+    REMOTE_KEY(Float, DTPMUSIC),    REMOTE_KEY(Float, DTCDEF),     REMOTE_KEY(Float, MINTCF),
+    REMOTE_KEY(Float, MINDCF),      REMOTE_KEY(Float, OBOXT),      REMOTE_KEY(Float, LINEPOSY),
+    REMOTE_KEY(Float, MINTSOAMN),
+};
+#undef REMOTE_KEY
+static_assert(kKeys.size() == 37);
+
+template <typename T>
+bool InRange(std::string_view key, T value) {
+    const ConstantInfo* info = GameConstants::Find(key);
+    if (!info || (value >= info->lowest && value <= info->highest)) return true;
+    eng::LogWarning("Remote value " + std::string(key) + " out of range; the constant is kept");
+    return false;
+}
+
+}  // namespace
+
+std::span<const RemoteConfig::Key> RemoteConfig::Keys() { return kKeys; }
+
+eng::Event<>& RemoteConfig::onRemoteConfigLoad() { return RemoteConfigEvents::Loaded(); }
+
+std::string RemoteConfig::GetRemoteString(std::string_view key) {
+    if (key.size() > kMaxKeyLength) eng::LogError("ERROR : KEY IS NOT ALLOW THAN 12");
+    eng::SettingsStore& cache = eng::Settings();
+    const std::string cached = cache.GetString(key, "");
+    RemoteValues& remote = CurrentRemoteValues();
+    if (!remote.Ready()) return cached;
+    std::string value = remote.Value(key, "");
+    if (value != cached || !cache.HasKey(key)) cache.SetString(key, value);
+    return value;
+}
+
+int RemoteConfig::GetRemoteInt(std::string_view key, int defaultValue) {
+    return ParseRemoteInt(GetRemoteString(key)).value_or(defaultValue);
+}
+
+float RemoteConfig::GetRemoteFloat(std::string_view key, float defaultValue) {
+    const std::string text = GetRemoteString(key);
+    const auto value = ParseRemoteFloat(text);
+    if (!value) return defaultValue;
+    eng::LogInfo(std::string(key) + " = " + text);
+    return *value;
+}
+
+eng::Color RemoteConfig::GetRemoteColor(std::string_view key, eng::Color defaultValue) {
+    return ParseRemoteColor(GetRemoteString(key)).value_or(defaultValue);
+}
+
+void RemoteConfig::LoadNewConfig() {
+    eng::Settings().Transaction([] {
+        for (const Key& k : kKeys) {
+            if (auto* colour = std::get_if<eng::Color*>(&k.constant)) {
+                **colour = GetRemoteColor(k.key, **colour);
+            } else if (auto* number = std::get_if<int*>(&k.constant)) {
+                const int value = GetRemoteInt(k.key, **number);
+                if (InRange(k.key, value)) **number = value;
+            } else if (auto* real = std::get_if<float*>(&k.constant)) {
+                const float value = GetRemoteFloat(k.key, **real);
+                if (InRange(k.key, value)) **real = value;
+            }
+        }
+    });
+}
+
+void RemoteConfig::Awake() {
+    if (!KeepFirstInstance(ins, this)) return;
+    LoadNewConfig();
+    onRemoteConfigLoad().Raise();
+}
+
+void RemoteConfig::Update() {
+    if (isRemoteLoaded || !CurrentRemoteValues().Ready()) return;
+    isRemoteLoaded = true;
+    LoadNewConfig();
+    onRemoteConfigLoad().Raise();
+}
+
+void StartRemoteConfig() {
+    if (eng::GameObject* holder = eng::CreateObject("RemoteConfig"))
+        holder->AddComponent<RemoteConfig>();
+    auto values = std::make_unique<FileRemoteValues>();
+    values->Read(eng::DataFolder() / FileRemoteValues::kFileName);
+    SetRemoteValues(std::move(values));
+}
