@@ -23,16 +23,14 @@ AlphaLoading* AlphaLoading::Instance() {
 }
 
 eng::GameObject* AlphaLoading::MakeTemplate(eng::GameObject* parent) {
-    using namespace frontend_ui;
+    using eng::ui::Box;
     eng::GameObject* root = eng::CreateObject(kTemplate, parent);
-    ScreenCanvas(root, 1000);
-    eng::GameObject* bgObj = eng::CreateObject("bg", root);
-    Fill(bgObj);
-    auto* image = bgObj->AddComponent<eng::Image>();
-    image->color = {0.06f, 0.04f, 0.13f, 0.0f};
-    eng::GameObject* textObj = eng::CreateObject("loadingText", root);
-    Rect(textObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {400, 60});
-    auto* text = Label(textObj, 30, eng::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    frontend_ui::ScreenCanvas(root, 1000);
+    eng::GameObject* bgObj = eng::ui::Element(root, "bg", Box::Fill());
+    auto* image = eng::ui::AddImage(bgObj, {0.06f, 0.04f, 0.13f, 0.0f});
+    eng::GameObject* textObj =
+        eng::ui::Element(root, "loadingText", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {400, 60}});
+    auto* text = frontend_ui::Label(textObj, 30, {1, 1, 1, 1});
     // Added last, so its Awake sees the finished tree.
     auto* overlay = root->AddComponent<AlphaLoading>();
     overlay->bg = image->Self<eng::Image>();

@@ -10,8 +10,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/render/image.h"
-#include "engine/render/text.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
 

@@ -6,7 +6,6 @@
 #include "core/game_constants.h"
 #include "core/string_utils.h"
 #include "engine/platform/log.h"
-#include "engine/render/rect_transform.h"
 #include "engine/time/time.h"
 #include "frontend/ui_build.h"
 
@@ -38,35 +37,27 @@ void LoadingScreen::Update() {
 }
 
 LoadingScreen* LoadingScreen::Build(std::string target) {
-    using namespace frontend_ui;
+    using eng::ui::Box;
+    using eng::ui::Element;
     eng::GameObject* root = eng::CreateObject("LoadingScreen");
     // Laid out for a 720 × 1280 screen: the bar's widths are in these units.
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->referenceResolution = {720, 1280};
     canvas->matchWidthOrHeight = 0.5f;
 
-    eng::GameObject* back = eng::CreateObject("Background", root);
-    Fill(back);
-    back->AddComponent<eng::Image>()->color = {0.07f, 0.05f, 0.16f, 1};
-    eng::GameObject* band = eng::CreateObject("Band", root);
-    Rect(band, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 220});
-    band->AddComponent<eng::Image>()->color = {0.35f, 0.12f, 0.45f, 0.55f};
-    eng::GameObject* title = eng::CreateObject("Title", band);
-    Fill(title);
-    Label(title, 64, eng::TextAnchor::MiddleCenter, {1, 0.86f, 0.35f, 1});
-    title->GetComponent<eng::Text>()->text = "FOUR LANES";
+    eng::ui::AddImage(Element(root, "Background", Box::Fill()), {0.07f, 0.05f, 0.16f, 1});
+    eng::GameObject* band = Element(root, "Band", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 220}});
+    eng::ui::AddImage(band, {0.35f, 0.12f, 0.45f, 0.55f});
+    frontend_ui::Label(band, 64, {1, 0.86f, 0.35f, 1})->text = "FOUR LANES";
 
     // The bar: a dark track with the fill growing from its left end.
-    eng::GameObject* track = eng::CreateObject("Track", root);
-    Rect(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -220}, {650, 44});
-    track->AddComponent<eng::Image>()->color = {0.02f, 0.02f, 0.05f, 1};
-    eng::GameObject* fillObj = eng::CreateObject("Fill", track);
-    Rect(fillObj, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {LoadingScreenRules::kFillMinWidth, 28});
-    auto* fill = fillObj->AddComponent<eng::Image>();
-    fill->color = {0.25f, 0.85f, 0.4f, 1};
-    eng::GameObject* textObj = eng::CreateObject("Percent", root);
-    Rect(textObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -290}, {700, 60});
-    auto* text = Label(textObj, 30, eng::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    eng::GameObject* track = Element(root, "Track", Box::Centre({0, -220}, {650, 44}));
+    eng::ui::AddImage(track, {0.02f, 0.02f, 0.05f, 1});
+    eng::GameObject* fillObj = Element(
+        track, "Fill", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {LoadingScreenRules::kFillMinWidth, 28}});
+    auto* fill = eng::ui::AddImage(fillObj, {0.25f, 0.85f, 0.4f, 1});
+    eng::GameObject* textObj = Element(root, "Percent", Box::Centre({0, -290}, {700, 60}));
+    auto* text = frontend_ui::Label(textObj, 30, {1, 1, 1, 1});
 
     auto* screen = root->AddComponent<LoadingScreen>();
     screen->targetScene = std::move(target);

@@ -8,8 +8,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/object/scene.h"
-#include "engine/render/image.h"
-#include "engine/render/text.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 struct LoadingScreenRules {
     static constexpr float kFillMinWidth = 76.86f;

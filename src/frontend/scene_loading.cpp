@@ -24,17 +24,14 @@ SceneLoading* SceneLoading::Instance() {
 }
 
 eng::GameObject* SceneLoading::MakeTemplate(eng::GameObject* parent) {
-    using namespace frontend_ui;
+    using eng::ui::Box;
     eng::GameObject* root = eng::CreateObject(kTemplate, parent);
-    ScreenCanvas(root, 1001);
-    eng::GameObject* bgObj = eng::CreateObject("bg", root);
-    Fill(bgObj);
-    bgObj->AddComponent<eng::Image>()->color = {0.06f, 0.04f, 0.13f, 0.92f};
-    eng::GameObject* contentObj = eng::CreateObject("content", root);
-    Fill(contentObj);
-    eng::GameObject* textObj = eng::CreateObject("loadingText", contentObj);
-    Rect(textObj, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 60});
-    auto* text = Label(textObj, 34, eng::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+    frontend_ui::ScreenCanvas(root, 1001);
+    eng::GameObject* bgObj = eng::ui::Element(root, "bg", Box::Fill());
+    eng::ui::AddImage(bgObj, {0.06f, 0.04f, 0.13f, 0.92f});
+    eng::GameObject* contentObj = eng::ui::Element(root, "content", Box::Fill());
+    eng::GameObject* textObj = eng::ui::Element(contentObj, "loadingText", Box::Centre({0, 0}, {400, 60}));
+    auto* text = frontend_ui::Label(textObj, 34, {1, 1, 1, 1});
     auto* overlay = root->AddComponent<SceneLoading>();
     overlay->bg = bgObj->Self();
     overlay->content = contentObj->Self();

@@ -6,7 +6,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/render/text.h"
+#include "engine/ui/text.h"
 #include "engine/time/routine.h"
 
 class SceneLoading : public eng::Component {

@@ -1,6 +1,6 @@
 #include "online/banner_area.h"
 
-#include "engine/render/canvas.h"
+#include "engine/ui/canvas.h"
 
 void BannerArea::Show() { gameObject().SetActive(true); }
 void BannerArea::Hide() { gameObject().SetActive(false); }

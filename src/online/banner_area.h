@@ -5,7 +5,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 class BannerArea : public eng::Component {
 public:

@@ -10,15 +10,16 @@
 #include <thread>
 
 #include "core/string_utils.h"
-#include "engine/input/input.h"
 #include "engine/object/ref.h"
 #include "engine/platform/random.h"
 #include "engine/platform/screen.h"
-#include "engine/render/canvas.h"
-#include "engine/render/image.h"
-#include "engine/render/rect_transform.h"
 #include "engine/render/shapes.h"
-#include "engine/render/text.h"
+#include "engine/ui/build.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "engine/time/main_thread.h"
 #include "engine/time/time.h"
 
@@ -105,25 +106,19 @@ namespace {
 eng::Ref<eng::GameObject> g_panel;
 eng::Ref<eng::GameObject> g_banner;
 
-eng::RectTransform* Box(eng::GameObject* g, eng::Vec2 anchorMin, eng::Vec2 anchorMax) {
-    auto* rt = g->AddComponent<eng::RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->sizeDelta = {0, 0};
-    return rt;
-}
+using eng::ui::Box;
+using eng::ui::Element;
 
-eng::Text* Words(eng::GameObject* g, const std::string& text, int size, eng::Color color) {
-    auto* t = g->AddComponent<eng::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = eng::TextAnchor::MiddleCenter;
+eng::Text* Words(eng::GameObject* parent, const std::string& text, int size, eng::Color color) {
+    auto* t = eng::ui::AddLabel(parent, text, size, color);
     t->bold = true;
     t->outline = 2;
     t->outlineColor = {0.05f, 0.02f, 0.1f, 0.9f};
     return t;
 }
+
+// From anchor fractions of the parent's box.
+Box Span(eng::Vec2 from, eng::Vec2 to) { return {from, to, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
 
 // The panel's picture: a night-stage gradient with the four lane arrows on a card.
 std::shared_ptr<const eng::Sprite> PanelArt() {
@@ -149,19 +144,16 @@ std::shared_ptr<const eng::Sprite> PanelArt() {
 
 }  // namespace
 
-// A full-screen house advert on screen. It closes on the player's tap on its close button (once
-// that shows), or when the network's scripted ending says so.
+// A full-screen house advert on screen, taking every pointer. It closes on the player's click on
+// its close button (shown once the wait is over), or when the network's scripted ending says so.
 class HouseAdPanel final : public eng::Component {
 public:
-    // The close button's box, as fractions of the screen (origin bottom-left).
-    static constexpr float kCloseX0 = 0.84f, kCloseX1 = 0.98f, kCloseY0 = 0.91f, kCloseY1 = 0.99f;
-
     std::function<void(bool watched)> onPlayerClose;  // null: the player cannot close it
     std::shared_ptr<std::atomic<bool>> endedElsewhere = std::make_shared<std::atomic<bool>>(false);
-    bool rewarded = false;
     float closeAfter = 3;
-    float rewardLength = 5;
-    eng::Ref<eng::Text> closeText;
+    float rewardLength = 0;  // 0: not a rewarded advert
+    eng::Ref<eng::GameObject> closeButton;
+    eng::Ref<eng::Text> waitText;
     eng::Ref<eng::Text> rewardText;
 
     void Update() override {
@@ -171,38 +163,24 @@ public:
         }
         shown_ += eng::Time::unscaledDeltaTime();
         const bool canClose = onPlayerClose && shown_ >= closeAfter;
-        if (eng::Text* t = closeText.Get()) {
-            const int wait = static_cast<int>(std::ceil(closeAfter - shown_));
-            t->text = !onPlayerClose ? "" : canClose ? "X" : StringUtils::ToText(std::max(wait, 1));
-        }
+        if (eng::GameObject* b = closeButton.Get(); b && b->activeSelf() != canClose)
+            b->SetActive(canClose);
+        if (eng::Text* t = waitText.Get())
+            t->text = onPlayerClose && !canClose ? Seconds(closeAfter - shown_) : "";
         if (eng::Text* t = rewardText.Get())
-            t->text = shown_ >= rewardLength
-                          ? "Reward earned"
-                          : "Reward in " +
-                                StringUtils::ToText(static_cast<int>(std::ceil(rewardLength - shown_))) + " s";
-        if (canClose && Pressed()) {
-            auto close = std::move(onPlayerClose);
-            onPlayerClose = nullptr;
-            eng::Destroy(&gameObject());
-            close(shown_ >= rewardLength);
-        }
+            t->text = shown_ >= rewardLength ? "Reward earned" : "Reward in " + Seconds(rewardLength - shown_);
+    }
+    void Close() {
+        if (!onPlayerClose) return;
+        auto close = std::move(onPlayerClose);
+        onPlayerClose = nullptr;
+        eng::Destroy(&gameObject());
+        close(shown_ >= rewardLength);
     }
 
 private:
-    static bool InClose(eng::Vec2 p) {
-        const float x = p.x / static_cast<float>(eng::Screen::width());
-        const float y = p.y / static_cast<float>(eng::Screen::height());
-        return x >= kCloseX0 && x <= kCloseX1 && y >= kCloseY0 && y <= kCloseY1;
-    }
-    static bool Pressed() {
-        if (eng::Input::GetMouseButtonDown(0) && InClose(eng::Input::mousePosition())) return true;
-        for (int i = 0; i < eng::Input::touchCount(); ++i) {
-            const eng::Touch t = eng::Input::GetTouch(i);
-            if (t.fingerId != eng::Input::kMouseFingerId && t.phase == eng::TouchPhase::Began &&
-                InClose(t.position))
-                return true;
-        }
-        return false;
+    static std::string Seconds(float left) {
+        return StringUtils::ToText(std::max(1, static_cast<int>(std::ceil(left)))) + " s";
     }
     float shown_ = 0;
 };
@@ -219,31 +197,27 @@ HouseAdPanel* MakePanel(const std::string& feature, bool rewarded, const Setting
     canvas->referenceResolution = {540, 960};
     canvas->matchWidthOrHeight = 0.5f;
 
-    eng::GameObject* back = eng::CreateObject("Art", root);
-    Box(back, {0, 0}, {1, 1});
-    back->AddComponent<eng::Image>()->sprite = PanelArt();
-    eng::GameObject* header = eng::CreateObject("Header", root);
-    Box(header, {0.05f, 0.74f}, {0.95f, 0.84f});
-    Words(header, "NOW ON STAGE", 34, {1, 0.86f, 0.35f, 1});
-    eng::GameObject* title = eng::CreateObject("Feature", root);
-    Box(title, {0.05f, 0.56f}, {0.95f, 0.72f});
-    Words(title, feature, 30, {1, 1, 1, 1});
-    eng::GameObject* call = eng::CreateObject("Call", root);
-    Box(call, {0.1f, 0.18f}, {0.9f, 0.26f});
-    Words(call, "Play it now in Four Lanes", 26, {0.6f, 1, 0.7f, 1});
+    eng::GameObject* art = Element(root, "Art", Box::Fill());
+    auto* picture = art->AddComponent<eng::Image>();
+    picture->sprite = PanelArt();
+    picture->raycastTarget = true;  // nothing under the advert takes a press
+    Words(Element(root, "Header", Span({0.05f, 0.74f}, {0.95f, 0.84f})), "NOW ON STAGE", 34,
+          {1, 0.86f, 0.35f, 1});
+    Words(Element(root, "Feature", Span({0.05f, 0.56f}, {0.95f, 0.72f})), feature, 26, {1, 1, 1, 1});
+    Words(Element(root, "Call", Span({0.1f, 0.18f}, {0.9f, 0.26f})), "Play it now in Four Lanes", 26,
+          {0.6f, 1, 0.7f, 1});
 
     auto* panel = root->AddComponent<HouseAdPanel>();
-    eng::GameObject* close = eng::CreateObject("Close", root);
-    Box(close, {HouseAdPanel::kCloseX0, HouseAdPanel::kCloseY0},
-        {HouseAdPanel::kCloseX1, HouseAdPanel::kCloseY1});
-    close->AddComponent<eng::Image>()->color = {0, 0, 0, 0.45f};
-    panel->closeText = Words(close, "", 30, {1, 1, 1, 1})->Self<eng::Text>();
-    if (rewarded) {
-        eng::GameObject* reward = eng::CreateObject("Reward", root);
-        Box(reward, {0.1f, 0.08f}, {0.9f, 0.15f});
-        panel->rewardText = Words(reward, "", 24, {1, 0.9f, 0.5f, 1})->Self<eng::Text>();
-    }
-    panel->rewarded = rewarded;
+    const Box corner = Span({0.84f, 0.91f}, {0.98f, 0.99f});
+    panel->waitText = Words(Element(root, "Wait", corner), "", 24, {1, 1, 1, 0.8f})->Self<eng::Text>();
+    eng::Button* close = eng::ui::MakeButton(root, "Close", "X", corner);
+    close->onClick.Connect(*panel, [panel] { panel->Close(); });
+    close->gameObject().SetActive(false);
+    panel->closeButton = close->gameObject().Self();
+    if (rewarded)
+        panel->rewardText = Words(Element(root, "Reward", Span({0.1f, 0.08f}, {0.9f, 0.15f})), "", 24,
+                                  {1, 0.9f, 0.5f, 1})
+                                ->Self<eng::Text>();
     panel->closeAfter = s.closeButtonAfter;
     panel->rewardLength = rewarded ? s.rewardedLength : 0.0f;
     return panel;
@@ -344,10 +318,8 @@ void HouseAdNetwork::ShowBanner() {
         eng::DontDestroyOnLoad(root);
         g_banner = root->Self();
         root->AddComponent<eng::Canvas>()->sortingOrder = 1500;
-        eng::GameObject* strip = eng::CreateObject("Strip", root);
-        auto* rt = Box(strip, {0, 0}, {1, 0});
-        rt->pivot = {0.5f, 0};
-        strip->AddComponent<eng::Image>()->color = {0.16f, 0.06f, 0.3f, 0.95f};
+        eng::GameObject* strip = Element(root, "Strip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}});
+        eng::ui::AddImage(strip, {0.16f, 0.06f, 0.3f, 0.95f});
         Words(strip, "FOUR LANES  ·  " + core_->NextFeature(), 18, {1, 0.9f, 0.6f, 1});
     }
     if (eng::GameObject* strip = root->FindChild("Strip"))

@@ -1,7 +1,7 @@
-// The game's start in a real SDL window (under a virtual X display): the boot scene's loading
-// screen shows a bar that grows frame by frame, then play opens; the screenshots are checked
-// for the bar and kept in the build folder. Closing the window (an SDL quit event) ends the
-// game.
+// The game in a real SDL window (under a virtual X display). The boot scene's loading screen
+// shows a bar that grows frame by frame, then play opens; closing the window (an SDL quit
+// event) ends the game. A house advert covers the window and closes on a click of its close
+// button. The screenshots are checked and kept in the build folder.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/game_constants.h"
+#include "engine/platform/screen.h"
+#include "online/ads_manager.h"
+#include "online/house_ad_network.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/platform/desktop.h"
@@ -95,6 +98,55 @@ TEST(BootWindow, TheLoadingBarGrowsThenPlayOpensAndQuitCloses) {
     SDL_PushEvent(&quit);
     engine.Frame(desktop->NextFrameTime());
     EXPECT_TRUE(engine.quitRequested());
+}
+
+void Click(int x, int y) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+}
+
+TEST(BootWindow, AHouseAdvertCoversTheWindowAndClosesOnItsButton) {
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+    GameConstants::TBTAVIDEO = 0;
+    eng::Engine engine(eng::EngineConfig{.headless = false});
+    std::string error;
+    auto desktop = eng::Desktop::Open({.title = "Four Lanes", .width = 540, .height = 960}, &error);
+    ASSERT_NE(desktop, nullptr) << error;
+    auto* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+    ads->firstNetwork = std::make_shared<HouseAdNetwork>(
+        HouseAdSettings{.latencySeconds = 0, .thread = HouseAdSettings::Thread::Main,
+                        .closeButtonAfter = 0.5f},
+        std::vector<std::string>{"Week 1: First Light, Night Drive"});
+    ASSERT_TRUE(engine.RunUntil([&] { return ads->isInterstitialReady(); }, 0.05f, 100));
+    ads->lastRewardTime = -100;
+    ads->HideBannerView();
+
+    bool closed = false, shown = false;
+    ads->ShowAdsAndLoading(true, [&](bool s) { shown = s; }, [&] { closed = true; });
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 45; ++i) engine.Frame(desktop->NextFrameTime());  // past the close wait
+    const std::filesystem::path shots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shots / "house-advert.png", &error)) << error;
+    ASSERT_NE(HouseAdNetwork::ShownPanel(), nullptr);
+
+    // A click away from the button does nothing; on it, the advert closes.
+    Click(270, 480);
+    for (int i = 0; i < 3; ++i) engine.Frame(desktop->NextFrameTime());
+    EXPECT_FALSE(closed);
+    Click(static_cast<int>(0.91f * 540), static_cast<int>(0.05f * 960));
+    for (int i = 0; i < 3; ++i) engine.Frame(desktop->NextFrameTime());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
+    EXPECT_FALSE(ads->showingFullScreen());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // boot scene loading its target behind a growing bar.
 #include <gtest/gtest.h>
 
-#include "engine/render/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/loading_screen.h"
 #include "scene_flow_fixture.h"
 

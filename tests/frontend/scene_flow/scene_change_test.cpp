@@ -54,7 +54,9 @@ TEST_F(SceneChangeTest, TargetLoadsOnceForEveryCountAndAdvertOutcome) {
         EXPECT_EQ(Active(), "From");
         Run(0.1f);
         EXPECT_EQ(adverts.requests, c.asksAdvert ? 1 : 0);
-        if (c.asksAdvert) EXPECT_FALSE(adverts.isMainSeen.front());
+        if (c.asksAdvert) {
+            EXPECT_FALSE(adverts.isMainSeen.front());
+        }
         if (c.closeAfter > 0) {
             Run(c.closeAfter - 1.0f);
             EXPECT_EQ(Active(), "From");

@@ -131,7 +131,9 @@ TEST_F(AdsPathTest, RewardedOutcomesByWhatTheAdvertReports) {
         EXPECT_TRUE(ads->isShowBanner);
         EXPECT_EQ(overlay.calls.back(), "end");
         EXPECT_NE(first->Latest(Kind::Rewarded), ad);  // the next one is loading
-        if (c.earned) EXPECT_NEAR(ads->lastRewardTime, eng::Time::realtimeSinceStartup(), 0.5);
+        if (c.earned) {
+            EXPECT_NEAR(ads->lastRewardTime, eng::Time::realtimeSinceStartup(), 0.5);
+        }
     }
 }
 

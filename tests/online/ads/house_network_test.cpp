@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/play_counter.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/object/scene.h"
 #include "engine/platform/screen.h"
@@ -143,6 +144,7 @@ TEST(HouseNetwork, ThePlayerClosesOnlyOnceTheButtonShowsAndEarnsOnlyAtTheEnd) {
         auto* ads = rig.ads;
         rig.StartUp();
         auto& input = eng::ScriptedInput::Install();
+        eng::Input::SetMouseAsTouch(true);  // as on the desktop
         std::vector<std::string> seen;
         auto note = [&](const char* what) { return [&seen, what] { seen.push_back(what); }; };
         ads->ShowRewardedAd(note("success"), note("fail"), note("skip"), true);
