@@ -110,21 +110,18 @@ public:
     }
 
     static void Build(const CustomSongOptions& o) {
-        using namespace frontend_ui;
+        using eng::ui::Box;
+        using eng::ui::Element;
         eng::GameObject* root = eng::CreateObject("CustomSong");
-        ScreenCanvas(root, 0);
-        eng::GameObject* back = eng::CreateObject("Background", root);
-        Fill(back);
-        back->AddComponent<eng::Image>()->color = {0.07f, 0.05f, 0.16f, 1};
-        eng::GameObject* track = eng::CreateObject("Track", root);
-        Rect(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kBarWidth + 16, 36});
-        track->AddComponent<eng::Image>()->color = {0.02f, 0.02f, 0.05f, 1};
-        eng::GameObject* bar = eng::CreateObject("Fill", track);
-        auto* fillRect = Rect(bar, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {0, 22});
-        bar->AddComponent<eng::Image>()->color = {0.25f, 0.85f, 0.4f, 1};
-        eng::GameObject* label = eng::CreateObject("Text", root);
-        Rect(label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {520, 120});
-        auto* text = Label(label, 22, eng::TextAnchor::MiddleCenter, {1, 1, 1, 1});
+        frontend_ui::ScreenCanvas(root, 0);
+        eng::ui::AddImage(Element(root, "Background", Box::Fill()), {0.07f, 0.05f, 0.16f, 1});
+        eng::GameObject* track = Element(root, "Track", Box::Centre({0, 0}, {kBarWidth + 16, 36}));
+        eng::ui::AddImage(track, {0.02f, 0.02f, 0.05f, 1});
+        eng::GameObject* bar = Element(track, "Fill", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {0, 22}});
+        auto* fillRect = bar->GetComponent<eng::RectTransform>();
+        eng::ui::AddImage(bar, {0.25f, 0.85f, 0.4f, 1});
+        eng::GameObject* label = Element(root, "Text", Box::Centre({0, -70}, {520, 120}));
+        auto* text = frontend_ui::Label(label, 22, {1, 1, 1, 1});
         auto* screen = root->AddComponent<CustomSongScreen>();
         screen->file = o.file;
         screen->difficulty = o.difficulty;

@@ -24,7 +24,7 @@ const char* FirstScene() {
 }
 
 // What the house adverts feature: each story week with its songs.
-[[maybe_unused]] std::vector<std::string> HouseAdFeatures() {
+std::vector<std::string> HouseAdFeatures() {
     std::vector<std::string> lines;
     const auto data = LoadSongData(kMainCatalogue);
     if (!data) return lines;
@@ -40,9 +40,12 @@ const char* FirstScene() {
 }
 
 void BuildBootScene() {
-    // The advert control lives from here on, across scenes. The house network joins it once
-    // play hides the banner during a song.
-    eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+    // The advert control lives from here on, across scenes, over the house network. The window
+    // is all play area, with no room below it for a banner: the house network fills none.
+    AdsManager* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+    if (ads == AdsManager::ins.Get())
+        ads->firstNetwork = std::make_shared<HouseAdNetwork>(HouseAdSettings{.banner = false},
+                                                             HouseAdFeatures());
     LoadingScreen::Build(FirstScene());
 }
 

@@ -305,7 +305,7 @@ std::shared_ptr<eng::FullScreenAd> HouseAdNetwork::Load(eng::FullScreenAdKind ki
 
 void HouseAdNetwork::LoadBanner(const std::string&, std::function<void()> onLoaded,
                                 std::function<void(std::string)> onFailed) {
-    if (core_->Filled())
+    if (core_->settings.banner && core_->Filled())
         core_->Answer([onLoaded] { if (onLoaded) onLoaded(); });
     else
         core_->Answer([onFailed] { if (onFailed) onFailed("no house banner to fill"); });

@@ -28,6 +28,7 @@ struct HouseAdSettings {
     float closeButtonAfter = 3.0f;  // seconds until the player can close a panel
     float rewardedLength = 5.0f;    // seconds a rewarded panel must stay to earn its reward
     unsigned seed = 7;              // for the fill draws
+    bool banner = true;             // false: banner loads fail (no room for one on this screen)
     int bannerWidth = 320;          // the banner's shape: its height is width × h / w
     int bannerHeight = 50;
 };

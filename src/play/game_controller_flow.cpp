@@ -1,11 +1,17 @@
-// The end of a song, running out of health, and leaving the play; and the hooks of the pieces
-// that come later (cut-scenes, tutorial, scene flow, adverts, analytics, play counters). Each
-// hook logs what it stands for and lets play go on.
+// The end of a song, running out of health, and leaving the play; the hooks into the scene
+// flow, adverts, analytics and play counters; and those of the pieces that come later
+// (cut-scenes, tutorial, level flow), which log what they stand for and let play go on.
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
+#include "core/play_counter.h"
 #include "core/string_utils.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/loading_overlay.h"
 #include "engine/platform/log.h"
 #include "play/game_controller.h"
 
@@ -82,11 +88,26 @@ void GameController::PlayLoseAnimations() {
     OnLoseAnimationsDone();
 }
 void GameController::AddTutorial() { eng::LogInfo("The tutorial is not built yet"); }
-void GameController::EndLoading() {}
-void GameController::IncreasePlaySongCount() {}
-void GameController::ShowBanner(bool) {}
+void GameController::EndLoading() {
+    if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
+}
+void GameController::IncreasePlaySongCount() { PlayCounter::IncreasePlaySongCount(); }
+void GameController::ShowBanner(bool shown) {
+    eng::AdvertService* ads = eng::CurrentAdvertService();
+    if (!ads) return;
+    if (shown)
+        ads->ShowBannerView();
+    else
+        ads->HideBannerView();
+}
 void GameController::ProgressionEvent(const char* kind) {
     const int index = Levels() ? Levels()->currentSongId : 0;
-    eng::LogDebug(std::string("analytics: progression ") + kind + " song_index_" +
-                  StringUtils::ToText(index));
+    std::string status = kind;
+    for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The tutorial is song 0: losing it is not reported.
+    if (status == "fail" && index == 0) return;
+    std::optional<int> points;
+    if (status != "start") points = score();
+    eng::SendAnalytics(
+        eng::ProgressionEvent(status, "song_index_" + StringUtils::ToText(index), points));
 }

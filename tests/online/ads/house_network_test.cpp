@@ -180,6 +180,17 @@ TEST(HouseNetwork, NoFillOnlyLogsAndKeepsTrying) {
     EXPECT_THAT(seen, ElementsAre("not shown"));
 }
 
+TEST(HouseNetwork, TheBannerShowsAtItsShapeUnlessThereIsNoRoomForIt) {
+    for (const bool room : {true, false}) {
+        Rig rig({.latencySeconds = 0, .thread = Settings::Thread::Main, .banner = room});
+        rig.StartUp();
+        EXPECT_TRUE(rig.ads->isShowBanner);
+        EXPECT_NEAR(BannerArea::heightDevideWidth, room ? 50.0f / 320.0f : 0.0f, 0.005f);
+        rig.ads->HideBannerView();
+        EXPECT_FLOAT_EQ(BannerArea::heightDevideWidth, 0.0f);
+    }
+}
+
 class Owner final : public eng::Component {};
 
 TEST(HouseNetwork, AGateWhoseAdvertNeverClosesLoadsItsSceneAfterTheLimit) {

@@ -1,0 +1,101 @@
+// What a play tells the rest of the game: a song start raises the song-start count, removes
+// the loading overlay and sends the start progression event; losing sends the fail event with
+// the score; the song's end shows the banner.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/play_counter.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/loading_overlay.h"
+#include "support/play_fixture.h"
+#include "support/recording_analytics.h"
+
+namespace {
+
+using play_test::Entry;
+using play_test::PlaySession;
+
+class RecordingOverlay final : public eng::LoadingOverlay {
+public:
+    int ends = 0;
+    void StartLoading() override {}
+    void EndLoading() override { ++ends; }
+    void ShowCustomLoadingText(std::string_view) override {}
+};
+
+class RecordingAdverts final : public eng::AdvertService {
+public:
+    std::vector<std::string> banner;
+    void ShowAdsAndLoading(bool, std::function<void(bool)> shown, std::function<void()>) override {
+        if (shown) shown(false);
+    }
+    void ShowRewardedAd(std::function<void()>, std::function<void()> fail, std::function<void()>,
+                        bool) override {
+        if (fail) fail();
+    }
+    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> fail,
+                                    std::function<void()>) override {
+        if (fail) fail();
+    }
+    bool IsRewardedInterstitialAdReady() const override { return false; }
+    void ShowBannerView() override { banner.push_back("show"); }
+    void HideBannerView() override { banner.push_back("hide"); }
+};
+
+class FlowHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SetLoadingOverlayProvider([this] { return &overlay; });
+        eng::SetAdvertServiceProvider([this] { return &adverts; });
+    }
+    void TearDown() override {
+        eng::SetLoadingOverlayProvider(nullptr);
+        eng::SetAdvertServiceProvider(nullptr);
+    }
+    PlaySession Session(float clipSeconds) {
+        return PlaySession({.songId = "nova-reyes_first-light",
+                            .timeMoving = 1.25f,
+                            .stageChart = play_test::ChartText({{1.0f, 0}}),
+                            .stageClipSeconds = clipSeconds});
+    }
+    std::vector<eng::AnalyticsEvent> Progressions() const {
+        std::vector<eng::AnalyticsEvent> out;
+        for (const auto& e : analytics.events())
+            if (e.kind == eng::AnalyticsEvent::Kind::Progression) out.push_back(e);
+        return out;
+    }
+
+    test_support::RecordedAnalytics analytics;
+    RecordingOverlay overlay;
+    RecordingAdverts adverts;
+};
+
+TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
+    PlaySession s = Session(4.0f);
+    ASSERT_TRUE(s.RunUntilPlaying());
+    const int song = LevelController::ins->currentSongId;
+    EXPECT_EQ(PlayCounter::GetPlaySongCount(), 1);
+    EXPECT_EQ(overlay.ends, 1);
+    EXPECT_TRUE(adverts.banner.empty());
+    EXPECT_EQ(Progressions(), (std::vector<eng::AnalyticsEvent>{eng::ProgressionEvent(
+                                  "start", "song_index_" + std::to_string(song))}));
+
+    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; }, 2000));
+    EXPECT_THAT(adverts.banner, ::testing::ElementsAre("show"));
+}
+
+TEST_F(FlowHooks, LosingReportsTheFailWithTheScore) {
+    PlaySession s = Session(30.0f);
+    GameController& gc = s.gc();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    gc.health().health = 1;
+    gc.health().Decrease(1);
+    s.Frames(3);
+    ASSERT_EQ(gc.gameState, GameState::GAME_OVER);
+    const int song = LevelController::ins->currentSongId;
+    ASSERT_EQ(Progressions().size(), 2u);
+    EXPECT_EQ(Progressions().back(),
+              eng::ProgressionEvent("fail", "song_index_" + std::to_string(song), gc.score()));
+}
+
+}  // namespace
