@@ -248,6 +248,8 @@ void GameController::OnStartAnimationsDone() {
 // ---- The frame ----
 
 void GameController::Update() {
+    if (eng::Input::GetKeyDown(eng::Key::P) || eng::Input::GetKeyDown(eng::Key::Escape))
+        TogglePause();
     if (eng::DebugEnabled()) HandleDebugKeys();
 
     if (gameState == GameState::PLAYING) {
@@ -291,18 +293,20 @@ float GameController::SongDrift(const MusicController& mc, float dt) const {
     return std::fabs(drift) > std::max(dt, kOneFrame) ? drift : 0.0f;
 }
 
+void GameController::TogglePause() {
+    if (gameState == GameState::PAUSE)
+        ResumeGame();
+    else
+        PauseGame();  // which refuses what is neither play nor a countdown
+}
+
+// None of these is a lane key (lane_keys.h): a lane press never runs a debug action.
 void GameController::HandleDebugKeys() {
-    if (eng::Input::GetKeyDown(eng::Key::P)) {
-        if (gameState == GameState::PLAYING)
-            PauseGame();
-        else if (gameState == GameState::PAUSE)
-            ResumeGame();
-    }
-    if (eng::Input::GetKeyDown(eng::Key::N) || eng::Input::GetKeyDown(eng::Key::RightArrow)) {
+    if (eng::Input::GetKeyDown(eng::Key::N)) {
         StartLoadNextLevel();
         NextLevel();
     }
-    if (eng::Input::GetKeyDown(eng::Key::LeftArrow)) {
+    if (eng::Input::GetKeyDown(eng::Key::B)) {
         StartLoadNextLevel();
         PreviousLevel();
     }

@@ -125,6 +125,8 @@ public:
     void WaitAndPlay(float seconds, bool isResume);
     void PauseGame();
     void ResumeGame();
+    // P and Escape, in every build: a pause resumes, play or a countdown pauses.
+    void TogglePause();
     void PauseTutorial();
     void ResumeTutorial();
     void ChangeSpeed(float speed);
@@ -171,6 +173,8 @@ public:
         return gameState == GameState::PLAYING || gameState == GameState::PAUSE_TUTORIAL;
     }
     void HandleTouch();
+    // After a pause: holds whose finger was lifted meanwhile end as released.
+    void EndLiftedHolds();
     void TruePressButton(bool isOpponent);
     void addTouchEffect(eng::Vec3 position, int lane);
     void PlayTouchAnim(int lane);
@@ -217,6 +221,9 @@ private:
     void ScaleToCamera(float oldSize, float newSize);
     void MeasureDistanceMoving();
     void HandleDebugKeys();
+    // This frame's fingers in world space, and the notes on screen, into `judging`.
+    void CollectTouches();
+    void CollectNotes();
     Character* MyPlayer() const;
     Character* OpPlayer() const;
     Character* SingerOf(bool isOpponent) const { return isOpponent ? OpPlayer() : MyPlayer(); }
@@ -270,7 +277,6 @@ private:
     bool songStarted_ = false;
     float leadInEnd_ = 0.0f;      // playTime at which it does
     float songAnchor_ = 0.0f;     // playTime minus the song position while the song plays
-    bool pausedByApp_ = false;
     bool onsetNotesLogged_ = false;
     eng::Connection onDieSub_;
     eng::Connection audioReadySub_;

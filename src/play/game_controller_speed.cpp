@@ -44,6 +44,7 @@ eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
     if (gameState == GameState::PAUSE || gameState == GameState::PAUSE_TUTORIAL) co_return;
     gameState = GameState::PLAYING;
     if (isResume) {
+        EndLiftedHolds();
         // A pause during the lead-in: the song has not started yet, and starts once the notes
         // have travelled the rest of the lead-in, as it would have without the pause.
         if (leadInPending_)
@@ -84,14 +85,12 @@ bool GameController::IsCountingDown() const {
 void GameController::PauseGame() {
     if (gameState != GameState::PLAYING && !IsCountingDown()) return;
     gameState = GameState::PAUSE;
-    pausedByApp_ = false;
     if (MusicController* mc = musicController.Get()) mc->PauseMusic();
 }
 
 void GameController::ResumeGame() {
     if (gameState != GameState::PAUSE) return;
     gameState = GameState::PREPARING;
-    pausedByApp_ = false;
     if (isStarted)
         StartCountdown(playTime > 0.0f);
     else
@@ -118,15 +117,9 @@ void GameController::ResumeTutorial() {
 void GameController::OnApplicationPause(bool paused) {
     GameStatic* holder = GameStatic::ins.Get();
     if (!holder || holder->currentScreen != ScreenKind::GAME_SCREEN) return;
-    if (paused) {
-        if (gameState != GameState::PLAYING) return;
-        gameState = GameState::PAUSE;
-        pausedByApp_ = true;
-        if (MusicController* mc = musicController.Get()) mc->PauseMusic();
-    } else if (gameState == GameState::PAUSE && pausedByApp_) {
-        // A pause the player made stays until the player resumes it.
-        ResumeGame();
-    }
+    // The game never resumes by itself: a player who comes back finds it paused and resumes
+    // it when ready (P, Escape or the pause panel).
+    if (paused) PauseGame();
 }
 
 void GameController::ChangeSpeed(float speed) {

@@ -69,7 +69,7 @@ eng::TweenHandle Dip(LaneTouchEffect& e, float y) {
 
 }  // namespace
 
-void GameController::HandleTouch() {
+void GameController::CollectTouches() {
     NoteJudging& j = judging;
     j.touches.clear();
     j.notes.clear();
@@ -82,12 +82,10 @@ void GameController::HandleTouch() {
                                    : eng::Vec3{t.position.x, t.position.y, 0.0f};
         j.touches.push_back({t.fingerId, ToTouchPhase(t.phase), {p.x, p.y}});
     }
-    // No finger down: nothing is held, and the notes and lanes need not be looked at.
-    if (j.touches.empty()) {
-        touchRules.ResetHeld();
-        return;
-    }
+}
 
+void GameController::CollectNotes() {
+    NoteJudging& j = judging;
     // The notes on screen: the short pool, then the long pool, each in pool order.
     ForEachNote(false, [&](BoxBase& box, bool isLong) {
         if (!box.gameObject().activeInHierarchy()) return;
@@ -95,12 +93,31 @@ void GameController::HandleTouch() {
         j.notes.push_back({&box.rules, at.x, at.y, isLong});
         j.boxes.push_back(&box);
     });
+}
+
+void GameController::HandleTouch() {
+    NoteJudging& j = judging;
+    CollectTouches();
+    // No finger down: nothing is held, and the notes and lanes need not be looked at.
+    if (j.touches.empty()) {
+        touchRules.ResetHeld();
+        return;
+    }
+    CollectNotes();
     j.laneX.clear();
     for (const auto& anchor : defaulBoxPos)
         if (eng::GameObject* a = anchor.Get()) j.laneX.push_back(a->transform().position().x);
 
     ControllerTouchHost host(*this, j.boxes);
     touchRules.HandleTouch(j.touches, j.notes, JudgeLineY(), j.laneX, boxSpeed(), host);
+}
+
+void GameController::EndLiftedHolds() {
+    if (touchRules.HeldBoxes().empty()) return;
+    CollectTouches();
+    CollectNotes();
+    ControllerTouchHost host(*this, judging.boxes);
+    touchRules.EndLifted(judging.touches, judging.notes, JudgeLineY(), boxSpeed(), host);
 }
 
 void GameController::TouchNote(BoxBase& box) {

@@ -23,6 +23,7 @@
 #include "play/health_bar.h"
 #include "play/play_art.h"
 #include "play/play_scene.h"
+#include "play/rules/int_math.h"
 #include "play/text_score_bonus_effect.h"
 #include "play/touch_effect.h"
 
@@ -220,7 +221,7 @@ std::string PlayView::ScoreLine() const {
     if (!gc) return "";
     LevelController* levels = LevelController::ins.Get();
     std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
-    const int total = (levels ? levels->currentScore : 0) + gc->score();
+    const int total = SaturatingAdd(levels ? levels->currentScore : 0, gc->score());
     return (song ? song->singer : std::string()) + " | " + (song ? song->songName : std::string()) +
            " | Speed:x" + OneDecimal(gc->GetSpeedRate()) +
            "\n Score:" + StringUtils::getNumberDot(total) +

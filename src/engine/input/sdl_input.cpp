@@ -70,6 +70,10 @@ Vec2 NormalToScreen(Uint32 windowId, float x, float y) {
     return detail::OutputToScreen(x * static_cast<float>(ow), y * static_cast<float>(oh));
 }
 
+void SetApplicationPaused(bool paused) {
+    if (Engine* engine = Engine::Current()) engine->SetApplicationPaused(paused);
+}
+
 void WindowResized(Uint32 windowId) {
     SDL_Window* w = SDL_GetWindowFromID(windowId);
     SDL_Renderer* r = w ? SDL_GetRenderer(w) : nullptr;
@@ -119,10 +123,26 @@ void SdlInputSource::Poll(RawInput& raw) {
                 if (Engine* engine = Engine::Current()) engine->RequestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    WindowResized(e.window.windowID);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    keyFingers_.ReleaseAll(raw);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        WindowResized(e.window.windowID);
+                        break;
+                    // Losing the window or minimising it sends the application to the
+                    // background, as a phone does when another app comes up.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        keyFingers_.ReleaseAll(raw);
+                        SetApplicationPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetApplicationPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetApplicationPaused(false);
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -141,3 +141,19 @@ void TouchRules::HandleTouch(std::span<const TouchInput> touches,
     }
     heldBoxes.swap(frameList);
 }
+
+void TouchRules::EndLifted(std::span<const TouchInput> touches,
+                           std::span<const TouchableNote> notes, float lineY, float boxSpeed,
+                           TouchHost& host) {
+    std::erase_if(heldBoxes, [&](int id) {
+        for (const TouchInput& t : touches) {
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) continue;
+            HitTest::getBoxTouched(t.position.x, lineY, true, true, boxSpeed, notes, found);
+            for (int i : found)
+                if (notes[i].note->boxID == id) return false;
+        }
+        const int i = FindNote(notes, id);
+        if (i >= 0) host.touchEnd(i);
+        return true;
+    });
+}

@@ -66,6 +66,10 @@ public:
     // pool, each in pool order), the judge line's height, the lane anchors' x, the note speed.
     void HandleTouch(std::span<const TouchInput> touches, std::span<const TouchableNote> notes,
                      float lineY, std::span<const float> laneX, float boxSpeed, TouchHost& host);
+    // Play goes on after a pause: every note held before it whose finger is no longer down
+    // over it (it was lifted while nothing was handled) ends there, at the distance held.
+    void EndLifted(std::span<const TouchInput> touches, std::span<const TouchableNote> notes,
+                   float lineY, float boxSpeed, TouchHost& host);
     // The note reset empties the held list.
     void ResetHeld() { heldBoxes.clear(); }
     // boxIDs of the notes under a finger in the last handled frame.

@@ -9,7 +9,7 @@
 
 namespace {
 // Truncated, kept inside int so a strange length or rate cannot overflow.
-int ToIntClamped(float v) { return TruncClamped(v, 1.0e9f); }
+int ToIntClamped(float v) { return TruncClamped(v, 2147483520.0f); }
 int CeilToInt(float v) { return ToIntClamped(std::ceil(v)); }
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/object/game_object.h"
 #include "engine/platform/screen.h"
 #include "support/touch_list.h"
 
@@ -166,6 +167,26 @@ TEST_F(SdlInput, LosingTheKeyboardLiftsKeyFingers) {
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Ended);
+}
+
+class PauseRecorder : public eng::Component {
+public:
+    std::vector<bool> calls;
+    void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+TEST_F(SdlInput, LosingTheWindowOrMinimisingPausesTheApplicationAndComingBackUnpausesIt) {
+    auto* recorder = eng::CreateObject("recorder")->AddComponent<PauseRecorder>();
+    for (Uint8 event : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED,
+                        SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                        SDL_WINDOWEVENT_MOVED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    Frame();
+    EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(SdlInput, ThePrimaryMouseButtonIsOneTouchWithPhases) {

@@ -1,6 +1,7 @@
 #include "play/rules/note_rules.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,59 @@ TEST(NoteShape, LongFromTwoPointEight) {
     EXPECT_TRUE(n.IsHoldComplete(-9.4f, -2.9f));
     EXPECT_FALSE(n.IsHoldComplete(-9.2f, -2.9f));
     EXPECT_FALSE(NoteRules::isBonus());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoteScore, SeventyThousandFiveHundredPerfectNotesKeepTheScoreAtTheLargestInt) {
+    // Each PERFECT short note scores combo + 2 + 1 + 1: past 65 000 in a row the sum passes
+    // the largest int. It stays there, and so does every tally below it.
+    TestPlay t;
+    constexpr int kNotes = 70500;
+    long long exact = 0;
+    for (int i = 1; i <= kNotes; ++i) {
+        Note n(1.6f, kLine);
+        ASSERT_TRUE(n.rules.touchedBox(n.y, t.play, n.drawing));
+        exact += i + 4;
+        ASSERT_EQ(t.judge.score, std::min<long long>(exact, INT_MAX)) << "note " << i;
+    }
+    EXPECT_GT(exact, INT_MAX);
+    EXPECT_EQ(t.judge.score, INT_MAX);
+    EXPECT_EQ(t.judge.combo, kNotes);
+    EXPECT_EQ(t.judge.perfectCount, kNotes);
+    EXPECT_EQ(t.judge.judgedCount, kNotes);
+    EXPECT_EQ(t.judge.GetAccuracy(), 100.0f);
+    EXPECT_EQ(t.judge.GetPerfectPercent(), 100.0f);
+}
+
+TEST(NoteScore, TalliesAtTheLargestIntStayThere) {
+    struct Case {
+        bool isLong;
+        int comboBefore;
+        int scoreBefore;
+    };
+    for (const Case c : {Case{false, INT_MAX - 1, 1000}, Case{false, INT_MAX, INT_MAX - 5},
+                         Case{true, INT_MAX - 1, 0}, Case{true, INT_MAX, INT_MAX}}) {
+        SCOPED_TRACE(testing::Message() << c.isLong << " " << c.comboBefore << " " << c.scoreBefore);
+        TestPlay t;
+        t.judge.combo = c.comboBefore;
+        t.judge.perfectCount = c.comboBefore;
+        t.judge.judgedCount = INT_MAX;
+        t.judge.missCount = INT_MAX;
+        t.judge.score = c.scoreBefore;
+        Note n(c.isLong ? 6.4f : 1.6f, kLine);
+        ASSERT_TRUE(n.rules.touchedBox(n.y, t.play, n.drawing));
+        if (c.isLong) n.rules.touchEnd(t.play, n.drawing);
+        EXPECT_EQ(t.judge.combo, INT_MAX);
+        EXPECT_EQ(t.judge.perfectCount, INT_MAX);
+        EXPECT_EQ(t.judge.judgedCount, INT_MAX);
+        EXPECT_EQ(t.judge.score, INT_MAX);
+        Note missed(1.6f, kMiss - 0.1f);
+        missed.Frame(t);
+        EXPECT_EQ(t.judge.missCount, INT_MAX);
+    }
 }
 
 }  // namespace

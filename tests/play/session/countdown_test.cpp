@@ -168,23 +168,24 @@ TEST(Pause, APauseDuringTheLeadInKeepsTheSongWithTheNotes) {
         EXPECT_NEAR(crossedAt[id], due[id - 1] + offset, kDt + 1e-3f) << "note " << id;
 }
 
-TEST(Pause, LeavingTheAppPausesAndComingBackResumesOnlyThatPause) {
+TEST(Pause, LeavingTheAppPausesPlayOrACountdownAndComingBackNeverResumesByItself) {
     PlaySession s = StageSession({}, 1.25f);
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntilSongStarted());
-    s.engine().SetApplicationPaused(true);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE);
-    EXPECT_FALSE(SongPlaying(s));
-    s.engine().SetApplicationPaused(false);
-    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "resumed through a countdown";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "playing" : "counting down");
+        s.engine().SetApplicationPaused(true);
+        EXPECT_EQ(gc.gameState, GameState::PAUSE);
+        EXPECT_FALSE(SongPlaying(s));
+        s.engine().SetApplicationPaused(false);
+        s.Frames(300);
+        EXPECT_EQ(gc.gameState, GameState::PAUSE) << "waits for the player";
+        EXPECT_FALSE(SongPlaying(s));
+        gc.ResumeGame();
+        EXPECT_EQ(gc.gameState, GameState::PREPARING) << "the player resumes: a countdown";
+    }
     ASSERT_TRUE(s.RunUntilPlaying(400));
-
-    gc.PauseGame();
-    s.engine().SetApplicationPaused(true);
-    s.engine().SetApplicationPaused(false);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE) << "the player's pause stays";
-    s.Frames(300);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE);
+    EXPECT_TRUE(SongPlaying(s));
 }
 
 TEST(Speed, BoxSpeedIsBaseAndChartSpeedTimesDifficultyAndBoosts) {

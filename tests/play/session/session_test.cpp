@@ -7,6 +7,7 @@
 
 #include "engine/input/scripted_input.h"
 #include "engine/platform/debug_flag.h"
+#include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "support/play_fixture.h"
 
@@ -239,7 +240,38 @@ private:
     bool was_;
 };
 
-TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndPSwitchesOnlyBetweenPlayingAndPause) {
+TEST(PauseKeys, PAndEscapePauseAndResumeInEveryBuild) {
+    for (const bool debug : {false, true})
+        for (const eng::Key key : {eng::Key::P, eng::Key::Escape}) {
+            SCOPED_TRACE(testing::Message() << "debug " << debug << " key " << static_cast<int>(key));
+            DebugFlag flag(debug);
+            PlaySession s = StageSession({{20.0f, 0}});
+            GameController& gc = s.gc();
+            ASSERT_TRUE(s.RunUntilPlaying());
+            auto& in = eng::ScriptedInput::Install();
+            auto press = [&] {
+                in.KeyDown(key);
+                s.Frame();
+                in.KeyUp(key);
+                s.Frame();
+            };
+            press();
+            EXPECT_EQ(gc.gameState, GameState::PAUSE);
+            s.Frames(120);
+            EXPECT_EQ(gc.gameState, GameState::PAUSE);
+            press();
+            EXPECT_EQ(gc.gameState, GameState::PREPARING) << "resumed: the countdown runs";
+            press();
+            EXPECT_EQ(gc.gameState, GameState::PAUSE) << "a countdown pauses too";
+            press();
+            ASSERT_TRUE(s.RunUntilPlaying(400));
+            gc.gameState = GameState::PAUSE_TUTORIAL;
+            press();
+            EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL) << "the tutorial's hold is its own";
+        }
+}
+
+TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndNoLaneKeyRunsOne) {
     PlaySession s = StageSession({{20.0f, 0}});
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntilPlaying());
@@ -250,23 +282,33 @@ TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndPSwitchesOnlyBetweenPlayingAndPause) 
         in.KeyUp(key);
         s.Frame();
     };
+    const eng::Key laneKeys[] = {eng::Key::D, eng::Key::F, eng::Key::J, eng::Key::K,
+                                 eng::Key::LeftArrow, eng::Key::DownArrow, eng::Key::UpArrow,
+                                 eng::Key::RightArrow};
     {
         DebugFlag off(false);
-        press(eng::Key::P);
-        press(eng::Key::E);
+        eng::LogCapture log;
+        for (eng::Key k : {eng::Key::N, eng::Key::B, eng::Key::R, eng::Key::E}) press(k);
         EXPECT_EQ(gc.gameState, GameState::PLAYING);
+        EXPECT_FALSE(log.Contains("StartLoadNextLevel"));
     }
     DebugFlag on(true);
-    press(eng::Key::P);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE);
-    press(eng::Key::P);
-    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "resumed: the countdown runs";
-    press(eng::Key::P);
-    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "P does not pause a countdown";
-    gc.gameState = GameState::PAUSE_TUTORIAL;
-    press(eng::Key::P);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
-    gc.gameState = GameState::PLAYING;
+    {
+        eng::LogCapture log;
+        for (eng::Key k : laneKeys) press(k);
+        EXPECT_FALSE(log.Contains("StartLoadNextLevel")) << "a lane press runs no debug action";
+        EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    }
+    struct Case {
+        eng::Key key;
+        const char* logged;
+    };
+    for (const Case c : {Case{eng::Key::N, "NextLevel"}, Case{eng::Key::B, "PreviousLevel"},
+                         Case{eng::Key::R, "LoadLevelWithAd"}}) {
+        eng::LogCapture log;
+        press(c.key);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+    }
     press(eng::Key::E);
     EXPECT_EQ(gc.gameState, GameState::PRE_GAME_OVER);
 }
