@@ -26,6 +26,7 @@ public:
         ready = clock.onAudioReady.Connect([this] {
             startModes.push_back(1);
             startFrames.push_back(eng::Time::frameCount());
+            if (toldOutside) ++*toldOutside;
         });
     }
     const std::vector<std::string>* StageCharts() const {
@@ -36,6 +37,7 @@ public:
     StageMusic music;
     std::vector<int> startModes;
     std::vector<long long> startFrames;
+    int* toldOutside = nullptr;  // outlives the session, for tests that destroy it
     eng::Connection ready;
 };
 

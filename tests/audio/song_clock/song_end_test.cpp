@@ -108,10 +108,12 @@ TEST_F(SongEndTest, AfterDisposeALaterLoadNoLongerReachesTheClock) {
 
 TEST_F(SongEndTest, ADestroyedSessionIsNoLongerTold) {
     Init(ChartText(120, 1, {{{1.0f}}}));
+    int told = 0;
+    session_->toldOutside = &told;
     eng::Destroy(&session_->gameObject());
     clock_->LoadMusic(song_, StageMusic{Silence(1.0f), nullptr});
     ASSERT_TRUE(engine_->RunUntil([&] { return clock_->CanStartGame(); }, kDt, 5));
-    EXPECT_TRUE(session_->startModes.empty()) << "its connection ended with it";
+    EXPECT_EQ(told, 0) << "its connection ended with it";
 }
 
 TEST_F(SongEndTest, TheChartFollowsTheDifficulty) {
