@@ -18,6 +18,6 @@ struct CustomSongOptions {
 // status 0, or 2 with a message on standard error for a file that cannot be played.
 int RunCustomSongHeadless(const CustomSongOptions& options);
 
-// In the window: a bar while the file is analysed, then the play; a file that cannot be played
-// leaves its message on screen until the window is closed.
-int RunCustomSongDesktop(const CustomSongOptions& options);
+// In the window, once it is open: a bar while the file is analysed, then the play; a file that
+// cannot be played leaves its message on screen until the window is closed.
+void StartCustomSongWindow(const CustomSongOptions& options);

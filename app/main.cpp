@@ -43,6 +43,7 @@ struct GameOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir = GAME_BUILT_CONTENT_DIR;
     bool debug = false;
+    std::optional<CustomSongOptions> custom;  // --custom FILE in the window
 };
 
 std::filesystem::path DefaultDataDir() {
@@ -152,7 +153,11 @@ int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
         return 1;
     }
     eng::SetUrlOpener(eng::OpenUrlWithSystem);
-    if (!BootIntoPlay(song)) return 2;
+    if (o.custom) {
+        StartCustomSongWindow(*o.custom);
+    } else if (!BootIntoPlay(song)) {
+        return 2;
+    }
     for (long long i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();
         engine.Frame(desktop->NextFrameTime());
@@ -207,7 +212,8 @@ int main(int argc, char** argv) {
         const CustomSongOptions custom{customFile,
                                        ParseDifficulty(songCommand.difficulty).value_or(DifficultMode::normal),
                                        songCommand.autoplay, options.frames};
-        return options.headless ? RunCustomSongHeadless(custom) : RunCustomSongDesktop(custom);
+        if (options.headless) return RunCustomSongHeadless(custom);
+        options.custom = custom;
     }
     if (songCommand.Requested()) return RunSongCommand(songCommand);
     return RunGame(options, songCommand);

@@ -40,6 +40,7 @@
 #include "play/rules/hit_test.h"
 #include "play/rules/judge.h"
 #include "play/rules/note_rules.h"
+#include "play/rules/onset_note_rules.h"
 
 class HealthBar;
 class LevelController;
@@ -277,7 +278,9 @@ private:
     bool songStarted_ = false;
     float leadInEnd_ = 0.0f;      // playTime at which it does
     float songAnchor_ = 0.0f;     // playTime minus the song position while the song plays
-    bool onsetNotesLogged_ = false;
+    // Notes from a custom song's onsets (its lastOnsetTime and strength range live there).
+    OnsetNoteRules onsetRules_;
+    std::vector<OnsetNote> onsetNotes_;
     eng::Connection onDieSub_;
     eng::Connection audioReadySub_;
     std::vector<eng::Connection> beatSubs_;

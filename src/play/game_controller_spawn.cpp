@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/level_controller.h"
+#include "catalogue/rhythm_data.h"
 #include "core/game_constants.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
@@ -58,11 +59,19 @@ void GameController::GenerateChartNotes() {
 }
 
 void GameController::GenerateOnsetNotes() {
-    // Notes from a player's own audio come with the custom-song flow.
-    if (!onsetNotesLogged_) {
-        onsetNotesLogged_ = true;
-        eng::LogWarning("GameController: notes from audio onsets are not available yet");
-    }
+    MusicController* mc = musicController.Get();
+    LevelController* levels = Levels();
+    if (!mc || !mc->CanGenerateNextNote() || !levels || !levels->customSongData) return;
+    if (spawnedCount == 0 && onsetRules_.lastOnsetTime == 0.0f)
+        displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
+    const OnsetSides sides{levels->isSwapCharacter, isDataSwap,
+                           displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1)};
+    onsetRules_.Generate(*levels->customSongData, chartTime,
+                         GameConstants::DTPMUSIC + GameConstants::DTCDEF, sides, lastPlayerNoteEnd,
+                         onsetNotes_);
+    for (const OnsetNote& n : onsetNotes_)
+        SpawnNote(n.startTime, 1, 0.0f, GameConstants::DBSIZE, n.isPlayerNote, n.direction, n.index,
+                  n.isShown);
 }
 
 void GameController::SpawnNote(float startTime, int num, float speed, float lengthWorld,
@@ -94,7 +103,9 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     box->initBox(spawnedCount, num, speed, pos, lane, noteId, !isPlayerNote, isShown);
     box->setScaleBox(lengthWorld);
     MusicController* mc = musicController.Get();
-    box->rules.isLastBox = mc && spawnedCount == mc->levelData().numNote;
+    // A custom song's notes come from its onsets, not from the stage song's chart.
+    LevelController* levels = Levels();
+    box->rules.isLastBox = mc && !(levels && levels->customSongData) && spawnedCount == mc->levelData().numNote;
     if (index == 0) groupFirstNote_ = box->Self<BoxBase>();
 
     box->SetNextBox(nullptr);

@@ -2,7 +2,6 @@
 // plucks and drum-like hits over a sustained pad, at two tempos) nearly every attack gets an
 // onset within 20 ms, nearly no onset is spurious, and the tempo is within 2 %.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/analysis/audio_analysis.h"
+#include "support/audio_file.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -86,14 +86,7 @@ TEST_P(AnalysisAccuracyTest, FindsTheAttacksAndTheTempoOfASynthesizedSong) {
     const Song song = Synthesize(c.bpm, 40.0, c.seed);
     test_support::ScratchFolder folder;
     const auto path = folder / "song.wav";
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(f, nullptr);
-    sf_writef_float(f, song.samples.data(), static_cast<sf_count_t>(song.samples.size()));
-    sf_close(f);
+    ASSERT_TRUE(test_support::WriteAudioFile(path, song.samples, 1, kRate));
 
     const eng::AudioAnalysisResult r = eng::AnalyzeAudioFile(path, 48000);
     ASSERT_TRUE(r.ok) << r.error;

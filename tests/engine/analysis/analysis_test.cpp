@@ -11,6 +11,7 @@
 
 #include "engine/analysis/audio_analysis.h"
 #include "engine/engine.h"
+#include "support/audio_file.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -113,14 +114,8 @@ const BadFile kBadFiles[] = {
     {"over 20 minutes",
      [](const fs::path& p) {
          // Silence compresses to almost nothing in FLAC, whose header gives the length.
-         SF_INFO info{};
-         info.samplerate = 8000;
-         info.channels = 1;
-         info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-         SNDFILE* f = sf_open(p.c_str(), SFM_WRITE, &info);
-         const std::vector<float> minute(8000 * 60, 0.0f);
-         for (int i = 0; i < 21; ++i) sf_writef_float(f, minute.data(), static_cast<sf_count_t>(minute.size()));
-         sf_close(f);
+         test_support::WriteAudioFile(p, std::vector<float>(8000 * 60 * 21, 0.0f), 1, 8000,
+                                      SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
      },
      "longer than 20 minutes"},
 };
