@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arranger.h"
+#include "art.h"
 #include "audio_file.h"
 #include "chart_writer.h"
 #include "composer.h"
@@ -79,15 +80,27 @@ std::string BuildSong(const Recipe& r, const fs::path& out, AudioCodec codec) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Generates the built-in catalogue, charts and song audio"};
-  std::string recipesPath, outDir, only;
+  std::string recipesPath, outDir, only, artDir;
   unsigned jobs = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-  app.add_option("--recipes", recipesPath, "recipe file (JSON)")->required();
+  app.add_option("--recipes", recipesPath, "recipe file (JSON)");
+  app.add_option("--art", artDir, "render the SVG art listed in this folder's art.json (instead of the songs)");
   app.add_option("--out", outDir, "output folder")->required();
   app.add_option("--jobs", jobs, "songs generated at once")->check(CLI::Range(1u, 64u));
   app.add_option("--only", only, "generate only this song id (the catalogue and the sounds are still written)");
   CLI11_PARSE(app, argc, argv);
 
   const auto started = std::chrono::steady_clock::now();
+  if (!artDir.empty()) {
+    if (auto err = BuildArt(artDir, outDir); !err.empty()) {
+      std::fprintf(stderr, "contentgen: art: %s\n", err.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (recipesPath.empty()) {
+    std::fprintf(stderr, "contentgen: --recipes or --art is required\n");
+    return 1;
+  }
   nlohmann::json doc;
   {
     std::ifstream in(recipesPath, std::ios::binary);

@@ -120,6 +120,8 @@ void DrawList::Build(Camera* cam) {
             DrawCommand cmd;
             cmd.kind = DrawCommand::Kind::Sprite;
             cmd.sprite = sr->sprite;
+            cmd.u0 = sr->sprite->u0, cmd.v0 = sr->sprite->v0;
+            cmd.u1 = sr->sprite->u1, cmd.v1 = sr->sprite->v1;
             cmd.color = sr->color;
             cmd.flipX = sr->flipX != mirrorX;
             cmd.flipY = sr->flipY != mirrorY;

@@ -13,6 +13,8 @@ struct Sprite {
     std::vector<uint8_t> pixels;  // RGBA, 4 bytes a pixel, rows top first; empty for a resource
     // Pixels at the left, top, right and bottom edges that a sliced image keeps unstretched.
     int border[4] = {0, 0, 0, 0};
+    // The part of the picture shown, as fractions of its size: a frame of a sprite sheet.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 }  // namespace eng

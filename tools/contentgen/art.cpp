@@ -1,0 +1,288 @@
+#include "art.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace contentgen {
+
+namespace {
+
+bool ReadFile(const fs::path& p, std::string* text) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
+
+std::string ReadJson(const fs::path& p, json* doc) {
+  std::string text;
+  if (!ReadFile(p, &text)) return "cannot read " + p.string();
+  *doc = json::parse(text, nullptr, false);
+  if (doc->is_discarded()) return p.string() + " is not valid JSON";
+  return "";
+}
+
+std::string WriteJson(const fs::path& p, const json& doc) {
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << doc.dump(1) << "\n";
+  return out.flush() ? "" : "cannot write " + p.string();
+}
+
+std::map<std::string, std::string> Slots(const json& j) {
+  std::map<std::string, std::string> m;
+  if (j.is_object())
+    for (auto& [k, v] : j.items())
+      if (v.is_string()) m[k] = v.get<std::string>();
+  return m;
+}
+
+// Draws the SVG text into a box of the surface, scaled to fit the box (its aspect kept); with
+// a crop (x, y, w, h in the drawing's units) only that part fills the box.
+std::string Render(const std::string& svg, const std::string& name, cairo_t* cr, double x,
+                   double y, double w, double h, const double* crop = nullptr) {
+  GError* err = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                 svg.size(), &err);
+  if (!handle) {
+    std::string why = name + ": " + (err ? err->message : "not an SVG");
+    if (err) g_error_free(err);
+    return why;
+  }
+  RsvgRectangle viewport{x, y, w, h};
+  double dw = 0, dh = 0;
+  if (crop && rsvg_handle_get_intrinsic_size_in_pixels(handle, &dw, &dh) && crop[2] > 0) {
+    const double k = w / crop[2];
+    viewport = {x - crop[0] * k, y - crop[1] * k, dw * k, dh * k};
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+  } else {
+    crop = nullptr;
+  }
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
+  std::string why;
+  if (!ok) why = name + ": " + (err ? err->message : "cannot render");
+  if (crop) cairo_restore(cr);
+  if (err) g_error_free(err);
+  g_object_unref(handle);
+  return why;
+}
+
+std::string WritePng(cairo_surface_t* s, const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  cairo_surface_flush(s);
+  const fs::path temp = p.string() + ".part";
+  if (cairo_surface_write_to_png(s, temp.string().c_str()) != CAIRO_STATUS_SUCCESS)
+    return "cannot write " + temp.string();
+  fs::rename(temp, p, ec);
+  return ec ? "cannot rename " + temp.string() : "";
+}
+
+bool Size(const json& j, int* w, int* h) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+    return false;
+  *w = j[0].get<int>();
+  *h = j[1].get<int>();
+  return *w > 0 && *h > 0 && *w <= 4096 && *h <= 4096;
+}
+
+std::string Picture(const fs::path& artDir, const fs::path& outDir, const json& entry) {
+  int w = 0, h = 0;
+  if (!entry.contains("svg") || !entry["svg"].is_string() || !entry.contains("out") ||
+      !entry["out"].is_string() || !Size(entry.value("size", json()), &w, &h))
+    return "a picture needs \"svg\", \"out\" and \"size\": " + entry.dump();
+  const std::string name = entry["svg"].get<std::string>();
+  std::string svg, err;
+  if (!ReadFile(artDir / name, &svg)) return "cannot read " + name;
+  if (svg.find("{{") != std::string::npos &&
+      !FillSlots(svg, Slots(entry.value("pose", json::object())), Slots(entry.value("slots", json::object())), &svg, &err))
+    return name + ": " + err;
+  double crop[4] = {0, 0, 0, 0};
+  const json& cj = entry.value("crop", json());
+  const bool cropped = cj.is_array() && cj.size() == 4;
+  for (size_t i = 0; cropped && i < 4; ++i) crop[i] = cj[i].is_number() ? cj[i].get<double>() : 0;
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  err = Render(svg, name, cr, 0, 0, w, h, cropped ? crop : nullptr);
+  cairo_destroy(cr);
+  if (err.empty()) err = WritePng(s, outDir / (entry["out"].get<std::string>() + ".png"));
+  cairo_surface_destroy(s);
+  return err;
+}
+
+std::string Sheet(const fs::path& artDir, const fs::path& outDir, const json& entry) {
+  int fw = 0, fh = 0;
+  if (!entry.contains("svg") || !entry["svg"].is_string() || !entry.contains("poses") ||
+      !entry["poses"].is_string() || !entry.contains("out") || !entry["out"].is_string() ||
+      !Size(entry.value("frame", json()), &fw, &fh))
+    return "a sheet needs \"svg\", \"poses\", \"out\" and \"frame\": " + entry.dump();
+  const std::string name = entry["svg"].get<std::string>();
+  const std::string out = entry["out"].get<std::string>();
+  std::string svg;
+  if (!ReadFile(artDir / name, &svg)) return "cannot read " + name;
+  json poses;
+  if (auto err = ReadJson(artDir / entry["poses"].get<std::string>(), &poses); !err.empty())
+    return err;
+  const json& frames = poses.value("frames", json::array());
+  if (!frames.is_array() || frames.empty()) return "no frames in " + entry["poses"].dump();
+  auto defaults = Slots(poses.value("defaults", json::object()));
+  for (auto& [k, v] : Slots(entry.value("slots", json::object()))) defaults[k] = v;
+
+  const int count = static_cast<int>(frames.size());
+  const int cols = std::max(1, std::min(count, 4096 / fw));
+  const int rows = (count + cols - 1) / cols;
+  if (rows * fh > 4096) return out + ": too many frames for one sheet";
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * fw, rows * fh);
+  cairo_t* cr = cairo_create(s);
+  json index = {{"picture", out + ".png"}, {"width", cols * fw}, {"height", rows * fh},
+                {"frames", json::object()}};
+  std::string err;
+  for (int i = 0; i < count && err.empty(); ++i) {
+    const json& f = frames[i];
+    const std::string frameName = f.value("name", "");
+    if (frameName.empty()) {
+      err = out + ": a frame without a name";
+      break;
+    }
+    std::string filled;
+    if (!FillSlots(svg, Slots(f.value("slots", json::object())), defaults, &filled, &err)) {
+      err = name + " frame " + frameName + ": " + err;
+      break;
+    }
+    const int x = (i % cols) * fw, y = (i / cols) * fh;
+    err = Render(filled, name + "#" + frameName, cr, x, y, fw, fh);
+    index["frames"][frameName] = {x, y, fw, fh};
+  }
+  cairo_destroy(cr);
+  if (err.empty()) err = WritePng(s, outDir / (out + ".png"));
+  cairo_surface_destroy(s);
+  if (err.empty()) err = WriteJson(outDir / (out + ".sheet.json"), index);
+  // The controller: the poses' state graph over this sheet's clips.
+  if (err.empty() && entry.contains("controller") && entry["controller"].is_string()) {
+    json controller = poses.value("graph", json::object());
+    controller["sheet"] = out;
+    controller["clips"] = poses.value("clips", json::object());
+    err = WriteJson(outDir / (entry["controller"].get<std::string>() + ".json"), controller);
+  }
+  return err;
+}
+
+json PoseSlots(const json& poses, const std::string& frame) {
+  const json frames = poses.value("frames", json::array());
+  for (const json& f : frames)
+    if (f.value("name", "") == frame) return f.value("slots", json::object());
+  return json::object();
+}
+
+// Each singer: its sheet and controller, its icon and lost icon (the head, cropped), and its
+// character template.
+std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& rig) {
+  json poses;
+  if (auto err = ReadJson(artDir / rig.value("poses", ""), &poses); !err.empty()) return err;
+  json defaults = poses.value("defaults", json::object());
+  for (const json& c : rig.value("characters", json::array())) {
+    const std::string id = c.value("id", "");
+    if (id.empty()) return "a singer without an id";
+    json slots = defaults;
+    const json own = c.value("slots", json::object());
+    for (auto& [k, v] : own.items()) slots[k] = v;
+    json sheet = {{"svg", rig["svg"]}, {"poses", rig["poses"]}, {"frame", rig["frame"]},
+                  {"out", "Art/chars/" + id}, {"controller", "anim/" + id}, {"slots", slots}};
+    if (auto err = Sheet(artDir, outDir, sheet); !err.empty()) return err;
+    for (const auto& [suffix, pose] : {std::pair{"-icon", "iconPose"}, std::pair{"-lost", "lostPose"}}) {
+      json icon = {{"svg", rig["svg"]}, {"out", "Art/chars/" + id + suffix}, {"size", rig["icon"]},
+                   {"crop", rig["iconCrop"]}, {"slots", slots},
+                   {"pose", PoseSlots(poses, rig.value(pose, ""))}};
+      if (auto err = Picture(artDir, outDir, icon); !err.empty()) return err;
+    }
+    const double ppu = rig.value("pixelsPerUnit", 84.375);
+    const double fh = rig["frame"][1].get<double>();
+    const double footFromBottom = rig.value("footFromBottom", 10.0);
+    json holds = json::array();
+    for (int d = 0; d < 4; ++d) holds.push_back("hold" + std::to_string(d));
+    json tpl = {
+        {"name", id},
+        {"components",
+         {{{"type", "SpriteRenderer"}, {"sprite", {{"frame", "Art/chars/" + id + "#idle3"}}},
+           {"pixelsPerUnit", ppu}, {"pivot", {0.5, footFromBottom / fh}}, {"sortingOrder", 10}},
+          {{"type", "Animator"}, {"controller", {{"controller", "anim/" + id}}}},
+          {{"type", "Character"}, {"idleClip", "idle"}, {"singLongClip", holds},
+           {"icon", {{"picture", "Art/chars/" + id + "-icon"}}},
+           {"iconDie", {{"picture", "Art/chars/" + id + "-lost"}}},
+           {"footTranform", {{"ref", "foot"}}}, {"focusCameraTranform", {{"ref", "focus"}}},
+           {"isBoyfriendPrefab", c.value("boyfriend", false)},
+           {"characterSelectionScale", c.value("selectionScale", 1.0)},
+           {"offsetShowCam", c.value("offsetShowCam", 1.0)}}}},
+        {"children",
+         {{{"id", "foot"}, {"name", "Foot"}, {"position", {0, 0, 0}}},
+          {{"id", "focus"}, {"name", "Focus"}, {"position", {0, fh / ppu * 0.55, 0}}}}}};
+    if (auto err = WriteJson(outDir / "chars" / (id + ".json"), tpl); !err.empty()) return err;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool FillSlots(const std::string& svgIn, const std::map<std::string, std::string>& pose,
+               const std::map<std::string, std::string>& defaults, std::string* out,
+               std::string* error) {
+  const std::string svg = svgIn;  // out may be the input itself
+  out->clear();
+  out->reserve(svg.size());
+  size_t at = 0;
+  while (true) {
+    const size_t open = svg.find("{{", at);
+    if (open == std::string::npos) break;
+    const size_t close = svg.find("}}", open + 2);
+    if (close == std::string::npos) {
+      *error = "an unclosed {{";
+      return false;
+    }
+    out->append(svg, at, open - at);
+    const std::string slot = svg.substr(open + 2, close - open - 2);
+    if (auto it = pose.find(slot); it != pose.end())
+      out->append(it->second);
+    else if (auto d = defaults.find(slot); d != defaults.end())
+      out->append(d->second);
+    else {
+      *error = "no value for the slot {{" + slot + "}}";
+      return false;
+    }
+    at = close + 2;
+  }
+  out->append(svg, at, std::string::npos);
+  return true;
+}
+
+std::string BuildArt(const std::string& artDir, const std::string& outDir) {
+  json manifest;
+  if (auto err = ReadJson(fs::path(artDir) / "art.json", &manifest); !err.empty()) return err;
+  const json pictures = manifest.value("pictures", json::array());
+  const json sheets = manifest.value("sheets", json::array());
+  for (const json& p : pictures)
+    if (auto err = Picture(artDir, outDir, p); !err.empty()) return err;
+  for (const json& s : sheets)
+    if (auto err = Sheet(artDir, outDir, s); !err.empty()) return err;
+  if (manifest.contains("singers"))
+    if (auto err = Singers(artDir, outDir, manifest["singers"]); !err.empty()) return err;
+  return "";
+}
+
+}  // namespace contentgen

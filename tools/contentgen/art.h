@@ -1,0 +1,21 @@
+#pragma once
+// The art: our SVG drawings under content/art rendered to PNG with librsvg, at the sizes the
+// game draws them. art.json lists single pictures and sprite sheets. A sheet is one SVG drawn
+// in several poses (a pose fills the drawing's {{slot}} marks, mostly transforms of its parts),
+// its frames packed in a grid, with an index of the frames beside the PNG; a poses file that
+// also holds clips and a state graph gives an animator controller over that sheet.
+#include <map>
+#include <string>
+
+namespace contentgen {
+
+// Renders everything art.json in artDir lists into outDir; an error text, or empty.
+std::string BuildArt(const std::string& artDir, const std::string& outDir);
+
+// The SVG text with every {{slot}} filled from the pose, else from the defaults. A slot that
+// neither names is an error, so a typo cannot draw a part in the wrong place unnoticed.
+bool FillSlots(const std::string& svg, const std::map<std::string, std::string>& pose,
+               const std::map<std::string, std::string>& defaults, std::string* out,
+               std::string* error);
+
+}  // namespace contentgen
