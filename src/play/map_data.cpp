@@ -8,20 +8,49 @@ int NoteMappingData::GetMappingId(int id) const {
     return id;
 }
 
+void MapData::SwapCharacter(Character& a, Character& b, bool takeSize) {
+    eng::Transform& ta = a.transform();
+    eng::Transform& tb = b.transform();
+    const eng::Vec3 aFoot = a.GetFootPosition();
+    const int aOrder = a.GetSortingOrder();
+    eng::GameObject* aParent = a.gameObject().parent();
+    const eng::Vec3 aScale = ta.localScale();
+    const float ratioA = b.characterSelectionScale != 0.0f
+                             ? a.characterSelectionScale / b.characterSelectionScale
+                             : 1.0f;
+    const float ratioB = a.characterSelectionScale != 0.0f
+                             ? b.characterSelectionScale / a.characterSelectionScale
+                             : 1.0f;
+
+    const eng::Vec3 bFoot = b.GetFootPosition();
+    a.gameObject().SetParent(b.gameObject().parent());
+    a.SetPosition(bFoot);
+    if (takeSize) {
+        const eng::Vec3 s = tb.localScale();
+        const float mirror = a.isBoyfriendPrefab != b.isBoyfriendPrefab ? -1.0f : 1.0f;
+        ta.SetLocalScale({ratioA * s.x * mirror, ratioA * s.y, 0.0f});
+    } else {
+        const eng::Vec3 s = ta.localScale();
+        ta.SetLocalScale({-s.x, s.y, 0.0f});
+    }
+    a.SetSortingOrder(b.GetSortingOrder());
+
+    b.gameObject().SetParent(aParent);
+    b.SetPosition(aFoot);
+    if (takeSize) {
+        const float mirror = a.isBoyfriendPrefab == b.isBoyfriendPrefab ? -1.0f : 1.0f;
+        tb.SetLocalScale({ratioB * aScale.x * mirror, ratioB * aScale.y, 0.0f});
+    } else {
+        const eng::Vec3 s = tb.localScale();
+        tb.SetLocalScale({-s.x, s.y, 0.0f});
+    }
+    b.SetSortingOrder(aOrder);
+}
+
 void MapData::SwapCharacter() {
     Character* my = myPlayer.Get();
     Character* op = opPlayer.Get();
     if (!my || !op) return;
-    // Places, parents and facing: the full exchange comes with the singers' stage placement.
-    eng::Transform& a = my->transform();
-    eng::Transform& b = op->transform();
-    const eng::Vec3 aPos = a.position();
-    a.SetPosition(b.position());
-    b.SetPosition(aPos);
-    for (eng::Transform* t : {&a, &b}) {
-        eng::Vec3 s = t->localScale();
-        s.x = -s.x;
-        t->SetLocalScale(s);
-    }
+    SwapCharacter(*my, *op, false);
     std::swap(myPlayer, opPlayer);
 }

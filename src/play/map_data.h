@@ -1,7 +1,6 @@
 #pragma once
 // The stage of a song as play uses it: its singers, cut-scene lists, beat objects, templates,
-// built-in audio and charts, and the note-id mapping. Until stage loading exists the play
-// scene builds a default stage with this component.
+// built-in audio and charts, and the note-id mapping. Stages are templates ("maps/" + id).
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +38,11 @@ public:
     std::vector<std::string> noteDatas;  // charts by difficulty: easy, normal, hard
     std::optional<NoteMappingData> noteMappingData;
 
-    // The player and the opponent change sides (and references).
+    // The player and the opponent change places, sorting orders and facing, then references, so
+    // that myPlayer is again the singer on the player's side.
     void SwapCharacter();
+    // a takes b's parent, foot position and sorting order, and b takes a's. With takeSize each
+    // takes a scale from the other's by their selection scales (mirrored by their kinds);
+    // without it both only turn round. The depth scale becomes 0.
+    static void SwapCharacter(Character& a, Character& b, bool takeSize);
 };

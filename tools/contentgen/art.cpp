@@ -238,6 +238,110 @@ std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& 
   return "";
 }
 
+// Stages: each a back and a front picture drawn from the stage drawings with its own slots,
+// and its template: the layers, the three singers' places and the stage data. Every song gets
+// "maps/" + its id, the stage of its week; "maps/default-map" is the default stage.
+std::string Stages(const fs::path& artDir, const fs::path& outDir, const json& section,
+                   const json* songs) {
+  const json defaults = section.value("defaults", json::object());
+  const double ppu = section.value("pixelsPerUnit", 84.375);
+  const std::string theme = section.value("noteTheme", "notes/default-note");
+  std::map<int, std::string> byWeek;
+  for (const json& st : section.value("list", json::array())) {
+    const std::string id = st.value("id", "");
+    if (id.empty()) return "a stage without an id";
+    json slots = defaults;
+    const json own = st.value("slots", json::object());
+    for (auto& [k, v] : own.items()) slots[k] = v;
+    for (const char* layer : {"back", "front"}) {
+      json pic = {{"svg", section.value(layer, "")}, {"out", "Art/stages/" + id + "-" + layer},
+                  {"size", section.value(std::string(layer) + "Size", json())}, {"slots", slots}};
+      if (auto err = Picture(artDir, outDir, pic); !err.empty()) return err;
+    }
+    auto layer = [&](const char* name, const char* pic, json position, int order) {
+      return json{{"name", name}, {"position", position},
+                  {"components", {{{"type", "SpriteRenderer"},
+                                   {"sprite", {{"picture", "Art/stages/" + id + "-" + pic}}},
+                                   {"pixelsPerUnit", ppu}, {"sortingOrder", order}}}}};
+    };
+    const std::string op = st.value("opponent", "default-op");
+    const std::string gf = st.value("girlfriend", "");
+    json children = {layer("Back", "back", {0, 0.5, 0}, -100), layer("Front", "front", {0, -3.62, 0}, -10)};
+    if (!gf.empty())
+      children.push_back({{"id", "gf"}, {"name", "Girlfriend"}, {"template", "chars/" + gf},
+                          {"position", {0, 0.55, 0}}, {"scale", {0.85, 0.85, 1}}});
+    children.push_back({{"id", "op"}, {"name", "Opponent"}, {"template", "chars/" + op},
+                        {"position", {-1.7, -1.45, 0}}});
+    children.push_back({{"id", "bf"}, {"name", "Player"}, {"template", "chars/default-bf"},
+                        {"position", {1.7, -1.55, 0}}});
+    json map = {{"type", "MapData"},
+                {"myPlayer", {{"ref", "bf"}}},
+                {"opPlayer", {{"ref", "op"}}},
+                {"girlFriendPlayer", {{"ref", gf.empty() ? "op" : "gf"}}},
+                {"listStartAnimation", json::array()},
+                {"listEndAnimation", json::array()},
+                {"listLoseAnimation", json::array()},
+                {"listTick", json::array()},
+                {"tapArea", {{"template", theme}, {"node", "tap"}}},
+                {"shortNote", {{"template", theme}, {"node", "short"}}},
+                {"longNote", {{"template", theme}, {"node", "long"}}}};
+    json tpl = {{"name", id}, {"components", {map}}, {"children", children}};
+    if (auto err = WriteJson(outDir / "stages" / (id + ".json"), tpl); !err.empty()) return err;
+    for (const json& w : st.value("weeks", json::array()))
+      if (w.is_number_integer()) byWeek[w.get<int>()] = id;
+  }
+  auto wrapper = [&](const std::string& name, const std::string& stage) {
+    return WriteJson(outDir / "maps" / (name + ".json"), {{"name", name}, {"template", "stages/" + stage}});
+  };
+  if (auto err = wrapper("default-map", section.value("default", "")); !err.empty()) return err;
+  if (songs)
+    for (const json& s : *songs) {
+      const int week = s.value("week", 0);
+      if (!byWeek.count(week)) return "no stage for week " + std::to_string(week);
+      if (auto err = wrapper(s.value("id", ""), byWeek[week]); !err.empty()) return err;
+    }
+  return "";
+}
+
+// Note themes: one sheet of every part for every lane, and the theme's template: its tap area
+// (a receptor a lane), and the short and long note templates, whose look is all decided here.
+std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& list) {
+  static constexpr float kLaneX[4] = {-2.4f, -0.8f, 0.8f, 2.4f};
+  for (const json& n : list) {
+    const std::string id = n.value("id", "");
+    if (id.empty()) return "a note theme without an id";
+    const std::string sheet = "Art/notes/" + id;
+    json entry = {{"svg", n.value("svg", "notes/note.svg")}, {"poses", n.value("poses", "")},
+                  {"frame", {128, 128}}, {"out", sheet}};
+    if (auto err = Sheet(artDir, outDir, entry); !err.empty()) return err;
+    auto frames = [&](const char* part) {
+      json a = json::array();
+      for (int lane = 0; lane < 4; ++lane)
+        a.push_back({{"frame", sheet + "#" + part + std::to_string(lane)}});
+      return a;
+    };
+    json lanes = json::array();
+    for (int lane = 0; lane < 4; ++lane)
+      lanes.push_back({{"name", "lane"}, {"position", {kLaneX[lane], 0, 0}},
+                       {"components", {{{"type", "SpriteRenderer"},
+                                        {"sprite", {{"frame", sheet + "#receptor" + std::to_string(lane)}}},
+                                        {"size", {1.3, 1.3}}, {"sortingOrder", 1}}}}});
+    json look = {{"type", "NoteLook"}, {"heads", frames("head")}, {"bodies", frames("body")},
+                 {"ends", frames("end")}, {"receptors", frames("receptor")}};
+    json tpl = {{"name", id},
+                {"components", {{{"type", "NoteThemeData"}, {"tapArea", {{"ref", "tap"}}},
+                                 {"shortNote", {{"node", "short"}}}, {"longNote", {{"node", "long"}}}},
+                                look}},
+                {"children",
+                 {{{"id", "tap"}, {"name", "TapArea"}, {"children", lanes}},
+                  {{"id", "short"}, {"name", "BoxSquare"}, {"prefab", true},
+                   {"components", {{{"type", "ShortNote"}}, look}}},
+                  {{"id", "long"}, {"name", "BoxSquareLong"}, {"prefab", true},
+                   {"components", {{{"type", "LongNote"}}, look}}}}}};
+    if (auto err = WriteJson(outDir / "notes" / (id + ".json"), tpl); !err.empty()) return err;
+  }
+  return "";
+}
 }  // namespace
 
 bool FillSlots(const std::string& svgIn, const std::map<std::string, std::string>& pose,
@@ -271,7 +375,8 @@ bool FillSlots(const std::string& svgIn, const std::map<std::string, std::string
   return true;
 }
 
-std::string BuildArt(const std::string& artDir, const std::string& outDir) {
+std::string BuildArt(const std::string& artDir, const std::string& outDir,
+                     const std::string& recipesPath) {
   json manifest;
   if (auto err = ReadJson(fs::path(artDir) / "art.json", &manifest); !err.empty()) return err;
   const json pictures = manifest.value("pictures", json::array());
@@ -282,6 +387,17 @@ std::string BuildArt(const std::string& artDir, const std::string& outDir) {
     if (auto err = Sheet(artDir, outDir, s); !err.empty()) return err;
   if (manifest.contains("singers"))
     if (auto err = Singers(artDir, outDir, manifest["singers"]); !err.empty()) return err;
+  if (manifest.contains("notes"))
+    if (auto err = Notes(artDir, outDir, manifest["notes"]); !err.empty()) return err;
+  if (manifest.contains("stages")) {
+    json recipes;
+    if (!recipesPath.empty())
+      if (auto err = ReadJson(recipesPath, &recipes); !err.empty()) return err;
+    const json songs = recipes.value("songs", json::array());
+    if (auto err = Stages(artDir, outDir, manifest["stages"], recipesPath.empty() ? nullptr : &songs);
+        !err.empty())
+      return err;
+  }
   return "";
 }
 

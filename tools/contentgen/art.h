@@ -9,8 +9,11 @@
 
 namespace contentgen {
 
-// Renders everything art.json in artDir lists into outDir; an error text, or empty.
-std::string BuildArt(const std::string& artDir, const std::string& outDir);
+// Renders everything art.json in artDir lists into outDir, with the templates of singers, note
+// themes and stages (one "maps/" + id per song of the recipes, when given); an error text, or
+// empty.
+std::string BuildArt(const std::string& artDir, const std::string& outDir,
+                     const std::string& recipesPath = "");
 
 // The SVG text with every {{slot}} filled from the pose, else from the defaults. A slot that
 // neither names is an error, so a typo cannot draw a part in the wrong place unnoticed.

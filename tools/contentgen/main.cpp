@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
   const auto started = std::chrono::steady_clock::now();
   if (!artDir.empty()) {
-    if (auto err = BuildArt(artDir, outDir); !err.empty()) {
+    if (auto err = BuildArt(artDir, outDir, recipesPath); !err.empty()) {
       std::fprintf(stderr, "contentgen: art: %s\n", err.c_str());
       return 1;
     }

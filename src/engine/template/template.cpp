@@ -343,6 +343,21 @@ bool TemplateContext::PrefabRef(const json& f, const char* key, Prefab* out) {
         };
         return true;
     }
+    if (v.is_object() && v.size() == 2 && v.contains("template") && v["template"].is_string() &&
+        v.contains("node") && v["node"].is_string()) {
+        // A prefab node of another template.
+        std::string why;
+        auto tpl = LoadTemplate(v["template"].get<std::string>(), &why);
+        if (!tpl) return Fail(why);
+        const TemplateNode* node = tpl->Find(v["node"].get<std::string>());
+        if (!node || !node->prefab)
+            return Fail("\"" + tpl->path() + "\" has no prefab node \"" + v["node"].get<std::string>() + "\"");
+        *out = [tpl, node](GameObject* parent) -> GameObject* {
+            Instantiation inst;
+            return inst.Run(tpl, *node, parent, Placement::Local).object;
+        };
+        return true;
+    }
     if (IsRef(v, "template")) {
         std::string why;
         auto tpl = LoadTemplate(v["template"].get<std::string>(), &why);
@@ -353,7 +368,8 @@ bool TemplateContext::PrefabRef(const json& f, const char* key, Prefab* out) {
         };
         return true;
     }
-    return Fail(std::string("\"") + key + "\" must be {\"node\": id} or {\"template\": path}, not a " + Kind(v));
+    return Fail(std::string("\"") + key +
+                "\" must be {\"node\": id}, {\"template\": path} or both, not a " + Kind(v));
 }
 
 InstantiateResult Instantiate(const std::shared_ptr<const Template>& tpl, GameObject* parent,

@@ -125,7 +125,8 @@ public:
     }
     // A list of {"ref": id}.
     bool ObjectRefList(const nlohmann::json& f, const char* key, std::vector<Ref<GameObject>>* out);
-    // {"node": id} (a prefab node of this template) or {"template": path}: a builder.
+    // {"node": id} (a prefab node of this template), {"template": path} (a whole template), or
+    // {"template": path, "node": id} (a prefab node of that template): a builder.
     bool PrefabRef(const nlohmann::json& f, const char* key, Prefab* out);
     // {"picture": path} or {"frame": "sheet#name"}.
     bool SpriteRef(const nlohmann::json& f, const char* key, std::shared_ptr<const Sprite>* out);
