@@ -65,7 +65,7 @@ void GameController::initGame(std::shared_ptr<const Song> song) {
     if (!song) return;
     songID = song->id;
     isDataSwap = song->isDataSwap;
-    LoadMapData(song);
+    StartRoutine(LoadMapData(song));
     if (songID == core::kTutorialSongId) AddTutorial();
 }
 
@@ -94,93 +94,6 @@ Character* GameController::OpPlayer() const {
 }
 
 // ---- Stage set-up ----
-
-void GameController::LoadMapData(std::shared_ptr<const Song> song) {
-    song_ = song;
-    MapData* stage = mapData.Get();
-    LevelController* levels = Levels();
-
-    if (stage && !stage->listStartAnimation.empty()) {
-        isReady = false;
-        PlayStartAnimations();
-    } else {
-        OnStartAnimationsDone();
-    }
-
-    if (MusicController* mc = musicController.Get()) {
-        audioReadySub_ = mc->onAudioReady.Connect([this] { startGame(1); });
-        mc->Init(song, Difficulty(), StageCharts());
-        mc->LoadMusic(song, StageClips());
-        // A tempo of 0 never turns the camera by time.
-        focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
-                                          static_cast<float>(mc->bpm)
-                                    : INFINITY;
-        eng::LogInfo(" time change focus num " + StringUtils::ToText(focusInterval) + " + bpm " +
-                     StringUtils::ToText(mc->bpm) + " ");
-    }
-
-    _Replay();
-
-    if (levels && levels->isSwapCharacter) {
-        if (stage && song->IsSide2Unlocked())
-            stage->SwapCharacter();
-        else
-            levels->isSwapCharacter = false;
-    }
-
-    if (stage) {
-        if (!stage->tapArea) stage->tapArea = gDefaultTapArea;
-        if (stage->shortNote) boxSquarePrefab = stage->shortNote;
-        if (stage->longNote) boxSquareLongPrefab = stage->longNote;
-    }
-    const eng::Prefab& tapTemplate = stage ? stage->tapArea : gDefaultTapArea;
-    if (tapTemplate) {
-        if (eng::GameObject* tap = tapTemplate(&gameObject())) {
-            tap->transform().SetPosition({0.0f, GameConstants::LINEPOSY, 0.0f});
-            tap->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
-            tTapArea = tap->Self();
-        }
-    }
-    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(isReady);
-    if (GameUI* ui = gameUI.Get()) ui->tTapArea = tTapArea;
-    field_->judgeLine = tTapArea;
-    field_->entryLine = topTransform;
-    field_->missLine = bottom1Transform;
-    ConnectSingers();
-
-    if (MusicController* mc = musicController.Get()) {
-        // The girlfriend idles on the beat too, unless she is the opponent and so has already.
-        Character* gf = stage ? stage->girlFriendPlayer.Get() : nullptr;
-        for (Character* c : {MyPlayer(), OpPlayer(), gf != OpPlayer() ? gf : nullptr}) {
-            if (!c) continue;
-            beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = c->Self<Character>()](int bpm) {
-                if (Character* ch = ref.Get()) ch->Idle(bpm);
-            }));
-        }
-        mc->listTick.push_back(tTapArea);
-        if (stage) {
-            mc->listTick.push_back(stage->gameObject().Self());
-            for (const auto& t : stage->listTick) mc->listTick.push_back(t);
-        }
-    }
-
-    field_->healthBar = healthBar;
-    if (HealthBar* bar = healthBar.Get()) {
-        onDieSub_ = bar->onDie.Subscribe([this] { PreGameOver(); });
-        bar->Reset({});
-    } else {
-        field_->ownHealth.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
-    }
-
-    if (eng::Camera* cam = mainCamera.Get()) {
-        const float oldSize = cam->orthographicSize;
-        const float newSize = 3.2f / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
-        cam->orthographicSize = newSize;
-        ScaleToCamera(oldSize, newSize);
-    }
-    MeasureDistanceMoving();
-    resetSpeed();
-}
 
 void GameController::ScaleToCamera(float oldSize, float newSize) {
     const float r = oldSize > 0.0f ? newSize / oldSize : 1.0f;

@@ -216,9 +216,11 @@ public:
 
 private:
 
-    // Stage set-up until stage loading exists: the scene's own stage, its tap area, the
-    // camera fit, the note distance and speed.
-    void LoadMapData(std::shared_ptr<const Song> song);
+    // Stage loading (stage_loading.cpp): the routine that builds the song's stage, over
+    // several frames while chosen singers or a note theme load.
+    eng::Routine LoadMapData(std::shared_ptr<const Song> song);
+    eng::Routine ReplaceSinger(std::string path, eng::Ref<Character> MapData::*slot,
+                               eng::Ref<Character> fromSource);
     void ScaleToCamera(float oldSize, float newSize);
     void MeasureDistanceMoving();
     void HandleDebugKeys();

@@ -12,6 +12,7 @@
 #include "play/game_ui.h"
 #include "play/health_bar.h"
 #include "play/map_data.h"
+#include "play/stage_components.h"
 
 namespace {
 
@@ -111,5 +112,6 @@ void BuildPlayScene() {
 }
 
 void RegisterPlayScene() {
+    RegisterStageComponents();
     eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) { BuildPlayScene(); });
 }

@@ -221,7 +221,7 @@ std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& 
         {"name", id},
         {"components",
          {{{"type", "SpriteRenderer"}, {"sprite", {{"frame", "Art/chars/" + id + "#idle3"}}},
-           {"pixelsPerUnit", ppu}, {"pivot", {0.5, footFromBottom / fh}}, {"sortingOrder", 10}},
+           {"pixelsPerUnit", ppu}, {"pivot", {0.5, footFromBottom / fh}}, {"sortingOrder", -20}},
           {{"type", "Animator"}, {"controller", {{"controller", "anim/" + id}}}},
           {{"type", "Character"}, {"idleClip", "idle"}, {"singLongClip", holds},
            {"icon", {{"picture", "Art/chars/" + id + "-icon"}}},
@@ -325,9 +325,16 @@ std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& li
       lanes.push_back({{"name", "lane"}, {"position", {kLaneX[lane], 0, 0}},
                        {"components", {{{"type", "SpriteRenderer"},
                                         {"sprite", {{"frame", sheet + "#receptor" + std::to_string(lane)}}},
-                                        {"size", {1.3, 1.3}}, {"sortingOrder", 1}}}}});
+                                        {"size", {1.3, 1.3}}, {"sortingOrder", 1}},
+                                       {{"type", "LaneTouchEffect"}}}}});
     json look = {{"type", "NoteLook"}, {"heads", frames("head")}, {"bodies", frames("body")},
                  {"ends", frames("end")}, {"receptors", frames("receptor")}};
+    auto noteOf = [&](const char* type) {
+      json c = look;
+      c["type"] = type;
+      c.erase("receptors");
+      return c;
+    };
     json tpl = {{"name", id},
                 {"components", {{{"type", "NoteThemeData"}, {"tapArea", {{"ref", "tap"}}},
                                  {"shortNote", {{"node", "short"}}}, {"longNote", {{"node", "long"}}}},
@@ -335,9 +342,9 @@ std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& li
                 {"children",
                  {{{"id", "tap"}, {"name", "TapArea"}, {"children", lanes}},
                   {{"id", "short"}, {"name", "BoxSquare"}, {"prefab", true},
-                   {"components", {{{"type", "ShortNote"}}, look}}},
+                   {"components", {noteOf("ShortNote")}}},
                   {{"id", "long"}, {"name", "BoxSquareLong"}, {"prefab", true},
-                   {"components", {{{"type", "LongNote"}}, look}}}}}};
+                   {"components", {noteOf("LongNote")}}}}}};
     if (auto err = WriteJson(outDir / "notes" / (id + ".json"), tpl); !err.empty()) return err;
   }
   return "";

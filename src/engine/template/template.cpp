@@ -345,13 +345,13 @@ bool TemplateContext::PrefabRef(const json& f, const char* key, Prefab* out) {
     }
     if (v.is_object() && v.size() == 2 && v.contains("template") && v["template"].is_string() &&
         v.contains("node") && v["node"].is_string()) {
-        // A prefab node of another template.
+        // A node of another template, made alone.
         std::string why;
         auto tpl = LoadTemplate(v["template"].get<std::string>(), &why);
         if (!tpl) return Fail(why);
         const TemplateNode* node = tpl->Find(v["node"].get<std::string>());
-        if (!node || !node->prefab)
-            return Fail("\"" + tpl->path() + "\" has no prefab node \"" + v["node"].get<std::string>() + "\"");
+        if (!node)
+            return Fail("\"" + tpl->path() + "\" has no node \"" + v["node"].get<std::string>() + "\"");
         *out = [tpl, node](GameObject* parent) -> GameObject* {
             Instantiation inst;
             return inst.Run(tpl, *node, parent, Placement::Local).object;

@@ -172,7 +172,7 @@ TEST_F(TemplateTest, BadInputGivesAnErrorAndNoObject) {
         {R"({"components": [{"type": "Probe", "renderer": {"ref": "x"}}], "children": [{"id": "x"}]})", "", nullptr, "without that component"},
         {R"({"components": [{"type": "Probe", "builder": {"node": "x"}}], "children": [{"id": "x"}]})", "", nullptr, "no prefab node"},
         {R"({"components": [{"type": "Probe", "builder": {"template": "t/none"}}]})", "", nullptr, "missing template \"t/none\""},
-        {R"({"components": [{"type": "Probe", "builder": {"template": "t/self", "node": "x"}}]})", "", nullptr, "has no prefab node"},
+        {R"({"components": [{"type": "Probe", "builder": {"template": "t/self", "node": "x"}}]})", "", nullptr, "has no node \"x\""},
         {R"({"components": [{"type": "SpriteRenderer", "sprite": {"picture": "Art/none"}}]})", "", nullptr, "missing picture"},
         {R"({"components": [{"type": "SpriteRenderer", "sprite": {"frame": "Art/none#a"}}]})", "", nullptr, "missing sprite sheet"},
         {R"({"children": [{"id": "x"}, {"id": "x"}]})", "", nullptr, "used twice"},

@@ -189,11 +189,13 @@ TEST(CameraFocus, TurnsBetweenTheSingersEveryIntervalWhileNoNoteIsHit) {
         if (i == 160 || i == 280) backgroundX.push_back(gc.background->transform().position().x);
     }
     EXPECT_EQ(turns, (std::vector<Character*>{my, op, my}));
-    // The player stands at x 2 and is seen from 1 unit to its left; the opponent at -2, from
-    // 1 unit to its right; each move takes 0.5 s.
+    // Each move takes 0.5 s and brings the focused singer's focus point to the middle: the
+    // stage moves by the singer's own offset from it, the player's way, then the opponent's.
     ASSERT_EQ(backgroundX.size(), 2u);
-    EXPECT_NEAR(backgroundX[0], -1.0f, 1e-4f);
-    EXPECT_NEAR(backgroundX[1], 1.0f, 1e-4f);
+    const float myX = my->GetFocusTransform()->localPosition().x + my->transform().localPosition().x;
+    const float opX = op->GetFocusTransform()->localPosition().x + op->transform().localPosition().x;
+    EXPECT_NEAR(backgroundX[0], -myX, 1e-4f);
+    EXPECT_NEAR(backgroundX[1], -opX, 1e-4f);
 }
 
 TEST(CameraFocus, AGirlfriendFocusIsFollowedByThePlayer) {
@@ -210,15 +212,17 @@ TEST(CameraFocus, AGirlfriendFocusIsFollowedByThePlayer) {
 TEST(CameraFocus, AFocusPointWinsAndNoCharacterCentresAfterStoppingTheMove) {
     PlaySession s = StageSession({});
     GameController& gc = s.gc();
+    s.Frame();  // the stage is in place
     Character* op = gc.mapData->opPlayer.Get();
     eng::GameObject* point = eng::CreateObject("focus", &op->gameObject());
     point->transform().SetLocalPosition({0.5f, 1.5f, 0.0f});
     op->focusCameraTranform = point->Self();
+    const eng::Vec3 at = point->transform().position();
     gc.FocusCharacter(op);
     s.Frames(40);
     const eng::Vec3 bg = gc.background->transform().position();
-    EXPECT_NEAR(bg.x, 1.5f, 1e-4f) << "the point sits at -1.5";
-    EXPECT_NEAR(bg.y, -1.5f, 1e-4f);
+    EXPECT_NEAR(bg.x, -at.x, 1e-4f) << "the point comes to the middle";
+    EXPECT_NEAR(bg.y, -at.y, 1e-4f);
 
     gc.FocusCharacter(gc.mapData->myPlayer.Get());
     s.Frames(10);
