@@ -270,6 +270,18 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (wasActive != activeInHierarchy()) ComponentAccess::SyncSubtree(*this);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (destroyed_) return;
+    std::unique_ptr<GameObject> owned = TakeOut(this);
+    if (parent_) {
+        std::erase(parent_->childView_, this);
+        parent_->children_.push_back(std::move(owned));
+        parent_->childView_.push_back(this);
+    } else {
+        ComponentAccess::Roots(*scene_).push_back(std::move(owned));
+    }
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;

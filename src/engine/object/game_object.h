@@ -153,6 +153,9 @@ public:
     // position, rotation and scale stay as they were.
     void SetParent(GameObject* parent, bool keepWorld = true);
     GameObject* FindChild(std::string_view name) const;  // direct child by name
+    // Moves this object to the end of its parent's children (or of the scene's roots), so that
+    // it comes last in hierarchy order: drawn above its siblings.
+    void SetAsLastSibling();
     Scene* scene() const { return scene_; }
 
     Ref<GameObject> Self() { return Ref<GameObject>(this, token_); }

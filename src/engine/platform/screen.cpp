@@ -8,6 +8,8 @@ int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 int g_offsetX = 0, g_offsetY = 0;
 int g_aspectW = 0, g_aspectH = 0;
+bool g_safeSet = false;
+ScreenRect g_safe;
 }  // namespace
 
 Letterbox FitLetterbox(int ow, int oh, int aw, int ah) {
@@ -32,6 +34,7 @@ int Screen::width() { return g_width; }
 int Screen::height() { return g_height; }
 float Screen::aspect() { return static_cast<float>(g_width) / static_cast<float>(g_height); }
 ScreenRect Screen::safeArea() {
+    if (g_safeSet) return g_safe;
     return {0, 0, static_cast<float>(g_width), static_cast<float>(g_height)};
 }
 
@@ -44,6 +47,7 @@ void ResetScreen() {
     SetScreenSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     SetScreenOffset(0, 0);
     SetLetterboxAspect(0, 0);
+    g_safeSet = false;
 }
 void SetLetterboxAspect(int w, int h) {
     g_aspectW = w;
@@ -52,6 +56,10 @@ void SetLetterboxAspect(int w, int h) {
 Letterbox ScreenLetterbox(int ow, int oh) {
     if (g_aspectW <= 0 || g_aspectH <= 0) return {0, 0, ow, oh};
     return FitLetterbox(ow, oh, g_aspectW, g_aspectH);
+}
+void SetSafeArea(ScreenRect area) {
+    g_safe = area;
+    g_safeSet = true;
 }
 void SetScreenOffset(int x, int y) {
     g_offsetX = x;

@@ -41,7 +41,9 @@ namespace detail {
 // Set by the renderer when the window's drawable size changes (and by tests); sizes below 1
 // count as 1.
 void SetScreenSize(int width, int height);
-void ResetScreen();  // back to the default size
+void ResetScreen();  // back to the default size, the whole screen safe
+// What a phone reports as its safe area (tests); the desktop's is the whole window.
+void SetSafeArea(ScreenRect area);
 // Where the screen sits in the window's output, in pixels from its top-left corner (the
 // letterbox); set with the size by the desktop renderer.
 void SetScreenOffset(int x, int y);
