@@ -28,6 +28,7 @@
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
 #include "custom_song.h"
+#include "frontend/gallery/gallery.h"
 #include "scenes.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct GameOptions {
     std::filesystem::path contentDir = GAME_BUILT_CONTENT_DIR;
     bool debug = false;
     std::optional<CustomSongOptions> custom;  // --custom FILE in the window
+    std::string scene;  // a scene to open in place of play ("gallery")
 };
 
 std::filesystem::path DefaultDataDir() {
@@ -83,6 +85,8 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         "  R        play the song again\n"
         "  S        swap the two singers\n"
         "  E        end the song now");
+    app.add_option("--scene", o.scene, "Open this scene instead of play: gallery (every widget)")
+        ->check(CLI::IsMember({"gallery"}));
 }
 
 // Takes the data folder and opens the stored settings; the exit status when the game cannot
@@ -130,6 +134,13 @@ bool BootIntoPlay(const SongCommandFlags& song) {
     return false;
 }
 
+// The scene asked for with --scene, else play through the boot scene.
+bool StartFirstScene(const GameOptions& o, const SongCommandFlags& song) {
+    if (o.scene.empty()) return BootIntoPlay(song);
+    RegisterGalleryScene();
+    return eng::SceneManager::LoadScene(kGalleryScene);
+}
+
 // The desktop window. Until the menus exist it plays one song (--song, else the first story
 // song, at --difficulty) and shows the result until the window is closed.
 int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
@@ -155,7 +166,7 @@ int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
     eng::SetUrlOpener(eng::OpenUrlWithSystem);
     if (o.custom) {
         StartCustomSongWindow(*o.custom);
-    } else if (!BootIntoPlay(song)) {
+    } else if (!StartFirstScene(o, song)) {
         return 2;
     }
     for (long long i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
@@ -171,7 +182,7 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
     int frames = o.frames.value_or(kDefaultHeadlessFrames);
 
     eng::Engine engine(eng::EngineConfig{.headless = true});
-    if (!BootIntoPlay(song)) return 2;
+    if (!StartFirstScene(o, song)) return 2;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();
         // The manual clock would outrun decoding: a frame waits for the song's audio, so the

@@ -12,9 +12,13 @@
 #include "engine/input/scripted_input.h"
 #include "support/play_fixture.h"
 
+#include "heap_allocations.h"
+
 namespace {
 long long g_allocations = 0;  // the benchmarks run on one thread
 }  // namespace
+
+long long HeapAllocations() { return g_allocations; }
 
 // operator delete pairs with the operator new above, which takes its memory from malloc.
 #pragma GCC diagnostic push

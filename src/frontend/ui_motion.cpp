@@ -103,46 +103,6 @@ void ShowAnimationBase::Animate() {
     tween_.SetDelay(Delay());
 }
 
-// ---- Frame animation ----
-
-void ImageAnimate::Start() {
-    if (auto* img = gameObject().GetComponent<eng::Image>()) image_ = img->Self<eng::Image>();
-    if (auto* sr = gameObject().GetComponent<eng::SpriteRenderer>()) renderer_ = sr->Self<eng::SpriteRenderer>();
-    if (autoPlay) Play();
-}
-
-void ImageAnimate::Play() {
-    frameTimer = 0;
-    frameIndex = 0;
-    isPlaying = true;
-}
-
-void ImageAnimate::Stop() {
-    isPlaying = false;
-    if (spriteList.empty()) return;
-    frameIndex = static_cast<int>(spriteList.size()) - 1;
-    ShowFrame(frameIndex);
-}
-
-void ImageAnimate::ShowFrame(int i) {
-    if (spriteList.empty()) return;
-    const int n = static_cast<int>(spriteList.size());
-    const auto& s = spriteList[static_cast<size_t>(((i % n) + n) % n)];
-    if (eng::Image* img = image_.Get()) img->sprite = s;
-    if (eng::SpriteRenderer* sr = renderer_.Get()) sr->sprite = s;
-}
-
-void ImageAnimate::Update() {
-    if (spriteList.empty() || (!image_ && !renderer_) || timeChange <= 0 || !isPlaying) return;
-    frameTimer += eng::Time::deltaTime();
-    if (frameTimer > timeChange) {
-        frameTimer -= timeChange;
-        ShowFrame(frameIndex);
-        ++frameIndex;
-    }
-    if (!isLoop && frameIndex >= static_cast<int>(spriteList.size())) isPlaying = false;
-}
-
 // ---- Beat pulse ----
 
 void ImageScaleTick::Start() {

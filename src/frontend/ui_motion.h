@@ -1,6 +1,6 @@
 #pragma once
-// Small components that screens attach to their objects: entrance animations, frame-by-frame
-// pictures, a beat pulse, the click sound, an option stepper and tabs.
+// Small components that screens attach to their objects: entrance animations, a beat pulse, the
+// click sound, an option stepper and tabs (and, from the engine, frame-by-frame pictures).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "audio/bpm_tick.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/image_animate.h"
 #include "engine/tween/tween.h"
 
 namespace eng {
@@ -74,26 +75,6 @@ protected:
     void SetPosition(eng::Vec2 p) override;
 };
 
-class ImageAnimate : public eng::Component {
-public:
-    std::vector<std::shared_ptr<const eng::Sprite>> spriteList;
-    float timeChange = 0.1f;
-    bool isLoop = true;
-    bool autoPlay = true;
-    float frameTimer = 0;
-    int frameIndex = 0;
-    bool isPlaying = false;
-
-    void Start() override;
-    void Update() override;
-    void Play();
-    void Stop();
-    void ShowFrame(int i);
-
-private:
-    eng::Ref<eng::Image> image_;
-    eng::Ref<eng::SpriteRenderer> renderer_;
-};
 
 class ImageScaleTick : public eng::Component, public ITickable {
 public:

@@ -103,6 +103,15 @@ PlayArt::SpritePtr Glow() {
     return c.ToSprite();
 }
 
+// Frame i of a tap's burst: the glow under a ring that opens and fades.
+PlayArt::SpritePtr Burst(int i) {
+    PixelCanvas c(kTile, kTile);
+    for (int k = 0; k < 12; ++k) c.FillCircle(kCentre, 64.0f - k * 4.5f, {1, 1, 1, 0.06f + k * 0.015f});
+    const float r = 22.0f + 12.0f * static_cast<float>(i);
+    c.FillRing(kCentre, r, r - 5.0f, {1, 1, 1, 0.95f - 0.2f * static_cast<float>(i)});
+    return c.ToSprite();
+}
+
 PlayArt::SpritePtr Strip() {
     PixelCanvas c(16, 4);
     c.FillRect(0, 0, 16, 4, {1, 1, 1, 0.55f});
@@ -155,6 +164,7 @@ const PlayArt& PlayArt::Get() {
             a.receptor[lane] = Receptor(lane);
         }
         a.laneGlow = Glow();
+        for (int i = 0; i < static_cast<int>(a.laneBurst.size()); ++i) a.laneBurst[static_cast<size_t>(i)] = Burst(i);
         a.laneStrip = Strip();
         a.white = Pixel();
         a.backdrop = Backdrop();

@@ -21,6 +21,7 @@ struct PlayArt {
     std::array<SpritePtr, kLanes> noteEnd;
     std::array<SpritePtr, kLanes> receptor;
     SpritePtr laneGlow;   // white, tinted by the lane colour
+    std::array<SpritePtr, 4> laneBurst;  // the glow with a ring opening, frame by frame
     SpritePtr laneStrip;  // white, tinted
     SpritePtr white;      // one white pixel: lines and bars
     SpritePtr backdrop;

@@ -141,11 +141,19 @@ eng::Prefab DressTapArea(eng::Prefab make) {
         for (eng::GameObject* anchor : tap->children()) {
             if (lane >= PlayArt::kLanes) break;
             Sprite(anchor, art.receptor[lane], {size, size}, kReceptor);
-            if (!anchor->GetComponent<LaneTouchEffect>()) anchor->AddComponent<LaneTouchEffect>();
+            LaneTouchEffect* effect = anchor->GetComponent<LaneTouchEffect>();
+            if (!effect) effect = anchor->AddComponent<LaneTouchEffect>();
             Color glow = PlayArt::LaneColor(lane);
             glow.a = 0;
-            Sprite(eng::CreateObject("glow", anchor), art.laneGlow, {size * 1.6f, size * 1.6f},
-                   kGlow, glow);
+            eng::GameObject* glowObject = eng::CreateObject("glow", anchor);
+            Sprite(glowObject, art.laneGlow, {size * 1.6f, size * 1.6f}, kGlow, glow);
+            // A hit plays the burst on the glow; a hold loops it.
+            auto* burst = glowObject->AddComponent<eng::ImageAnimate>();
+            burst->spriteList.assign(art.laneBurst.begin(), art.laneBurst.end());
+            burst->timeChange = 0.04f;
+            burst->autoPlay = false;
+            burst->isLoop = false;
+            effect->animate = burst->Self<eng::ImageAnimate>();
             ++lane;
         }
         Sprite(eng::CreateObject("judgeLine", tap), art.white, {6.4f, 0.04f}, kJudgeLine,

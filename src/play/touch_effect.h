@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/ui/image_animate.h"
 #include "engine/core/math.h"
 
 class TouchEffect : public eng::Component {
@@ -18,16 +19,25 @@ public:
     void Play() { ++playCount; }
 };
 
-// One lane's animated touch image under the judge line.
+// One lane's animated touch image under the judge line: a frame animation, once for a tap and
+// looping for a hold.
 class LaneTouchEffect : public eng::Component {
 public:
     bool isLoop = false;
     bool playing = false;
     int playCount = 0;
+    eng::Ref<eng::ImageAnimate> animate;
 
     void Play() {
         playing = true;
         ++playCount;
+        if (eng::ImageAnimate* a = animate.Get()) {
+            a->isLoop = isLoop;
+            a->Play();
+        }
     }
-    void Stop() { playing = false; }
+    void Stop() {
+        playing = false;
+        if (eng::ImageAnimate* a = animate.Get()) a->Stop();
+    }
 };

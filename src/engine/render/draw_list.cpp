@@ -258,7 +258,10 @@ void DrawList::EmitSliced(const Image& img, const UiNode& n, DrawCommand cmd) {
             c.u1 = us[col + 1];
             c.v0 = vs[row];
             c.v1 = vs[row + 1];
-            c.dst = ToPixels(n, part);
+            // Whole pixels, so that neighbouring parts share their edges without a seam.
+            const PixelRect d = ToPixels(n, part);
+            const float x0 = std::round(d.x), y0 = std::round(d.y);
+            c.dst = {x0, y0, std::round(d.x + d.w) - x0, std::round(d.y + d.h) - y0};
             if (c.dst.w > 0.0f && c.dst.h > 0.0f) Push(std::move(c), n);
         }
 }

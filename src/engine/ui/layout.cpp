@@ -79,9 +79,11 @@ void UiLayout::Build() {
 
 void UiLayout::Build(std::vector<Canvas*>& canvases) {
     nodes_.clear();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // By sortingOrder, keeping hierarchy order among equals; an insertion sort, as there are few
+    // canvases and a stable sort would take a buffer from the heap every frame.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     const float screenW = static_cast<float>(Screen::width());
     const float screenH = static_cast<float>(Screen::height());
     for (Canvas* cv : canvases) {

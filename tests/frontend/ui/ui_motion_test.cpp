@@ -84,7 +84,7 @@ TEST_F(UiMotion, EntrancesStartFromTheirSideAndRewindWhenSwitchedOff) {
 TEST_F(UiMotion, AOneShotFrameAnimationShowsEachFrameInTurnAndStopsOnTheLast) {
     eng::GameObject* g = eng::ui::Element(canvas, "Face", eng::ui::Box::Centre({0, 0}, {10, 10}));
     auto* img = g->AddComponent<eng::Image>();
-    auto* anim = g->AddComponent<ImageAnimate>();
+    auto* anim = g->AddComponent<eng::ImageAnimate>();
     anim->spriteList = {Frame("a"), Frame("b"), Frame("c")};
     anim->timeChange = 0.1f;
     anim->isLoop = false;

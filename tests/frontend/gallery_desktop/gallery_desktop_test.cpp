@@ -1,0 +1,314 @@
+// The widget gallery in a real window (its own X server of 1366 × 768, see CMakeLists.txt),
+// driven by SDL mouse and key events as a player makes them, with screenshots checked. Also the
+// window itself: it opens at the largest 9:16 size the display has room for, and a resized
+// window keeps the play area 9:16, letterboxed, with clicks mapped into it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/object/scene.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/list_view.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "frontend/gallery/gallery.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Shot() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_; }
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, s_->w - 1);
+        y = std::clamp(y, 0, s_->h - 1);
+        const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The share of pixels of a box brighter than a level (text on dark panels).
+    float Bright(int x0, int y0, int x1, int y1, float level = 0.8f) const {
+        int n = 0, hit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                const Rgb c = At(x, y);
+                hit += (c.r + c.g + c.b) / 3 > level ? 1 : 0;
+            }
+        return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+bool Near(Rgb a, eng::Color b, float tol = 0.06f) {
+    return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+
+class GalleryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        // The X server may still be starting up when the first test runs.
+        for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
+            if (attempt) SDL_Delay(250);
+            desktop = eng::Desktop::Open({.title = "Gallery", .software = true, .vsync = false}, &error);
+        }
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        ASSERT_NE(window, nullptr);
+        RegisterGalleryScene();
+        ASSERT_TRUE(eng::SceneManager::LoadScene(kGalleryScene));
+        Frames(40);  // past the entrance
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::SetSettings(nullptr);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60);
+    }
+    const eng::UiNode& Node(const std::string& name) {
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+            if (n.object->name() == name) return n;
+        ADD_FAILURE() << "no element " << name;
+        static eng::UiNode none;
+        return none;
+    }
+    template <class T>
+    T* Find(const std::string& name) {
+        for (T* c : eng::FindObjectsByType<T>())
+            if (c->gameObject().name() == name) return c;
+        return nullptr;
+    }
+    // A point of an element's box (fractions of it) in window points, through the letterbox.
+    SDL_Point PointIn(const std::string& name, float fx = 0.5f, float fy = 0.5f) {
+        const eng::UiNode& n = Node(name);
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
+        const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
+        const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w * fx;
+        const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h * fy;
+        return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
+                static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window);
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    void Click(SDL_Point p) {
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+    }
+    void Drag(SDL_Point from, SDL_Point to, int steps) {
+        Mouse(SDL_MOUSEMOTION, from);
+        Mouse(SDL_MOUSEBUTTONDOWN, from);
+        for (int i = 1; i <= steps; ++i)
+            Mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        Mouse(SDL_MOUSEBUTTONUP, to);
+    }
+    void Key(SDL_Keycode k) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window);
+            e.key.keysym.sym = k;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            Frames(1);
+        }
+    }
+    void Type(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window);
+        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    void Wheel(int notches) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = SDL_GetWindowID(window);
+        e.wheel.y = notches;
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    std::string TextOf(const std::string& object) {
+        for (eng::Text* t : eng::FindObjectsByType<eng::Text>())
+            for (const eng::GameObject* g = &t->gameObject(); g; g = g->parent())
+                if (g->name() == object) return t->text;
+        return "?";
+    }
+    std::filesystem::path Screenshot(const std::string& name) {
+        const auto file = std::filesystem::path(GAME_BINARY_DIR) / "screenshots" / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+
+    test_support::ScratchFolder data;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(GalleryWindow, EveryWidgetAnswersTheMouseAndTheKeyboard) {
+    // The window fits the 1366 × 768 display at 9:16, so nothing is off screen.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    EXPECT_LE(wh, 768);
+    EXPECT_GE(wh, 700);
+    EXPECT_NEAR(static_cast<float>(ww) / static_cast<float>(wh), 9.0f / 16.0f, 0.01f);
+
+    // A button click counts and shows a toast.
+    Click(PointIn("Button"));
+    EXPECT_EQ(TextOf("Clicks"), "Clicks: 1");
+    EXPECT_NE(Find<eng::Component>("Toast"), nullptr);
+
+    // A slider dragged from near its left end to 80 % of its width.
+    auto* slider = Find<eng::Slider>("Slider");
+    ASSERT_NE(slider, nullptr);
+    Drag(PointIn("Slider", 0.1f), PointIn("Slider", 0.8f), 6);
+    EXPECT_NEAR(slider->value(), 0.8f, 0.02f);
+    EXPECT_EQ(TextOf("SliderValue"), std::to_string(static_cast<int>(slider->value() * 100 + 0.5f)) + "%");
+
+    // Text typed into the field, then editing ends with Escape.
+    Click(PointIn("Field"));
+    Type("héllo ");
+    Type("歌");
+    Key(SDLK_BACKSPACE);
+    Type("♪");
+    auto* field = Find<eng::InputField>("Field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "héllo ♪");
+    EXPECT_EQ(TextOf("Echo"), "Typed: héllo ♪");
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(field->editing());
+
+    // The list scrolled by a drag, then further by the wheel.
+    auto* list = Find<eng::ListView>("List");
+    auto* view = Find<eng::ScrollRect>("List");
+    ASSERT_TRUE(list && view);
+    Drag(PointIn("List", 0.5f, 0.8f), PointIn("List", 0.5f, 0.2f), 8);
+    EXPECT_GT(view->velocity().y, 0);  // let go moving: it glides on
+    for (int i = 0; i < 600 && view->velocity().y != 0; ++i) Frames(1);
+    const float dragged = view->offset().y;
+    EXPECT_GT(dragged, 150);
+    EXPECT_GT(list->FirstVisibleIndex(), 2);
+    Mouse(SDL_MOUSEMOTION, PointIn("List"));
+    Wheel(-2);
+    EXPECT_FLOAT_EQ(view->offset().y, std::min(dragged + 2 * view->scrollSensitivity, view->maxOffset().y));
+    const int shownRow = list->FirstVisibleIndex();
+    EXPECT_LE(list->createdCells(), list->shownCells() + 2);
+
+    // A tab button reached by the arrow keys and pressed with Enter.
+    eng::SetFocus(nullptr);
+    Key(SDLK_DOWN);  // shows the focus on the first widget
+    EXPECT_EQ(eng::FocusedUiObject()->name(), "Button");
+    for (const char* want : {"Toggle", "Slider", "Field", "TabFavourites"}) {
+        Key(SDLK_DOWN);
+        ASSERT_NE(eng::FocusedUiObject(), nullptr);
+        EXPECT_EQ(eng::FocusedUiObject()->name(), want);
+    }
+    Key(SDLK_RIGHT);
+    EXPECT_EQ(eng::FocusedUiObject()->name(), "TabNew");
+    Key(SDLK_RETURN);
+    Frames(2);
+    EXPECT_TRUE(Node("Pages").object->children()[2]->activeSelf());
+    EXPECT_FALSE(Node("Pages").object->children()[0]->activeSelf());
+
+    // The screenshot shows the panels and texts where the layout puts them.
+    Frames(1);
+    const auto file = Screenshot("gallery.png");
+    Shot shot(file);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.w(), ww);
+    const eng::UiNode& button = Node("Button");
+    const SDL_Point bc = PointIn("Button", 0.1f, 0.5f);
+    EXPECT_TRUE(Near(shot.At(bc.x, bc.y), {0.32f, 0.42f, 0.78f, 1})) << "button panel";
+    const SDL_Point fieldAt = PointIn("Field", 0.97f, 0.5f);
+    EXPECT_TRUE(Near(shot.At(fieldAt.x, fieldAt.y), {0.95f, 0.95f, 0.97f, 1})) << "field";
+    // White label text over the button and the list rows; the background elsewhere.
+    EXPECT_GT(shot.Bright(static_cast<int>(button.rect.x), static_cast<int>(button.rect.y),
+                          static_cast<int>(button.rect.x + button.rect.w),
+                          static_cast<int>(button.rect.y + button.rect.h)),
+              0.03f);
+    const eng::UiNode& listNode = Node("List");
+    EXPECT_GT(shot.Bright(static_cast<int>(listNode.rect.x), static_cast<int>(listNode.rect.y),
+                          static_cast<int>(listNode.rect.x + listNode.rect.w),
+                          static_cast<int>(listNode.rect.y + listNode.rect.h)),
+              0.01f);
+    const SDL_Point gap = PointIn("Clicks", 0.95f, 0.1f);
+    EXPECT_TRUE(Near(shot.At(gap.x, gap.y), {0.08f, 0.09f, 0.13f, 1})) << "background";
+    EXPECT_EQ(list->FirstVisibleIndex(), shownRow);
+}
+
+TEST_F(GalleryWindow, AResizedWindowKeepsTheScreenNineBySixteenAndMapsClicksIntoIt) {
+    SDL_SetWindowSize(window, 800, 600);
+    for (int i = 0; i < 60 && eng::Screen::height() != 600; ++i) Frames(1);
+    ASSERT_EQ(eng::Screen::height(), 600);
+    EXPECT_EQ(eng::Screen::width(), 337);
+    Frames(2);
+    Click(PointIn("Button"));
+    EXPECT_EQ(TextOf("Clicks"), "Clicks: 1");
+    Click({100, 300});  // on the bar beside the play area: nothing
+    Click({790, 300});
+    EXPECT_EQ(TextOf("Clicks"), "Clicks: 1");
+    const auto file = Screenshot("gallery_letterboxed.png");
+    Shot shot(file);
+    ASSERT_TRUE(shot.ok());
+    ASSERT_EQ(shot.w(), 800);
+    EXPECT_TRUE(Near(shot.At(100, 300), {0, 0, 0, 1})) << "left bar";
+    EXPECT_TRUE(Near(shot.At(700, 300), {0, 0, 0, 1})) << "right bar";
+    EXPECT_TRUE(Near(shot.At(400, 590), {0.08f, 0.09f, 0.13f, 1}, 0.1f) ||
+                !Near(shot.At(400, 590), {0, 0, 0, 1}))
+        << "the gallery inside";
+}
+
+}  // namespace
