@@ -19,6 +19,8 @@
 #include "play/game_ui.h"
 #include "play/health_bar.h"
 #include "play/play_art.h"
+#include "play/touch_effect.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace {
 
@@ -167,6 +169,32 @@ TEST_F(PlayViewTest, TheTapAreaShowsAReceptorPerLaneAndTheJudgeLine) {
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->dst.y + line->dst.h / 2, lineTop, 0.5f);
     EXPECT_GE(line->dst.w, static_cast<float>(cam->pixelWidth) - 1);
+}
+
+TEST_F(PlayViewTest, ALaneEffectPlaysItsBurstOnceForATapAndLoopsForAHold) {
+    const PlayArt& art = PlayArt::Get();
+    LaneTouchEffect* effect = gc->LaneEffect(2);
+    ASSERT_TRUE(effect && effect->animate);
+    eng::SpriteRenderer* glow = effect->animate->gameObject().GetComponent<eng::SpriteRenderer>();
+    ASSERT_TRUE(glow);
+    effect->isLoop = false;
+    effect->Play();
+    std::vector<const eng::Sprite*> shown;
+    for (int i = 0; i < 20; ++i) {
+        engine->Frame(0.02f);
+        if (shown.empty() || shown.back() != glow->sprite.get()) shown.push_back(glow->sprite.get());
+    }
+    // The glow picture, then each burst frame once, resting on the last.
+    ASSERT_EQ(shown.size(), 1 + art.laneBurst.size());
+    for (size_t i = 0; i < art.laneBurst.size(); ++i) EXPECT_EQ(shown[i + 1], art.laneBurst[i].get());
+    EXPECT_FALSE(effect->animate->isPlaying);
+    effect->isLoop = true;
+    effect->Play();
+    engine->RunFrames(30, 0.02f);
+    EXPECT_TRUE(effect->animate->isPlaying);
+    effect->Stop();
+    EXPECT_FALSE(effect->animate->isPlaying);
+    EXPECT_EQ(glow->sprite, art.laneBurst.back());
 }
 
 TEST_F(PlayViewTest, TheHealthBarFollowsTheHealth) {
