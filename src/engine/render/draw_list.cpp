@@ -79,9 +79,7 @@ void DrawList::Build(Camera* cam) {
 
     // One pass over the hierarchy: world sprites in hierarchy order, and the canvas roots. The
     // roots go on the stack straight from the scenes, last first, so that they come off in order.
-    const auto rootLists = detail::LoadedRootLists();
-    for (auto list = rootLists.rbegin(); list != rootLists.rend(); ++list)
-        for (auto it = list->rbegin(); it != list->rend(); ++it) stack_.push_back(it->get());
+    detail::PushLoadedRoots(stack_);
     while (!stack_.empty()) {
         const GameObject* obj = stack_.back();
         stack_.pop_back();

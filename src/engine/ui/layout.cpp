@@ -52,6 +52,12 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
 
 void ApplyLayoutControllers(GameObject& root) { RunControllers(root); }
 
+void detail::PushLoadedRoots(std::vector<const GameObject*>& stack) {
+    const auto rootLists = LoadedRootLists();
+    for (auto list = rootLists.rbegin(); list != rootLists.rend(); ++list)
+        for (auto it = list->rbegin(); it != list->rend(); ++it) stack.push_back(it->get());
+}
+
 UiLayout& UiLayout::Shared() {
     static UiLayout layout;
     return layout;
@@ -59,9 +65,7 @@ UiLayout& UiLayout::Shared() {
 
 void UiLayout::Build() {
     canvases_.clear();
-    const auto rootLists = detail::LoadedRootLists();
-    for (auto list = rootLists.rbegin(); list != rootLists.rend(); ++list)
-        for (auto it = list->rbegin(); it != list->rend(); ++it) stack_.push_back(it->get());
+    detail::PushLoadedRoots(stack_);
     while (!stack_.empty()) {
         const GameObject* obj = stack_.back();
         stack_.pop_back();

@@ -73,6 +73,12 @@ private:
     std::vector<const GameObject*> stack_;
 };
 
+namespace detail {
+// The roots of the loaded scenes onto a walk's stack, last first, so that they come off in
+// hierarchy order (kept objects first).
+void PushLoadedRoots(std::vector<const GameObject*>& stack);
+}  // namespace detail
+
 // Runs every layout controller under the object, children before their parents, so a parent
 // group sees its children's fitted sizes.
 void ApplyLayoutControllers(GameObject& root);
