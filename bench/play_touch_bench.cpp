@@ -1,49 +1,14 @@
 // One play frame with four fingers held on the lanes and 32 notes on screen, and the heap
-// allocations such a steady frame makes (counted by replacing the global operator new for this
-// program: the aim is none).
+// allocations that moving frames and hits make (the aim is none).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "alloc_counter.h"
 #include "engine/input/scripted_input.h"
 #include "support/play_fixture.h"
-
-#include "heap_allocations.h"
-
-namespace {
-long long g_allocations = 0;  // the benchmarks run on one thread
-}  // namespace
-
-long long HeapAllocations() { return g_allocations; }
-
-// operator delete pairs with the operator new above, which takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpragmas"
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
-    return ::operator new(size, t);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -109,14 +74,25 @@ void BM_PlayFrameTouch(benchmark::State& state) {
         in.Down(lane, gc.mainCamera->WorldToScreenPoint({at.x, gc.JudgeLineY(), 0.0f}));
     }
     // A second of the song moving on under the held fingers: notes spawn from the pools, scroll,
-    // pass the line and go back. Its allocations are reported apart from the timed frames: a
-    // pool that still grows, each new note's fixed-step routine and each hold's end tween.
+    // pass the line and go back. Its allocations are reported apart from the timed frames.
     for (int i = 0; i < 30; ++i) s.Frame();
-    const long long beforeMoving = g_allocations;
+    const long long beforeMoving = AllocationCount();
     constexpr int kMovingFrames = 60;
     for (int i = 0; i < kMovingFrames; ++i) s.Frame();
     state.counters["allocs_per_moving_frame"] =
-        static_cast<double>(g_allocations - beforeMoving) / kMovingFrames;
+        static_cast<double>(AllocationCount() - beforeMoving) / kMovingFrames;
+
+    // Then a second where every note is hit (each touches itself at the line, as autoplay
+    // plays): judgements, score, health, popups and lane effects.
+    GameConstants::TEST_MODE = true;
+    const int passedBefore = gc.passedCount();
+    const long long beforeHits = AllocationCount();
+    for (int i = 0; i < kMovingFrames; ++i) s.Frame();
+    const int hits = gc.passedCount() - passedBefore;
+    state.counters["allocs_per_hit"] =
+        hits > 0 ? static_cast<double>(AllocationCount() - beforeHits) / hits : -1.0;
+    state.counters["hits"] = hits;
+    GameConstants::TEST_MODE = false;
 
     // The song holds still (frames of no time), so every measured frame is the same frame:
     // four held fingers tested against the notes on screen, and every note's own checks.
@@ -128,10 +104,10 @@ void BM_PlayFrameTouch(benchmark::State& state) {
     }
     state.counters["notes"] = onScreen;
 
-    const long long before = g_allocations;
+    const long long before = AllocationCount();
     for (auto _ : state) s.Frame(0.0f);
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
     if (gc.gameState != GameState::PLAYING) state.SkipWithError("play did not stay in PLAYING");
 }
 BENCHMARK(BM_PlayFrameTouch);

@@ -16,7 +16,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "heap_allocations.h"
+#include "alloc_counter.h"
 
 namespace {
 
@@ -86,11 +86,11 @@ void BM_UiFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(ui.list.commands().size());
     state.counters["commands"] = static_cast<double>(ui.list.commands().size());
     // Frames in which nothing changes.
-    const long long before = HeapAllocations();
+    const long long before = AllocationCount();
     constexpr int kIdle = 50;
     for (int i = 0; i < kIdle; ++i) ui.Frame();
     state.counters["allocs_per_idle_frame"] =
-        static_cast<double>(HeapAllocations() - before) / static_cast<double>(kIdle);
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(kIdle);
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMillisecond);
 

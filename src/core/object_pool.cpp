@@ -5,11 +5,6 @@
 namespace {
 
 template <class List>
-bool Contains(const List& list, const eng::GameObject* obj) {
-    return std::any_of(list.begin(), list.end(), [obj](const auto& r) { return r.Get() == obj; });
-}
-
-template <class List>
 void Remove(List& list, const eng::GameObject* obj) {
     list.erase(
         std::remove_if(list.begin(), list.end(), [obj](const auto& r) { return r.Get() == obj; }),
@@ -18,12 +13,45 @@ void Remove(List& list, const eng::GameObject* obj) {
 
 }  // namespace
 
+struct ObjectPool::Slot : eng::Component {
+    const ObjectPool* pool = nullptr;
+    size_t index = 0;  // in activeObjects_ while handed out
+    bool free = false;
+};
+
+ObjectPool::Slot* ObjectPool::SlotOf(eng::GameObject* obj) const {
+    Slot* slot = obj->GetComponent<Slot>();
+    return slot && slot->pool == this ? slot : nullptr;
+}
+
+void ObjectPool::Activate(eng::GameObject* obj, Slot* slot) {
+    slot->free = false;
+    slot->index = activeObjects_.size();
+    activeObjects_.push_back(obj->Self());
+}
+
+void ObjectPool::RemoveActive(Slot* slot) {
+    const size_t i = slot->index;
+    if (i >= activeObjects_.size()) return;
+    if (i + 1 != activeObjects_.size()) {
+        activeObjects_[i] = std::move(activeObjects_.back());
+        if (eng::GameObject* moved = activeObjects_[i].Get())
+            if (Slot* s = SlotOf(moved)) s->index = i;
+    }
+    activeObjects_.pop_back();
+}
+
 eng::GameObject* ObjectPool::Get() {
     while (!freeObjects_.empty()) {
         eng::GameObject* obj = freeObjects_.front().Get();
         freeObjects_.pop_front();
         if (!obj) continue;  // destroyed while it waited
-        activeObjects_.push_back(obj->Self());
+        Slot* slot = SlotOf(obj);
+        if (!slot) {
+            slot = obj->AddComponent<Slot>();
+            slot->pool = this;
+        }
+        Activate(obj, slot);
         obj->SetActive(true);
         return obj;
     }
@@ -31,14 +59,29 @@ eng::GameObject* ObjectPool::Get() {
 }
 
 void ObjectPool::Track(eng::GameObject* obj) {
-    if (!obj || obj->destroyed() || Contains(activeObjects_, obj)) return;
-    Remove(freeObjects_, obj);
-    activeObjects_.push_back(obj->Self());
+    if (!obj || obj->destroyed()) return;
+    Slot* slot = SlotOf(obj);
+    if (slot && !slot->free) return;
+    if (slot) {
+        Remove(freeObjects_, obj);
+    } else {
+        slot = obj->AddComponent<Slot>();
+        slot->pool = this;
+    }
+    Activate(obj, slot);
 }
 
 void ObjectPool::Release(eng::GameObject* obj) {
-    if (!obj || obj->destroyed() || Contains(freeObjects_, obj)) return;
-    Remove(activeObjects_, obj);
+    if (!obj || obj->destroyed()) return;
+    Slot* slot = SlotOf(obj);
+    if (slot && slot->free) return;
+    if (slot) {
+        RemoveActive(slot);
+    } else {
+        slot = obj->AddComponent<Slot>();
+        slot->pool = this;
+    }
+    slot->free = true;
     freeObjects_.push_back(obj->Self());
 }
 
@@ -54,7 +97,9 @@ void ObjectPool::ReleaseAll() {
     activeObjects_.clear();
     for (auto& ref : handedOut) {
         eng::GameObject* obj = ref.Get();
-        if (!obj || Contains(freeObjects_, obj)) continue;
+        Slot* slot = obj ? SlotOf(obj) : nullptr;
+        if (!slot || slot->free) continue;
+        slot->free = true;
         obj->SetActive(false);
         if (ref) freeObjects_.push_back(ref);
     }

@@ -2,6 +2,9 @@
 // Recycles scene objects of one kind. The pool never creates objects: when Get gives nothing,
 // the caller makes one from its template and registers it with Track. The objects belong to
 // their scene; the pool only holds weak handles, so objects destroyed from outside are skipped.
+// Each tracked object carries a small slot component telling where it is in the pool, so
+// handing out and returning take the same time however many objects the pool holds (the order
+// of the handed-out list is not kept when an object is returned).
 #include <deque>
 #include <vector>
 
@@ -27,6 +30,10 @@ public:
     const std::vector<eng::Ref<eng::GameObject>>& activeObjects() const { return activeObjects_; }
 
 private:
+    struct Slot;
+    Slot* SlotOf(eng::GameObject* obj) const;
+    void Activate(eng::GameObject* obj, Slot* slot);
+    void RemoveActive(Slot* slot);
     std::deque<eng::Ref<eng::GameObject>> freeObjects_;
     std::vector<eng::Ref<eng::GameObject>> activeObjects_;
 };

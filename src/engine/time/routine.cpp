@@ -31,20 +31,19 @@ void List(const std::shared_ptr<State>& s) {
     it->second.push_back(s);
 }
 
-void Unlist(const State* s) {
-    auto it = g_byOwner.find(s->owner);
+// Drops the ended routines from an owner's list (one pass, however many ended).
+void Prune(const void* owner) {
+    auto it = g_byOwner.find(owner);
     if (it == g_byOwner.end()) return;
     auto& list = it->second;
-    for (auto i = list.begin(); i != list.end(); ++i)
-        if (i->get() == s) {
-            list.erase(i);
-            break;
-        }
-    if (list.empty() && ++g_emptyLists > kEmptyListsKept) {
+    const bool wasEmpty = list.empty();
+    std::erase_if(list, [](const std::shared_ptr<State>& s) { return s->done && !s->running; });
+    if (!wasEmpty && list.empty() && ++g_emptyLists > kEmptyListsKept) {
         std::erase_if(g_byOwner, [](const auto& entry) { return entry.second.empty(); });
         g_emptyLists = 0;
     }
 }
+
 // Each resume pass has a number; a wait begun during pass n is looked at from pass n+1 on.
 unsigned long long g_pass = 0;
 
@@ -135,7 +134,7 @@ void RunPass(Pred&& due) {
     }
     std::erase_if(g_routines, [](const std::shared_ptr<State>& s) {
         if (!s->done || s->running) return false;
-        Unlist(s.get());
+        Prune(s->owner);
         return true;
     });
 }
@@ -259,7 +258,7 @@ RoutineHandle detail::StartOwnedRoutine(Routine routine, const void* owner,
                                         const std::string* ownerName) {
     auto frame = routine.Release();
     if (!frame) return {};
-    auto s = std::make_shared<State>();
+    auto s = std::allocate_shared<State>(BlockAllocator<State>{});
     s->root = frame;
     s->resumePoint = frame;
     s->owner = owner;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/time/block_pool.h"
+
 namespace eng {
 
 namespace detail {
@@ -144,6 +146,9 @@ struct RoutinePromise {
     std::exception_ptr error;              // a nested routine's exception, for the parent
 
     Routine get_return_object() { return Routine(RoutineCoroutine::from_promise(*this)); }
+    // Frames come from the block lists: a routine started every note or hit reuses a frame.
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { FreeBlock(p, size); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }

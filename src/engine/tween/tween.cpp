@@ -49,16 +49,14 @@ std::unordered_map<const void*, std::vector<std::shared_ptr<TweenCore>>> g_byTar
 size_t g_emptyLists = 0;
 constexpr size_t kEmptyListsKept = 4096;
 
-void Unlist(const TweenCore* t) {
-    auto it = g_byTarget.find(t->target.key());
+// Drops the finished tweens from a target's list (one pass, however many finished).
+void Prune(const void* key) {
+    auto it = g_byTarget.find(key);
     if (it == g_byTarget.end()) return;
     auto& list = it->second;
-    for (auto i = list.begin(); i != list.end(); ++i)
-        if (i->get() == t) {
-            list.erase(i);
-            break;
-        }
-    if (list.empty() && ++g_emptyLists > kEmptyListsKept) {
+    const bool wasEmpty = list.empty();
+    std::erase_if(list, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->nested; });
+    if (!wasEmpty && list.empty() && ++g_emptyLists > kEmptyListsKept) {
         std::erase_if(g_byTarget, [](const auto& entry) { return entry.second.empty(); });
         g_emptyLists = 0;
     }
@@ -138,7 +136,7 @@ public:
         std::function<void()> callback;
         double start = 0;
     };
-    std::vector<Item> items;
+    std::vector<Item, BlockAllocator<Item>> items;  // a popup's sequence every hit: kept blocks
     double length = 0;
     double lastStart = 0;
 
@@ -277,7 +275,7 @@ void AdvanceTweens(float scaledDt, float unscaledDt) {
     }
     std::erase_if(g_tweens, [](const std::shared_ptr<TweenCore>& t) {
         if (!t->killed && !t->nested) return false;
-        Unlist(t.get());
+        Prune(t->target.key());
         return true;
     });
 }
@@ -453,7 +451,7 @@ TweenHandle Tweens::MoveLocalZ(Transform& t, float z, float d) {
 }
 
 Sequence Tweens::NewSequence(TweenTarget target) {
-    auto s = std::make_shared<detail::SequenceCore>();
+    auto s = std::allocate_shared<detail::SequenceCore>(BlockAllocator<detail::SequenceCore>{});
     s->target = std::move(target);
     detail::Register(s);
     return Sequence(s);
@@ -473,6 +471,8 @@ int Tweens::KillTweensOf(const TweenTarget& target, bool complete) {
         detail::KillCore(*t, complete);
         ++n;
     }
+    // A target whose tweens are killed and replaced many times in one frame keeps a short list.
+    detail::Prune(key);
     return n;
 }
 

@@ -29,6 +29,7 @@
 
 #include "engine/core/math.h"
 #include "engine/object/ref.h"
+#include "engine/time/block_pool.h"
 #include "engine/tween/ease.h"
 
 namespace eng {
@@ -191,7 +192,7 @@ struct Tween {
     static TweenHandle To(std::type_identity_t<std::function<T()>> getter,
                           std::type_identity_t<std::function<void(T)>> setter, T end,
                           float duration, TweenTarget target) {
-        auto t = std::make_shared<detail::ValueTween<T>>();
+        auto t = std::allocate_shared<detail::ValueTween<T>>(BlockAllocator<detail::ValueTween<T>>{});
         t->getter = std::move(getter);
         t->setter = std::move(setter);
         t->to = end;
