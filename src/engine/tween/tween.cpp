@@ -64,7 +64,7 @@ void Prune(const void* key) {
 
 // Runs a callback from a copy: the callback may replace or drop itself. An exception goes to
 // the caller, which stops the tween.
-void Call(const std::function<void()>& f) {
+void Call(const TweenCallback& f) {
     if (!f) return;
     auto copy = f;
     copy();
@@ -133,7 +133,7 @@ class SequenceCore final : public TweenCore {
 public:
     struct Item {
         std::shared_ptr<TweenCore> tween;  // or a callback
-        std::function<void()> callback;
+        TweenCallback callback;
         double start = 0;
     };
     std::vector<Item, BlockAllocator<Item>> items;  // a popup's sequence every hit: kept blocks
@@ -315,7 +315,7 @@ TweenHandle& TweenHandle::SetUpdate(bool unscaledTime) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(TweenCallback callback) {
     if (auto c = core_.lock()) c->onComplete = std::move(callback);
     return *this;
 }
@@ -388,7 +388,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
     if (auto s = seq()) {
         s->items.push_back({nullptr, std::move(callback), s->length});
         s->lastStart = s->length;

@@ -23,8 +23,10 @@
 #include <concepts>
 #include <functional>
 #include <limits>
+#include <new>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -67,6 +69,71 @@ private:
 
 enum class LoopType { Restart, Yoyo };
 
+// A completion callback held in place (no heap block) when its captures are small, as those of
+// the popups and effects started on every hit are; larger ones go to a std::function.
+class TweenCallback {
+public:
+    TweenCallback() = default;
+    TweenCallback(std::nullptr_t) {}
+    template <class F>
+        requires(!std::same_as<std::decay_t<F>, TweenCallback> && std::invocable<std::decay_t<F>&>)
+    TweenCallback(F&& f) {
+        using D = std::decay_t<F>;
+        if constexpr (std::is_same_v<D, std::function<void()>>) {
+            if (!f) return;
+        }
+        if constexpr (sizeof(D) <= kInline && alignof(D) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<D> && std::is_copy_constructible_v<D>) {
+            new (buf_) D(std::forward<F>(f));
+            ops_ = &OpsOf<D>;
+        } else {
+            new (buf_) std::function<void()>(std::forward<F>(f));
+            ops_ = &OpsOf<std::function<void()>>;
+        }
+    }
+    TweenCallback(const TweenCallback& o) : ops_(o.ops_) {
+        if (ops_) ops_->copy(buf_, o.buf_);
+    }
+    TweenCallback(TweenCallback&& o) noexcept : ops_(std::exchange(o.ops_, nullptr)) {
+        if (ops_) ops_->move(buf_, o.buf_);
+    }
+    TweenCallback& operator=(TweenCallback o) noexcept {
+        Reset();
+        ops_ = std::exchange(o.ops_, nullptr);
+        if (ops_) ops_->move(buf_, o.buf_);
+        return *this;
+    }
+    ~TweenCallback() { Reset(); }
+
+    explicit operator bool() const { return ops_ != nullptr; }
+    void operator()() { ops_->call(buf_); }
+
+private:
+    static constexpr size_t kInline = 48;
+    struct Ops {
+        void (*call)(void*);
+        void (*copy)(void* to, const void* from);
+        void (*move)(void* to, void* from);  // and destroys from
+        void (*destroy)(void*);
+    };
+    template <class D>
+    static constexpr Ops OpsOf{
+        [](void* p) { (*static_cast<D*>(p))(); },
+        [](void* to, const void* from) { new (to) D(*static_cast<const D*>(from)); },
+        [](void* to, void* from) {
+            new (to) D(std::move(*static_cast<D*>(from)));
+            static_cast<D*>(from)->~D();
+        },
+        [](void* p) { static_cast<D*>(p)->~D(); },
+    };
+    void Reset() {
+        if (ops_) ops_->destroy(buf_);
+        ops_ = nullptr;
+    }
+    alignas(std::max_align_t) unsigned char buf_[kInline];
+    const Ops* ops_ = nullptr;
+};
+
 namespace detail {
 
 class TweenCore {
@@ -88,7 +155,7 @@ public:
     int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
-    std::function<void()> onComplete;
+    TweenCallback onComplete;
 
     double position = 0;   // double: endless loops run for hours
     bool fresh = true;     // not advanced yet
@@ -139,7 +206,7 @@ public:
     TweenHandle& SetDelay(float seconds);
     TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1: forever
     TweenHandle& SetUpdate(bool unscaledTime);
-    TweenHandle& OnComplete(std::function<void()> callback);
+    TweenHandle& OnComplete(TweenCallback callback);
 
     // Stops the tween; with complete, first sets its end value and runs OnComplete.
     void Kill(bool complete = false);
@@ -162,7 +229,7 @@ public:
     Sequence& Join(const TweenHandle& tween);    // at the start of the last appended item
     Sequence& AppendInterval(float seconds);
     Sequence& PrependInterval(float seconds);  // shifts everything later
-    Sequence& AppendCallback(std::function<void()> callback);
+    Sequence& AppendCallback(TweenCallback callback);
 
     Sequence& SetDelay(float s) {
         TweenHandle::SetDelay(s);
@@ -176,7 +243,7 @@ public:
         TweenHandle::SetUpdate(unscaledTime);
         return *this;
     }
-    Sequence& OnComplete(std::function<void()> f) {
+    Sequence& OnComplete(TweenCallback f) {
         TweenHandle::OnComplete(std::move(f));
         return *this;
     }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -399,6 +400,31 @@ TEST(TweenTeardown, EngineTeardownDropsEveryTween) {
     eng::Engine next;
     next.RunFrames(10, kDt);
     EXPECT_EQ(completed, 0);
+}
+
+TEST(TweenCallbacks, SmallAndLargeCapturesRunAndLetGoOfWhatTheyHoldOnce) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large" : "small");
+        auto token = std::make_shared<int>(0);
+        {
+            std::array<char, 64> wide{};  // too large to be held in place
+            eng::TweenCallback a;
+            if (!large)
+                a = [token] { ++*token; };
+            else
+                a = [token, wide] { *token += 1 + wide[0]; };
+            eng::TweenCallback b = a;             // a copy
+            eng::TweenCallback d = std::move(a);  // a move leaves nothing behind
+            EXPECT_FALSE(a);
+            b();
+            d();
+            EXPECT_EQ(*token, 2);
+            EXPECT_EQ(token.use_count(), 3);
+            b = d;  // assigned over: the old one lets go
+            EXPECT_EQ(token.use_count(), 3);
+        }
+        EXPECT_EQ(token.use_count(), 1);
+    }
 }
 
 }  // namespace
