@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
+#include "engine/time/block_pool.h"
 
 class ObjectPool {
 public:
+    // The free list cycles every spawn: its blocks come back from the kept-block lists.
+    using FreeList =
+        std::deque<eng::Ref<eng::GameObject>, eng::BlockAllocator<eng::Ref<eng::GameObject>>>;
+
     // The oldest free object that still lives, made active and handed out; nullptr when none.
     eng::GameObject* Get();
     // Registers an object the caller has just created as handed out.
@@ -26,7 +31,7 @@ public:
     // Destroys every object of both lists at once (handed-out ones first) and empties them.
     void DestroyAll();
 
-    const std::deque<eng::Ref<eng::GameObject>>& freeObjects() const { return freeObjects_; }
+    const FreeList& freeObjects() const { return freeObjects_; }
     const std::vector<eng::Ref<eng::GameObject>>& activeObjects() const { return activeObjects_; }
 
 private:
@@ -34,6 +39,6 @@ private:
     Slot* SlotOf(eng::GameObject* obj) const;
     void Activate(eng::GameObject* obj, Slot* slot);
     void RemoveActive(Slot* slot);
-    std::deque<eng::Ref<eng::GameObject>> freeObjects_;
+    FreeList freeObjects_;
     std::vector<eng::Ref<eng::GameObject>> activeObjects_;
 };

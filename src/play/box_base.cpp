@@ -1,6 +1,7 @@
 #include "play/box_base.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_constants.h"
 #include "engine/time/routine.h"
@@ -44,7 +45,7 @@ void BoxBase::initBox(int id, int num, float speed, eng::Vec3 position, int lane
     transform().SetLocalPosition(position);
     scoreText.Reset();
     StopAllRoutines();
-    StartRoutine(ResetTouchStateLater());
+    resetTouchStatePending_ = true;
     ApplySprites();
     Show(icon.Get(), isShowNote);
     Show(line.Get(), isShowNote);
@@ -68,8 +69,8 @@ void BoxBase::ApplySprites() {
         if (auto* r = lineCloneEnd.Get()) r->sprite = At(ends, lane);
 }
 
-eng::Routine BoxBase::ResetTouchStateLater() {
-    co_await eng::NextFixedStep();
+void BoxBase::FixedUpdate() {
+    if (!std::exchange(resetTouchStatePending_, false)) return;
     rules.ResetTouchStateLater(*this);
 }
 

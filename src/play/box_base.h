@@ -63,6 +63,9 @@ public:
     float Y() const;  // world height of the note's start
 
     void Update() override;
+    // The set-up's delayed part: at the first fixed step after it (plain state, not a routine,
+    // so a spawn takes nothing from the heap).
+    void FixedUpdate() override;
 
     // NoteDrawing
     void ShowHead(bool shown) override;
@@ -73,7 +76,7 @@ public:
     void ReachedJudgeLine() override;
 
 private:
-    eng::Routine ResetTouchStateLater();
+    bool resetTouchStatePending_ = false;
     void ApplySprites();
 
     eng::Ref<NoteField> field_;

@@ -2,7 +2,10 @@
 // each reaches the judge line when the song reaches its time.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
@@ -14,47 +17,111 @@
 #include "play/box_base.h"
 #include "play/game_controller.h"
 
+namespace {
+
+// The most notes of each kind (short, long) in play at once: a note stays from its spawn
+// (its time on the chart clock) through its travel to the line, its own length and a little
+// more until it has passed the miss line.
+std::pair<size_t, size_t> NotesInPlayAtMost(const ChartData& chart, float boxSpeed,
+                                             float travel) {
+    const float window = travel + 0.5f;
+    std::vector<std::pair<float, float>> spans[2];  // start, end; [0] short, [1] long
+    for (const ChartSegment& segment : chart.segments)
+        for (const NoteGroup& group : segment.notes)
+            for (const ChartSection& section : group) {
+                const bool isLong = NoteRules::IsLongNote(
+                    std::max(section.length * boxSpeed, GameConstants::DBSIZE));
+                spans[isLong ? 1 : 0].push_back(
+                    {section.start_time, section.start_time + window + std::max(0.0f, section.length)});
+            }
+    size_t most[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        auto& v = spans[k];
+        std::sort(v.begin(), v.end());
+        // Notes started and not yet ended at each start: ends kept in a min-heap.
+        std::vector<float> ends;
+        for (const auto& [start, end] : v) {
+            while (!ends.empty() && ends.front() < start) {
+                std::pop_heap(ends.begin(), ends.end(), std::greater<>());
+                ends.pop_back();
+            }
+            ends.push_back(end);
+            std::push_heap(ends.begin(), ends.end(), std::greater<>());
+            most[k] = std::max(most[k], ends.size());
+        }
+    }
+    return {most[0], most[1]};
+}
+
+// Objects made before the first note and returned at once, so play takes every note from the
+// pools.
+void GrowNotePools(GameController& gc) {
+    MusicController* mc = gc.musicController.Get();
+    if (!mc) return;
+    const auto [shortNotes, longNotes] = NotesInPlayAtMost(
+        mc->levelData(), gc.boxSpeed(),
+        gc.timeMoving + GameConstants::DTPMUSIC + GameConstants::DTCDEF);
+    std::vector<BoxBase*> made;
+    auto grow = [&](ObjectPool& pool, size_t need, float lengthWorld) {
+        const size_t have = pool.freeObjects().size() + pool.activeObjects().size();
+        for (size_t i = have; i < need; ++i) {
+            eng::GameObject* obj = gc.GetNoteObject(lengthWorld);
+            BoxBase* box = obj ? obj->GetComponent<BoxBase>() : nullptr;
+            if (!box) break;
+            made.push_back(box);
+        }
+    };
+    grow(gc.boxSquarePool, shortNotes, GameConstants::DBSIZE);
+    grow(gc.boxSquareLongPool, longNotes, NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE);
+    for (BoxBase* box : made) gc.ReturnNote(*box);
+}
+
+}  // namespace
+
 void GameController::GenerateChartNotes() {
     MusicController* mc = musicController.Get();
     if (!mc) return;
-    if (spawnedCount >= mc->levelData().numNote || !mc->CanGenerateNextNote()) return;
-    const NoteGroup* group = mc->getNextNotes(false, chartTime);
-    if (!group) return;
+    // Every group that has fallen due, not one a frame: on a dense chart one a frame falls
+    // behind and its notes cross the line late. Each note's height comes from its own time.
+    while (spawnedCount < mc->levelData().numNote && mc->CanGenerateNextNote()) {
+        const NoteGroup* group = mc->getNextNotes(false, chartTime);
+        if (!group) return;
+        if (spawnedCount == 0) GrowNotePools(*this);
+        LevelController* levels = Levels();
+        const bool swapped = levels && levels->isSwapCharacter;
+        MapData* stage = mapData.Get();
+        // A store read: once per play, at its first group, as the setting cannot change.
+        if (spawnedCount == 0)
+            displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
+        const bool showOpponentNotes =
+            displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
+        for (size_t i = 0; i < group->size(); ++i) {
+            const ChartSection& section = (*group)[i];
+            const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
+            int noteId = section.note_id;
+            if (stage && stage->noteMappingData)
+                noteId = stage->noteMappingData->GetMappingId(noteId);
+            if (section.mustHitSection && noteId > 3)
+                eng::LogError("Anim index error " + StringUtils::ToText(noteId));
+            if (noteId < 0) {
+                eng::LogError("Anim index error " + StringUtils::ToText(noteId));
+                noteId = 0;
+            }
+            if (section.notes.empty())
+                eng::LogWarning("A chart section at " + StringUtils::ToText(section.start_time) +
+                                " s has no note records; its note is spawned all the same");
 
-    LevelController* levels = Levels();
-    const bool swapped = levels && levels->isSwapCharacter;
-    MapData* stage = mapData.Get();
-    // A store read: once per play, at its first group, as the setting cannot change mid-song.
-    if (spawnedCount == 0)
-        displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
-    const bool showOpponentNotes =
-        displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
-
-    for (size_t i = 0; i < group->size(); ++i) {
-        const ChartSection& section = (*group)[i];
-        const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
-        int noteId = section.note_id;
-        if (stage && stage->noteMappingData) noteId = stage->noteMappingData->GetMappingId(noteId);
-        if (section.mustHitSection && noteId > 3)
-            eng::LogError("Anim index error " + StringUtils::ToText(noteId));
-        if (noteId < 0) {
-            eng::LogError("Anim index error " + StringUtils::ToText(noteId));
-            noteId = 0;
+            const bool isPlayerNote = (section.mustHitSection != swapped) != isDataSwap;
+            bool shown = true;
+            if (isPlayerNote) {
+                lastPlayerNoteEnd = section.start_time + section.length;
+            } else {
+                shown = section.start_time - lastPlayerNoteEnd > GameConstants::MINTSOAMN &&
+                        showOpponentNotes;
+            }
+            SpawnNote(section.start_time, section.num, section.speed, lengthWorld, isPlayerNote,
+                      noteId, static_cast<int>(i), shown);
         }
-        if (section.notes.empty())
-            eng::LogWarning("A chart section at " + StringUtils::ToText(section.start_time) +
-                            " s has no note records; its note is spawned all the same");
-
-        const bool isPlayerNote = (section.mustHitSection != swapped) != isDataSwap;
-        bool shown = true;
-        if (isPlayerNote) {
-            lastPlayerNoteEnd = section.start_time + section.length;
-        } else {
-            shown = section.start_time - lastPlayerNoteEnd > GameConstants::MINTSOAMN &&
-                    showOpponentNotes;
-        }
-        SpawnNote(section.start_time, section.num, section.speed, lengthWorld, isPlayerNote, noteId,
-                  static_cast<int>(i), shown);
     }
 }
 
@@ -91,13 +158,8 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     eng::Vec3 lanePos;
     const int lane = GetLanePosition(noteId, &lanePos);
     eng::Vec3 pos{lanePos.x, spawnY, lanePos.z};
-    if (spawnedCount != 0) {
-        pos.z = 1.0f;
-        // Every note of a group stands at the height of its first note.
-        if (index > 0)
-            if (BoxBase* first = groupFirstNote_.Get())
-                pos.y = first->transform().localPosition().y;
-    }
+    // Each note of a group stands where its own time puts it.
+    if (spawnedCount != 0) pos.z = 1.0f;
 
     ++spawnedCount;
     box->initBox(spawnedCount, num, speed, pos, lane, noteId, !isPlayerNote, isShown);

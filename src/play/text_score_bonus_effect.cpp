@@ -1,6 +1,9 @@
 #include "play/text_score_bonus_effect.h"
 
-#include "engine/tween/tween.h"
+#include <algorithm>
+
+#include "engine/time/time.h"
+#include "engine/tween/ease.h"
 
 TextScoreBonusEffect* TextScoreBonusEffect::Create(eng::GameObject* parent) {
     eng::GameObject* root = eng::CreateObject("TextScoreBonusEffect", parent);
@@ -34,20 +37,39 @@ void TextScoreBonusEffect::PlayEffectByState(HitState state, const std::string& 
 
     mainTextValue = suffix;
     mainTextColor = color;
+    if (eng::GameObject* text = mainText.Get()) text->transform().SetLocalScale({0.5f, 0.5f, 0.0f});
+    shown_ = picked;
+    age_ = 0.0f;
+    fadeFrom_ = color.a;
+    playing_ = true;
+    fresh_ = true;
+}
+
+namespace {
+constexpr float kPop = 0.1f, kStay = 0.5f, kFade = 0.4f;
+}  // namespace
+
+void TextScoreBonusEffect::LateUpdate() {
+    if (!playing_) return;
     eng::GameObject* text = mainText.Get();
-    if (!text) return;
-    // Only the newest judgement stays on screen.
-    eng::Tweens::KillTweensOf(text);
-    text->transform().SetLocalScale({0.5f, 0.5f, 0.0f});
-    auto fade = eng::Tween::To<float>([this] { return mainTextColor.a; },
-                                      [this](float a) { mainTextColor.a = a; }, 0.0f, 0.4f, text);
-    eng::Tweens::NewSequence(text)
-        .Append(eng::Tweens::ScaleTo(text->transform(), {1, 1, 1}, 0.1f))
-        .AppendInterval(0.5f)
-        .Append(fade)
-        .OnComplete([picked] {
-            if (eng::GameObject* g = picked.Get()) g->SetActive(false);
-        });
+    if (!text) {
+        playing_ = false;
+        return;
+    }
+    // Only the newest judgement stays on screen: popping again starts over.
+    age_ += fresh_ ? 0.0f : eng::Time::deltaTime();
+    fresh_ = false;
+    const float pop = eng::Evaluate(eng::kDefaultEase, std::min(age_ / kPop, 1.0f));
+    const float s = eng::Lerp(0.5f, 1.0f, pop);
+    text->transform().SetLocalScale({s, s, eng::Lerp(0.0f, 1.0f, pop)});
+    if (age_ >= kPop + kStay) {
+        const float fade = eng::Evaluate(eng::kDefaultEase, std::min((age_ - kPop - kStay) / kFade, 1.0f));
+        mainTextColor.a = eng::Lerp(fadeFrom_, 0.0f, fade);
+    }
+    if (age_ >= kPop + kStay + kFade) {
+        playing_ = false;
+        if (eng::GameObject* g = shown_.Get()) g->SetActive(false);
+    }
 }
 
 eng::GameObject* TextScoreBonusEffect::ShownWord() const {

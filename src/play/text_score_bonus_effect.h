@@ -25,4 +25,15 @@ public:
     void PlayEffectByState(HitState state, const std::string& suffix);
     // The judgement word on screen now, if any.
     eng::GameObject* ShownWord() const;
+
+    // The pop, the stay and the fade, as plain state advanced each frame: a popup every hit
+    // takes nothing from the heap.
+    void LateUpdate() override;
+
+private:
+    eng::Ref<eng::GameObject> shown_;  // the word this popup shows
+    float age_ = 0.0f;                 // seconds since it popped
+    float fadeFrom_ = 1.0f;            // the colour's alpha when the fade begins
+    bool playing_ = false;
+    bool fresh_ = false;  // popped this frame: the first advance is by no time
 };

@@ -1,7 +1,9 @@
 // Chart groups to notes: sides, visibility, ids and lanes, heights, long and short notes, the
-// note-count cap, one group a frame, and the links between notes.
+// note-count cap, every due group spawned in its frame, and the links between notes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -121,13 +123,12 @@ TEST(IdsAndLanes, IdsCountUpInSpawnOrderAndTheStageMappingApplies) {
     EXPECT_EQ(Note(s, 2)->transform().localPosition().z, 1.0f);
 }
 
-TEST(Heights, AGroupStandsAtItsFirstNotesHeightAndTheDelayIsStoredAsAFloat) {
-    PlaySession s(Stage({{1.0f, 0}, {1.0f, 1, true, 0.0f, true}, {1.2f, 2, true, 0.0f, true}}));
+TEST(Heights, EachNoteOfAGroupStandsWhereItsOwnTimePutsIt) {
+    PlaySession s(Stage({{2.0f, 0}, {2.0f, 1, true, 0.0f, true}, {2.3f, 2, true, 0.0f, true}}));
     ASSERT_TRUE(SpawnUntil(s, 3));
     const float y = Note(s, 1)->Y();
     EXPECT_EQ(Note(s, 2)->Y(), y);
-    EXPECT_EQ(Note(s, 3)->Y(), y) << "even with a later start time";
-
+    EXPECT_NEAR(Note(s, 3)->Y(), y + s.gc().boxSpeed() * 0.3f, 1e-3f) << "0.3 s later, higher up";
 }
 
 TEST(Heights, ANoteIsPlacedByItsTimeThePlayOffsetsAndTheStoredDelay) {
@@ -176,21 +177,46 @@ TEST(LongAndShort, ADrawnLengthOf2Point8IsLong) {
     }
 }
 
-TEST(Groups, OneGroupAFrameAndNoMoreThanTheChartsNoteCount) {
+TEST(Groups, EveryGroupDueSpawnsInItsFrameAndNoMoreThanTheChartsNoteCount) {
     PlaySession s(Stage({{1.0f, 0}, {1.0f, 1}, {1.0f, 2}, {1.01f, 3}}, kSong, 3));
     GameController& gc = s.gc();
     ASSERT_TRUE(SpawnUntil(s, 1));
-    EXPECT_EQ(gc.spawnedCount, 1);
-    s.Frame();
-    EXPECT_EQ(gc.spawnedCount, 2);
-    s.Frame();
-    EXPECT_EQ(gc.spawnedCount, 3);
+    EXPECT_EQ(gc.spawnedCount, 3) << "three groups due in one frame all spawn in it";
     EXPECT_TRUE(Note(s, 3)->rules.isLastBox);
-    // Each note still stands where its own time puts it.
     EXPECT_NEAR(Note(s, 1)->Y(), Note(s, 2)->Y(), 1e-3f);
     EXPECT_NEAR(Note(s, 2)->Y(), Note(s, 3)->Y(), 1e-3f);
     s.Frames(120);
     EXPECT_EQ(gc.spawnedCount, 3) << "the fourth group is never taken";
+}
+
+TEST(Groups, OnAChartWithAChordEvery15MsEveryNoteCrossesTheLineWithinAFrameOfItsTime) {
+    // Opponent chords (they play themselves, so nothing ends the play) for 18 s: more groups
+    // fall due than there are frames, long enough for one group a frame to fall behind by
+    // more than a note's travel time.
+    std::vector<Entry> entries;
+    for (int chord = 0; chord < 1200; ++chord)
+        for (int lane = 0; lane < 3; ++lane)
+            entries.push_back({1.0f + 0.015f * static_cast<float>(chord), lane, false, 0.0f, lane > 0});
+    PlaySession s(Stage(entries));
+    GameController& gc = s.gc();
+    const auto sections = s.ChartSections();
+    ASSERT_EQ(sections.size(), entries.size());
+    const float offset = GameConstants::DTPMUSIC + GameConstants::DTCDEF;
+    std::map<int, float> crossedAt;  // boxID -> song position in the frame it crossed
+    ASSERT_TRUE(s.RunUntil(
+        [&] {
+            for (BoxBase* box : s.Notes())
+                if (!crossedAt.count(box->rules.boxID) && box->Y() <= gc.JudgeLineY())
+                    crossedAt[box->rules.boxID] = s.SongPosition();
+            return crossedAt.size() == sections.size();
+        },
+        4000));
+    int late = 0;
+    for (const auto& [id, position] : crossedAt) {
+        const float due = sections[static_cast<size_t>(id - 1)]->start_time + offset;
+        late += std::fabs(position - due) > play_test::kDt + 1e-3f ? 1 : 0;
+    }
+    EXPECT_EQ(late, 0) << "of " << crossedAt.size() << " notes";
 }
 
 TEST(Groups, AnEntryWithoutNoteRecordsSpawnsWithALogLine) {
