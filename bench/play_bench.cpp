@@ -2,6 +2,7 @@
 // clock, spawning, scrolling and every note's checks (test mode plays the notes).
 #include <benchmark/benchmark.h>
 
+#include "alloc_counter.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -26,5 +27,31 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 // About 50 s of the song after its first 10 s, so every iteration is a frame of play.
 BENCHMARK(BM_PlayFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Autoplay of the same chart from its first note's spawn to its last note's end: the heap
+// allocations made meanwhile (the aim is none).
+void BM_AutoplayAllocations(benchmark::State& state) {
+    for (auto _ : state) {
+        play_test::PlaySession s({.songId = kDensestChart, .difficulty = DifficultMode::hard});
+        GameController& gc = s.gc();
+        const int notes = s.ok() ? s.clock().levelData().numNote : 0;
+        if (notes == 0 || !s.RunUntil([&] { return gc.spawnedCount > 0; }, 20000)) {
+            state.SkipWithError("the song did not start");
+            return;
+        }
+        const long long before = AllocationCount();
+        if (!s.RunUntil([&] { return gc.passedCount() >= notes; }, 20000)) {
+            state.SkipWithError("the song did not play out");
+            return;
+        }
+        state.counters["allocs_first_to_last_note"] = static_cast<double>(AllocationCount() - before);
+        state.counters["notes"] = notes;
+    }
+}
+BENCHMARK(BM_AutoplayAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
