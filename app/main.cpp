@@ -29,6 +29,7 @@
 #include "play/desktop_play.h"
 #include "custom_song.h"
 #include "frontend/gallery/gallery.h"
+#include "game_window.h"
 #include "scenes.h"
 
 namespace {
@@ -144,25 +145,9 @@ bool StartFirstScene(const GameOptions& o, const SongCommandFlags& song) {
 // The desktop window. Until the menus exist it plays one song (--song, else the first story
 // song, at --difficulty) and shows the result until the window is closed.
 int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
-    // Without a display SDL would still open a window nobody sees, and the song would play
-    // unseen; an explicit SDL_VIDEODRIVER (a test's dummy driver, a console) is taken as meant.
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr,
-                     "No display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not "
-                     "set). Run the game in a desktop session, under xvfb-run, or with --headless.\n");
-        return 1;
-    }
     eng::Engine engine(eng::EngineConfig{.headless = false});
-    std::string error;
-    auto desktop = eng::Desktop::Open({.title = "Four Lanes"}, &error);
-    if (!desktop) {
-        eng::LogError("Cannot open the game window: " + error);
-        return 1;
-    }
+    auto desktop = OpenGameWindow();
+    if (!desktop) return 1;
     eng::SetUrlOpener(eng::OpenUrlWithSystem);
     if (o.custom) {
         StartCustomSongWindow(*o.custom);

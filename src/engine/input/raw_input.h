@@ -94,7 +94,7 @@ struct RawEvent {
     Vec2 position;  // screen pixels, origin bottom-left
     bool hasPosition = false;
     Key key = Key::Count;
-    std::string text;
+    std::string text{};  // braced: the event makers leave it out
 
     // Every source builds its events with these, so each kind has one shape.
     static RawEvent FingerDown(int id, Vec2 p) { return {Type::FingerDown, id, p, true}; }

@@ -37,6 +37,10 @@ DataFolderClaim ClaimDataFolder(const std::filesystem::path& folder) {
     ReleaseDataFolder();
     DataFolderClaim claim;
     std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+        claim.message = "The data folder " + folder.string() + " is not a folder";
+        return claim;
+    }
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder)) {
         claim.message = "The data folder " + folder.string() +
