@@ -158,7 +158,7 @@ TEST_F(GameProgram, HelpNamesEveryDebugCommandAndKey) {
     while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) help.append(buf.data(), n);
     ::pclose(pipe);
     for (const char* item : {"--song", "--difficulty", "--frames", "cl N", "nl", "cw N", "cli ID",
-                             "uw N", "P ", "E "})
+                             "uw N", "N ", "B ", "R ", "S ", "E "})
         EXPECT_NE(help.find(item), std::string::npos) << item << " in:\n" << help;
 }
 
