@@ -80,9 +80,9 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         "  cw N     change week: play the first song of week N\n"
         "  cli ID   change level id: play the song with this id\n"
         "  uw N     unlock week: store week N as the highest unlocked one\n"
-        "and the play scene takes the debug keys (Escape and P pause in every build):\n"
-        "  N        next song\n"
-        "  B        previous song\n"
+        "and the play scene takes the debug keys (none is a lane key; Escape and P pause and\n"
+        "resume in every build):\n"
+        "  N        next song          B   previous song\n"
         "  R        play the song again\n"
         "  S        swap the two singers\n"
         "  E        end the song now");

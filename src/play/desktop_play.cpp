@@ -6,7 +6,6 @@
 #include "core/builtin_songs.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
-#include "play/game_controller.h"
 #include "play/play_scene.h"
 #include "play/play_view.h"
 
@@ -56,11 +55,3 @@ bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::st
     return true;
 }
 
-std::optional<std::string> SongPlayFailure() {
-    const GameController* gc = GameController::THIS.Get();
-    const MusicController* clock = gc ? gc->musicController.Get() : nullptr;
-    if (!clock) return std::nullopt;
-    if (!clock->chartError().empty()) return clock->chartError();
-    if (const MusicPlayer* p = clock->player(); p && !p->loadError().empty()) return p->loadError();
-    return std::nullopt;
-}

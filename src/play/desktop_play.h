@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/song.h"
+#include "play/play_failure.h"
 
 // The catalogue the game plays from.
 inline constexpr const char* kMainCatalogue = "Catalogue/main";
@@ -28,6 +29,3 @@ std::string DefaultSongId();
 // False (and *error says why) for a song the catalogue does not have.
 bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::string* error);
 
-// Why the song of the running play cannot be played, naming the file: its chart does not
-// load, or its audio is missing, empty or not audio. Nothing while it loads or plays.
-std::optional<std::string> SongPlayFailure();

@@ -119,7 +119,11 @@ void GameController::OnApplicationPause(bool paused) {
     if (!holder || holder->currentScreen != ScreenKind::GAME_SCREEN) return;
     // The game never resumes by itself: a player who comes back finds it paused and resumes
     // it when ready (P, Escape or the pause panel).
-    if (paused) PauseGame();
+    if (!paused) return;
+    const bool wasPaused = gameState == GameState::PAUSE;
+    PauseGame();
+    if (!wasPaused && gameState == GameState::PAUSE)
+        eng::LogInfo("The game left the foreground: paused until the player resumes");
 }
 
 void GameController::ChangeSpeed(float speed) {

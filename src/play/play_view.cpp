@@ -1,7 +1,5 @@
 #include "play/play_view.h"
 
-#include "play/desktop_play.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +15,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/time/time.h"
 #include "play/box_base.h"
-#include "play/desktop_play.h"
+#include "play/play_failure.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "play/health_bar.h"
