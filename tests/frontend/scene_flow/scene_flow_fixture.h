@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with in-memory settings, the overlay installed as the loading seam and a
-// scripted advert service; scenes "From", "Target" and "Other" that record how often each loads.
+// scripted advert service (support/scene_flow_fakes.h); scenes "From", "Target" and "Other" that record how often each loads.
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,48 +18,14 @@
 #include "engine/platform/loading_overlay.h"
 #include "engine/store/settings.h"
 #include "frontend/alpha_loading.h"
+#include "support/scene_flow_fakes.h"
 
 namespace flow_test {
 
 inline constexpr float kDt = 0.1f;
 
-// What the scripted service does with an interstitial request.
-enum class AdOutcome { NoneShown, ShownThenClosed, ShownNeverClosed, ShownClosedTwice };
-
-class ScriptedAdverts final : public eng::AdvertService {
-public:
-    AdOutcome outcome = AdOutcome::NoneShown;
-    int requests = 0;
-    std::vector<bool> isMainSeen;
-    std::function<void()> pendingClose;  // the closed-callback of a shown advert
-
-    void ShowAdsAndLoading(bool isMain, std::function<void(bool)> onShown,
-                           std::function<void()> onClosed) override {
-        ++requests;
-        isMainSeen.push_back(isMain);
-        const bool shown = outcome != AdOutcome::NoneShown;
-        if (onShown) onShown(shown);
-        if (shown) pendingClose = onClosed;
-    }
-    // The shown advert closes now (as the advert control reports it).
-    void Close() {
-        auto close = pendingClose;
-        if (outcome == AdOutcome::ShownNeverClosed || !close) return;
-        close();
-        if (outcome == AdOutcome::ShownClosedTwice) close();
-    }
-    void ShowRewardedAd(std::function<void()>, std::function<void()> fail, std::function<void()>,
-                        bool) override {
-        if (fail) fail();
-    }
-    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> fail,
-                                    std::function<void()>) override {
-        if (fail) fail();
-    }
-    bool IsRewardedInterstitialAdReady() const override { return false; }
-    void ShowBannerView() override {}
-    void HideBannerView() override {}
-};
+using test_support::AdOutcome;
+using test_support::ScriptedAdverts;
 
 class SceneFlowTest : public ::testing::Test {
 protected:

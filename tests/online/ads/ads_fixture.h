@@ -17,6 +17,7 @@
 #include "engine/time/time.h"
 #include "online/ads_manager.h"
 #include "support/recording_analytics.h"
+#include "support/scene_flow_fakes.h"
 
 namespace ads_test {
 
@@ -89,13 +90,7 @@ public:
     void Show(std::string_view p) override { shown.emplace_back(p); }
 };
 
-class RecordingOverlay final : public eng::LoadingOverlay {
-public:
-    std::vector<std::string> calls;
-    void StartLoading() override { calls.push_back("start"); }
-    void EndLoading() override { calls.push_back("end"); }
-    void ShowCustomLoadingText(std::string_view t) override { calls.push_back(std::string(t)); }
-};
+using test_support::RecordingOverlay;
 
 // What the callbacks of one request recorded, in order.
 struct Outcomes {

@@ -9,38 +9,12 @@
 #include "engine/platform/loading_overlay.h"
 #include "support/play_fixture.h"
 #include "support/recording_analytics.h"
+#include "support/scene_flow_fakes.h"
 
 namespace {
 
 using play_test::Entry;
 using play_test::PlaySession;
-
-class RecordingOverlay final : public eng::LoadingOverlay {
-public:
-    int ends = 0;
-    void StartLoading() override {}
-    void EndLoading() override { ++ends; }
-    void ShowCustomLoadingText(std::string_view) override {}
-};
-
-class RecordingAdverts final : public eng::AdvertService {
-public:
-    std::vector<std::string> banner;
-    void ShowAdsAndLoading(bool, std::function<void(bool)> shown, std::function<void()>) override {
-        if (shown) shown(false);
-    }
-    void ShowRewardedAd(std::function<void()>, std::function<void()> fail, std::function<void()>,
-                        bool) override {
-        if (fail) fail();
-    }
-    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> fail,
-                                    std::function<void()>) override {
-        if (fail) fail();
-    }
-    bool IsRewardedInterstitialAdReady() const override { return false; }
-    void ShowBannerView() override { banner.push_back("show"); }
-    void HideBannerView() override { banner.push_back("hide"); }
-};
 
 class FlowHooks : public ::testing::Test {
 protected:
@@ -66,8 +40,8 @@ protected:
     }
 
     test_support::RecordedAnalytics analytics;
-    RecordingOverlay overlay;
-    RecordingAdverts adverts;
+    test_support::RecordingOverlay overlay;
+    test_support::ScriptedAdverts adverts;
 };
 
 TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
@@ -75,7 +49,7 @@ TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
     ASSERT_TRUE(s.RunUntilPlaying());
     const int song = LevelController::ins->currentSongId;
     EXPECT_EQ(PlayCounter::GetPlaySongCount(), 1);
-    EXPECT_EQ(overlay.ends, 1);
+    EXPECT_THAT(overlay.calls, ::testing::ElementsAre("end"));
     EXPECT_TRUE(adverts.banner.empty());
     EXPECT_EQ(Progressions(), (std::vector<eng::AnalyticsEvent>{eng::ProgressionEvent(
                                   "start", "song_index_" + std::to_string(song))}));
