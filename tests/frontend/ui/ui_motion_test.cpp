@@ -50,8 +50,11 @@ TEST_F(UiMotion, EntrancesStartFromTheirSideAndRewindWhenSwitchedOff) {
         EXPECT_FLOAT_EQ(g->transform().localScale().x, c.startScale);
         g->SetActive(true);
         engine.RunFrames(15);  // a quarter second: on the way
-        if (c.type != ShowAnimType::SHAKE) EXPECT_FALSE(pos() == c.startPos && g->transform().localScale().x == c.startScale);
-        if (c.type == ShowAnimType::SHAKE) EXPECT_NE(g->transform().localEulerAngles().z, 0.0f);
+        if (c.type != ShowAnimType::SHAKE) {
+            EXPECT_FALSE(pos() == c.startPos && g->transform().localScale().x == c.startScale);
+        } else {
+            EXPECT_NE(g->transform().localEulerAngles().z, 0.0f);
+        }
         engine.RunFrames(16);
         EXPECT_EQ(pos(), (eng::Vec2{100, 50})) << static_cast<int>(c.type);
         EXPECT_FLOAT_EQ(g->transform().localScale().x, 1);
