@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -209,6 +210,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     std::array<std::optional<Hold>, 4> held;
     std::map<int, float> crossedAt;  // boxID -> song position in the frame it crossed
     std::map<int, float> crossDt;
+    float checkedAt = 0.0f;
     bool shotTaken = false;
     float songStartPos = -1;
     Clock::time_point songStartWall;
@@ -227,10 +229,14 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
             eng::CreateObject("LateCheck")->AddComponent<LateCheck>()->check = [&] {
                 GameController* c = GameController::THIS.Get();
                 const float at = c->musicController->GetCurrentTimePlay();
+                // A frame, in song time: after a stall longer than the frame cap the song has
+                // run on further than the frame time says.
+                const float frame = std::max(eng::Time::unscaledDeltaTime(), at - checkedAt);
+                checkedAt = at;
                 for (BoxBase* box : Notes())
                     if (!crossedAt.count(box->rules.boxID) && box->Y() <= c->JudgeLineY()) {
                         crossedAt[box->rules.boxID] = at;
-                        crossDt[box->rules.boxID] = eng::Time::unscaledDeltaTime();
+                        crossDt[box->rules.boxID] = frame;
                     }
             };
         }
