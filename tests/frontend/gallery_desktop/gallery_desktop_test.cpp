@@ -25,47 +25,12 @@
 #include "engine/ui/widgets.h"
 #include "frontend/gallery/gallery.h"
 #include "support/scratch_folder.h"
+#include "support/screenshot.h"
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-};
-
-class Shot {
-public:
-    explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_; }
-    int w() const { return s_->w; }
-    int h() const { return s_->h; }
-    Rgb At(int x, int y) const {
-        x = std::clamp(x, 0, s_->w - 1);
-        y = std::clamp(y, 0, s_->h - 1);
-        const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // The share of pixels of a box brighter than a level (text on dark panels).
-    float Bright(int x0, int y0, int x1, int y1, float level = 0.8f) const {
-        int n = 0, hit = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++n) {
-                const Rgb c = At(x, y);
-                hit += (c.r + c.g + c.b) / 3 > level ? 1 : 0;
-            }
-        return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
-    }
-
-private:
-    SDL_Surface* s_ = nullptr;
-};
+using screenshot::Rgb;
+using screenshot::Shot;
 
 bool Near(Rgb a, eng::Color b, float tol = 0.06f) {
     return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;

@@ -34,6 +34,7 @@
 #include "play/play_view.h"
 #include "support/play_fixture.h"
 #include "support/scratch_folder.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -49,54 +50,8 @@ void PushKey(SDL_Keycode key, bool down) {
     SDL_PushEvent(&e);
 }
 
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-};
-
-class Shot {
-public:
-    explicit Shot(const std::filesystem::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.string().c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_; }
-    int w() const { return s_->w; }
-    int h() const { return s_->h; }
-    // y from the top, as the file's rows run.
-    Rgb At(int x, int y) const {
-        x = std::clamp(x, 0, s_->w - 1);
-        y = std::clamp(y, 0, s_->h - 1);
-        const auto* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    Rgb Mean(int x0, int y0, int x1, int y1) const {
-        Rgb m;
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++n) {
-                const Rgb c = At(x, y);
-                m.r += c.r;
-                m.g += c.g;
-                m.b += c.b;
-            }
-        if (n) m = {m.r / n, m.g / n, m.b / n};
-        return m;
-    }
-    int Count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
-        return n;
-    }
-
-private:
-    SDL_Surface* s_ = nullptr;
-};
+using screenshot::Rgb;
+using screenshot::Shot;
 
 // Hue in degrees, with saturation and value, of a colour.
 void Hsv(Rgb c, float& h, float& s, float& v) {
