@@ -1,6 +1,6 @@
 // The end of a song, running out of health, and leaving the play; the hooks into the scene
-// flow, adverts, analytics and play counters; and those of the pieces that come later
-// (cut-scenes, tutorial, level flow), which log what they stand for and let play go on.
+// flow, adverts, analytics and play counters; and the level flow, which logs what it stands
+// for until it is built.
 #include <cctype>
 #include <optional>
 #include <string>
@@ -75,19 +75,6 @@ void GameController::LoadLevelWithAd() {
 }
 void GameController::ReloadScene() { eng::LogInfo("ReloadScene: the level flow is not built yet"); }
 
-void GameController::PlayStartAnimations() {
-    eng::LogInfo("Start cut-scenes are not built yet; play starts without them");
-    OnStartAnimationsDone();
-}
-void GameController::PlayEndAnimations() {
-    eng::LogInfo("End cut-scenes are not built yet");
-    OnEndAnimationsDone();
-}
-void GameController::PlayLoseAnimations() {
-    eng::LogInfo("Lose cut-scenes are not built yet");
-    OnLoseAnimationsDone();
-}
-void GameController::AddTutorial() { eng::LogInfo("The tutorial is not built yet"); }
 void GameController::EndLoading() {
     if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
 }
