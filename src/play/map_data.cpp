@@ -22,12 +22,14 @@ void MapData::SwapCharacter(Character& a, Character& b, bool takeSize) {
                              ? b.characterSelectionScale / a.characterSelectionScale
                              : 1.0f;
 
+    // With the size, both follow one rule: mirrored when only one of the two is a player's
+    // model, since those are drawn facing the other way.
+    const float mirror = a.isBoyfriendPrefab != b.isBoyfriendPrefab ? -1.0f : 1.0f;
     const eng::Vec3 bFoot = b.GetFootPosition();
     a.gameObject().SetParent(b.gameObject().parent());
     a.SetPosition(bFoot);
     if (takeSize) {
         const eng::Vec3 s = tb.localScale();
-        const float mirror = a.isBoyfriendPrefab != b.isBoyfriendPrefab ? -1.0f : 1.0f;
         ta.SetLocalScale({ratioA * s.x * mirror, ratioA * s.y, 0.0f});
     } else {
         const eng::Vec3 s = ta.localScale();
@@ -38,7 +40,6 @@ void MapData::SwapCharacter(Character& a, Character& b, bool takeSize) {
     b.gameObject().SetParent(aParent);
     b.SetPosition(aFoot);
     if (takeSize) {
-        const float mirror = a.isBoyfriendPrefab == b.isBoyfriendPrefab ? -1.0f : 1.0f;
         tb.SetLocalScale({ratioB * aScale.x * mirror, ratioB * aScale.y, 0.0f});
     } else {
         const eng::Vec3 s = tb.localScale();

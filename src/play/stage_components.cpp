@@ -134,8 +134,10 @@ void RegisterStageComponents() {
             NoteMappingData mapping;
             for (const json& item : v) {
                 NoteMappingItem it;
-                if (!item.is_object() || !ctx.Int(item, "id", &it.id) || !ctx.Int(item, "mappingId", &it.mappingId))
+                // An item without either number would map silently to 0.
+                if (!item.is_object() || !item.contains("id") || !item.contains("mappingId"))
                     return ctx.Fail("\"noteMapping\" must list {\"id\", \"mappingId\"} items");
+                if (!ctx.Int(item, "id", &it.id) || !ctx.Int(item, "mappingId", &it.mappingId)) return false;
                 mapping.list.push_back(it);
             }
             m->noteMappingData = std::move(mapping);

@@ -224,3 +224,59 @@ TEST_F(TemplateTest, BackgroundInstantiationFinishesOrIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Templates from a pack that each look fine alone but make too much, or point at what is not
+// there, once put together: the same clear error, no object.
+TEST_F(TemplateTest, BadInputAcrossIncludesGivesAnErrorAndNoObject) {
+    std::string hundred = R"({"name": "h", "children": [)";
+    for (int i = 0; i < 100; ++i) hundred += std::string(i ? "," : "") + "{}";
+    Write("t/hundred.json", hundred + "]}");
+    std::string many = R"({"name": "m", "children": [)";
+    for (int i = 0; i < 90; ++i) many += std::string(i ? "," : "") + R"({"template": "t/hundred"})";
+    Write("t/many.json", many + "]}");  // 90 × 101 objects
+    for (int i = 0; i < 12; ++i)
+        Write("t/chain" + std::to_string(i) + ".json",
+              R"({"name": "c", "children": [{"template": "t/chain)" + std::to_string(i + 1) + R"("}]})");
+    Write("t/chain12.json", R"({"name": "end"})");
+    Write("t/singer.json", R"({"name": "S", "children": [{"id": "foot", "name": "Foot"}],
+        "components": [{"type": "Probe", "count": "three"}]})");
+    Write("t/plain-singer.json", R"({"name": "S", "children": [{"id": "foot", "name": "Foot"}]})");
+    Write("t/wrong-inner.json", R"({"name": "W", "children": [{"id": "s", "template": "t/singer"}]})");
+    Write("t/wrong-ref.json", R"({"name": "W", "components": [{"type": "Probe", "target": {"ref": "s/hand"}}],
+        "children": [{"id": "s", "template": "t/plain-singer"}]})");
+    Write("t/inner-scope.json", R"({"name": "W", "components": [{"type": "Probe", "target": {"ref": "foot"}}],
+        "children": [{"id": "s", "template": "t/plain-singer"}]})");
+    Write("t/prefab-ref.json", R"({"name": "P", "components": [{"type": "Probe", "target": {"ref": "p"}}],
+        "children": [{"id": "p", "prefab": true}]})");
+    Write("t/include-kind.json", R"({"name": "K", "children": [{"template": 5}]})");
+    Write("t/huge-number.json", R"({"name": "N", "components": [{"type": "Probe", "speed": 1e300}]})");
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"t/many", "too many objects"},
+        {"t/chain0", "include each other too deep"},
+        {"t/wrong-inner", "\"count\" must be a whole number"},
+        {"t/wrong-ref", "no object has the id \"s/hand\""},
+        {"t/inner-scope", "no object has the id \"foot\""},  // an included template's ids are its own
+        {"t/prefab-ref", "no object has the id \"p\""},      // a prefab node is not made with the tree
+        {"t/include-kind", "\"template\""},
+        {"t/huge-number", "\"speed\" must be a number"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = RootCount();
+        eng::LogCapture log;
+        eng::InstantiateResult r = eng::Instantiate(c.path, nullptr);
+        engine.Frame(0.016f);
+        EXPECT_EQ(r.object, nullptr) << c.path;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.path << ": " << r.error;
+        EXPECT_EQ(RootCount(), before) << c.path << " left objects behind";
+    }
+    // Under the limits the same pieces are fine.
+    EXPECT_TRUE(eng::Instantiate("t/chain6", nullptr).object);
+    EXPECT_TRUE(eng::Instantiate("t/hundred", nullptr).object);
+}
+
+}  // namespace

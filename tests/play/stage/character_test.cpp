@@ -206,10 +206,12 @@ TEST_F(SwapTest, SwappingTwiceRestoresPlacesParentsOrdersAndFacing) {
 }
 
 TEST_F(SwapTest, TakingTheSizeScalesByTheSelectionScalesAndMirrorsAcrossKinds) {
+    // Both turn by the same rule: mirrored when only one of the two is a player's model.
     struct Case {
         bool newIsBf, oldIsBf;
-        float expectX;
-    } cases[] = {{false, true, -2.0f}, {true, true, 2.0f}, {false, false, 2.0f}};
+        float expectX, expectOldX;
+    } cases[] = {{false, true, -2.0f, -0.5f}, {true, false, -2.0f, -0.5f}, {true, true, 2.0f, 0.5f},
+                 {false, false, 2.0f, 0.5f}};
     for (const Case& k : cases) {
         Character* old = Singer("Old", right, {1, 0, 0}, 4, k.oldIsBf);
         old->transform().SetLocalScale({1, 1, 1});
@@ -221,6 +223,12 @@ TEST_F(SwapTest, TakingTheSizeScalesByTheSelectionScalesAndMirrorsAcrossKinds) {
         EXPECT_EQ(made->gameObject().parent(), right);
         EXPECT_NEAR(made->GetFootPosition().x, 1.0f, 1e-5f);
         EXPECT_EQ(made->GetSortingOrder(), 4);
+        EXPECT_FLOAT_EQ(old->transform().localScale().x, k.expectOldX) << k.newIsBf << k.oldIsBf;
+        EXPECT_FLOAT_EQ(old->transform().localScale().y, 0.5f);
+        EXPECT_EQ(old->transform().localScale().z, 0.0f);
+        EXPECT_EQ(old->gameObject().parent(), nullptr);
+        EXPECT_NEAR(old->GetFootPosition().x, 9.0f, 1e-5f);
+        EXPECT_EQ(old->GetSortingOrder(), 0);
         eng::Destroy(&old->gameObject());
         eng::Destroy(&made->gameObject());
     }
