@@ -124,6 +124,17 @@ std::string Picture(const fs::path& artDir, const fs::path& outDir, const json& 
   cairo_destroy(cr);
   if (err.empty()) err = WritePng(s, outDir / (entry["out"].get<std::string>() + ".png"));
   cairo_surface_destroy(s);
+  // A picture meant to be nine-sliced carries its borders (pixels: one for all four sides, or
+  // [left, top, right, bottom]) beside it, so whoever draws it slices it the same way.
+  if (err.empty() && entry.contains("border")) {
+    json b = entry["border"];
+    if (b.is_number_integer()) b = json::array({b, b, b, b});
+    bool ok = b.is_array() && b.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i)
+      ok = b[i].is_number_integer() && b[i].get<int>() >= 0 && 2 * b[i].get<int>() <= (i % 2 ? h : w);
+    if (!ok) return name + ": \"border\" must be pixels inside the picture: " + entry["border"].dump();
+    err = WriteJson(outDir / (entry["out"].get<std::string>() + ".border.json"), b);
+  }
   return err;
 }
 
@@ -392,6 +403,21 @@ std::string BuildArt(const std::string& artDir, const std::string& outDir,
     if (auto err = Picture(artDir, outDir, p); !err.empty()) return err;
   for (const json& s : sheets)
     if (auto err = Sheet(artDir, outDir, s); !err.empty()) return err;
+  // Each folder of art may list its own pictures and sheets in a pictures.json, their SVG
+  // paths relative to that folder, so a new set of art needs no edit here or in art.json.
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(artDir, ec))
+    if (e.is_directory() && fs::exists(e.path() / "pictures.json")) folders.push_back(e.path());
+  std::sort(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    json own;
+    if (auto err = ReadJson(folder / "pictures.json", &own); !err.empty()) return err;
+    for (const json& p : own.value("pictures", json::array()))
+      if (auto err = Picture(folder, outDir, p); !err.empty()) return err;
+    for (const json& s : own.value("sheets", json::array()))
+      if (auto err = Sheet(folder, outDir, s); !err.empty()) return err;
+  }
   if (manifest.contains("singers"))
     if (auto err = Singers(artDir, outDir, manifest["singers"]); !err.empty()) return err;
   if (manifest.contains("notes"))

@@ -1,6 +1,7 @@
 #pragma once
 // The art: our SVG drawings under content/art rendered to PNG with librsvg, at the sizes the
-// game draws them. art.json lists single pictures and sprite sheets. A sheet is one SVG drawn
+// game draws them. art.json, and a pictures.json in any folder of art, list single pictures
+// and sprite sheets. A sheet is one SVG drawn
 // in several poses (a pose fills the drawing's {{slot}} marks, mostly transforms of its parts),
 // its frames packed in a grid, with an index of the frames beside the PNG; a poses file that
 // also holds clips and a state graph gives an animator controller over that sheet.

@@ -18,6 +18,7 @@ namespace eng {
 class Image;
 class RectTransform;
 class Button;
+class Selectable;
 class Toggle;
 class Slider;
 class InputField;
@@ -39,6 +40,8 @@ struct Box {
     static Box Fill(float inset = 0) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
 };
 
+// Colours are those of plain shapes; a picture, when the style has it, is drawn untinted (its
+// colours are its own). Labels on pictures are white with a dark rim.
 struct Style {
     Color panel{0.16f, 0.18f, 0.26f, 1};
     Color button{0.32f, 0.42f, 0.78f, 1};
@@ -47,14 +50,30 @@ struct Style {
     Color accent{0.35f, 0.85f, 0.55f, 1};
     Color label{1, 1, 1, 1};
     int fontSize = 26;
-    std::shared_ptr<const Sprite> panelSprite;   // nine-sliced when set
-    std::shared_ptr<const Sprite> buttonSprite;  // nine-sliced when set
+    // The pictures (ui_art.h); null ones are drawn as plain shapes in the colours above.
+    std::shared_ptr<const Sprite> panelSprite;   // nine-sliced
+    std::shared_ptr<const Sprite> buttonSprite;  // nine-sliced, with the three below
+    std::shared_ptr<const Sprite> buttonPressed, buttonFocus, buttonDisabled;
+    std::shared_ptr<const Sprite> fieldSprite, fieldFocus;  // nine-sliced
+    std::shared_ptr<const Sprite> trackSprite, fillSprite;  // nine-sliced
+    std::shared_ptr<const Sprite> knobSprite, checkSprite;
+    float borderScale = 1.0f;  // of the sliced pictures
 };
+// The style every builder below uses: with the UI art when the content holds it (looked for
+// again when the content root changes), plain shapes otherwise.
 Style& DefaultStyle();
+// The UI art's style; false (and plain shapes) when the content lacks any of its pictures.
+bool LoadArtStyle(Style* style, std::string* error = nullptr);
 
 GameObject* Element(GameObject* parent, std::string name, const Box& box);
 RectTransform* SetBox(GameObject* obj, const Box& box);
-Image* AddImage(GameObject* obj, Color color, std::shared_ptr<const Sprite> sliced = nullptr);
+// Sliced when given a picture, else a plain fill of the colour.
+Image* AddImage(GameObject* obj, Color color, std::shared_ptr<const Sprite> sliced = nullptr,
+                float borderScale = 1.0f);
+// The same with one of the style's pictures (at its border scale), or its plain colour.
+Image* AddStyled(GameObject* obj, const std::shared_ptr<const Sprite>& sliced, Color plain);
+// Gives a button-like widget the style's pressed, focused and disabled looks.
+void UseButtonLooks(Selectable* widget);
 // A child text filling its parent.
 Text* AddLabel(GameObject* parent, std::string text, int fontSize, Color color,
                TextAnchor alignment = TextAnchor::MiddleCenter);

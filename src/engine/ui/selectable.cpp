@@ -18,22 +18,46 @@ void Selectable::SetInteractable(bool on) {
     if (!on) pressed_ = false;
 }
 
+void Selectable::SetNormalSprite(std::shared_ptr<const Sprite> sprite) {
+    normalSprite_ = std::move(sprite);
+    haveNormal_ = true;
+    if (Image* img = graphic()) img->sprite = normalSprite_;
+}
+
+void Selectable::SwapSprite(Image& img, const std::shared_ptr<const Sprite>& state) {
+    if (!focusedSprite && !pressedSprite && !disabledSprite) return;
+    if (!haveNormal_) {
+        normalSprite_ = img.sprite;
+        haveNormal_ = true;
+    }
+    const auto& want = state ? state : normalSprite_;
+    if (img.sprite != want) img.sprite = want;
+}
+
 void Selectable::LateUpdate() {
     Image* img = graphic();
     if (!img) return;
-    if (!interactable_)
+    if (!interactable_) {
         img->tint = disabledColor;
-    else if (pressed_)
+        SwapSprite(*img, disabledSprite);
+    } else if (pressed_) {
         img->tint = pressedColor;
-    else if (FocusedSelectable() == this)
+        SwapSprite(*img, pressedSprite);
+    } else if (FocusedSelectable() == this) {
         img->tint = focusedColor;
-    else
+        SwapSprite(*img, focusedSprite);
+    } else {
         img->tint = normalColor;
+        SwapSprite(*img, nullptr);
+    }
 }
 
 void Selectable::OnDisable() {
     pressed_ = false;
-    if (Image* img = graphic()) img->tint = normalColor;
+    if (Image* img = graphic()) {
+        img->tint = normalColor;
+        SwapSprite(*img, nullptr);
+    }
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = interactable_; }

@@ -1,8 +1,11 @@
 #pragma once
 // The base of every interactable widget: whether it takes input, the picture it tints for its
 // state (normal, focused, pressed, not interactable), and what the keyboard does to it.
+#include <memory>
+
 #include "engine/object/game_object.h"
 #include "engine/core/math.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 
 namespace eng {
@@ -17,6 +20,10 @@ public:
     Color focusedColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // Pictures the graphic shows in a state instead of its own (null: its own, tinted). Its
+    // own picture is the one it has when first drawn, or the one given to SetNormalSprite.
+    std::shared_ptr<const Sprite> focusedSprite, pressedSprite, disabledSprite;
+    void SetNormalSprite(std::shared_ptr<const Sprite> sprite);
 
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool on);
@@ -41,8 +48,11 @@ protected:
     Image* graphic() const;
 
 private:
+    void SwapSprite(Image& img, const std::shared_ptr<const Sprite>& state);
     bool interactable_ = true;
     bool pressed_ = false;
+    bool haveNormal_ = false;
+    std::shared_ptr<const Sprite> normalSprite_;
 };
 
 }  // namespace eng

@@ -23,16 +23,6 @@ using eng::ui::Box;
 
 constexpr int kRows = 10000;
 
-// A rounded panel picture with 12-pixel corners, nine-sliced wherever it is used.
-std::shared_ptr<const eng::Sprite> RoundedPanel(eng::Color fill, eng::Color rim) {
-    eng::PixelCanvas c(36, 36);
-    c.FillRoundedRect(0, 0, 36, 36, 12, rim);
-    c.FillRoundedRect(2, 2, 32, 32, 10, fill);
-    auto s = std::make_shared<eng::Sprite>(*c.ToSprite());
-    for (int& b : s->border) b = 12;
-    return s;
-}
-
 // A small picture of a spinning dot, frame i of n.
 std::shared_ptr<const eng::Sprite> SpinnerFrame(int i, int n) {
     eng::PixelCanvas c(32, 32);
@@ -55,7 +45,7 @@ void BuildList(eng::GameObject* parent) {
         [&st](eng::GameObject* p) {
             eng::GameObject* row = eng::ui::Element(p, "Row", Box::Fill());
             eng::GameObject* back = eng::ui::Element(row, "Back", Box::Fill(3));
-            eng::ui::AddImage(back, {0.24f, 0.27f, 0.38f, 1}, st.panelSprite);
+            eng::ui::AddStyled(back, st.panelSprite, {0.24f, 0.27f, 0.38f, 1});
             eng::GameObject* label = eng::ui::Element(back, "Text", Box::Fill(12));
             eng::ui::AddLabel(label, "", 22, st.label, eng::TextAnchor::MiddleLeft);
             return row;
@@ -81,9 +71,7 @@ void BuildList(eng::GameObject* parent) {
 }  // namespace
 
 eng::GameObject* BuildGallery() {
-    eng::ui::Style& st = eng::ui::DefaultStyle();
-    if (!st.panelSprite) st.panelSprite = RoundedPanel({0.2f, 0.22f, 0.32f, 1}, {0.45f, 0.5f, 0.7f, 1});
-    if (!st.buttonSprite) st.buttonSprite = RoundedPanel({1, 1, 1, 1}, {0.8f, 0.8f, 0.85f, 1});
+    const eng::ui::Style& st = eng::ui::DefaultStyle();
 
     eng::GameObject* root = eng::CreateObject("GalleryCanvas");
     auto* canvas = root->AddComponent<eng::Canvas>();

@@ -236,7 +236,8 @@ TEST_F(GalleryWindow, EveryWidgetAnswersTheMouseAndTheKeyboard) {
     EXPECT_EQ(shot.w(), ww);
     const eng::UiNode& button = Node("Button");
     const SDL_Point bc = PointIn("Button", 0.1f, 0.5f);
-    EXPECT_TRUE(Near(shot.At(bc.x, bc.y), {0.32f, 0.42f, 0.78f, 1})) << "button panel";
+    // The button picture's face, halfway down its gradient from light to deep blue.
+    EXPECT_TRUE(Near(shot.At(bc.x, bc.y), {0.42f, 0.45f, 0.92f, 1}, 0.08f)) << "button picture";
     const SDL_Point fieldAt = PointIn("Field", 0.97f, 0.5f);
     EXPECT_TRUE(Near(shot.At(fieldAt.x, fieldAt.y), {0.95f, 0.95f, 0.97f, 1})) << "field";
     // White label text over the button and the list rows; the background elsewhere.
