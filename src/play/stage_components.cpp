@@ -3,10 +3,13 @@
 #include "core/game_constants.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
+#include "play/animation_tool.h"
 #include "play/box_base.h"
 #include "play/character.h"
 #include "play/map_data.h"
 #include "play/note_theme_data.h"
+#include "play/stage_motion.h"
+#include "play/test_character_controller.h"
 #include "play/touch_effect.h"
 
 namespace {
@@ -86,6 +89,9 @@ bool Note(eng::GameObject& g, const json& f, TemplateContext& ctx, bool isLong) 
 }  // namespace
 
 void RegisterStageComponents() {
+    RegisterAnimationTool();
+    RegisterStageMotionComponents();
+    RegisterTestCharacterController();
     eng::RegisterComponent("Character", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         auto* c = g.AddComponent<Character>();
         if (!ctx.String(f, "idleClip", &c->idleClip) || !ctx.Float(f, "idleSpeedScale", &c->idleSpeedScale) ||

@@ -257,6 +257,13 @@ std::string Stages(const fs::path& artDir, const fs::path& outDir, const json& s
   const json defaults = section.value("defaults", json::object());
   const double ppu = section.value("pixelsPerUnit", 84.375);
   const std::string theme = section.value("noteTheme", "notes/default-note");
+  // Decorations that move (their pictures, and the nodes each stage adds), kept apart.
+  json decor = json::object();
+  if (section.contains("decor")) {
+    if (auto err = ReadJson(artDir / section.value("decor", ""), &decor); !err.empty()) return err;
+    for (const json& p : decor.value("pictures", json::array()))
+      if (auto err = Picture(artDir, outDir, p); !err.empty()) return err;
+  }
   std::map<int, std::string> byWeek;
   for (const json& st : section.value("list", json::array())) {
     const std::string id = st.value("id", "");
@@ -285,6 +292,7 @@ std::string Stages(const fs::path& artDir, const fs::path& outDir, const json& s
                         {"position", {-1.7, -1.45, 0}}});
     children.push_back({{"id", "bf"}, {"name", "Player"}, {"template", "chars/default-bf"},
                         {"position", {1.7, -1.55, 0}}});
+    for (const json& d : decor.value("stages", json::object()).value(id, json::array())) children.push_back(d);
     json map = {{"type", "MapData"},
                 {"myPlayer", {{"ref", "bf"}}},
                 {"opPlayer", {{"ref", "op"}}},

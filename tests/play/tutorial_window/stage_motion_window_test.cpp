@@ -1,0 +1,108 @@
+// The stage's decorations move on screen: a week's mirror ball turns and its clouds drift, seen
+// in two screenshots of a real window taken while play holds still.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/platform/desktop.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/stage_components.h"
+#include "play/stage_motion.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+class StageMotionWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+        ASSERT_TRUE(desktop) << error;
+        fs::create_directories(shots);
+        RegisterStageComponents();  // the game registers them with its scenes
+    }
+    void TearDown() override {
+        desktop.reset();
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+    void RunFor(double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) engine->Frame(desktop->NextFrameTime());
+    }
+    fs::path Shot(const char* name) {
+        const fs::path file = shots / name;
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+
+    test_support::ScratchFolder data;
+    fs::path shots = fs::path(GAME_BINARY_DIR) / "screenshots";
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+};
+
+// Share of pixels of a box that differ clearly between two screenshots.
+float Changed(const screenshot::Shot& a, const screenshot::Shot& b, int x0, int y0, int x1, int y1) {
+    int n = 0, changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const screenshot::Rgb p = a.At(x, y), q = b.At(x, y);
+            changed += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.15f ? 1 : 0;
+        }
+    return n ? static_cast<float>(changed) / n : 0.0f;
+}
+
+struct Case {
+    const char* song;
+    const char* first;
+    const char* second;
+    int y0, y1;  // the band of the screen the decoration moves in (from the top)
+};
+
+class StageMotionWindowCase : public StageMotionWindow, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
+    const Case c = GetParam();
+    std::string error;
+    ASSERT_TRUE(StartDesktopPlay(c.song, DifficultMode::normal, &error)) << error;
+    RunFor(1.0);
+    GameController* gc = GameController::THIS.Get();
+    ASSERT_TRUE(gc);
+    // Play holds still (the camera does not turn between the singers), the decorations do not.
+    gc->PauseGame();
+    ASSERT_FALSE(eng::FindObjectsByType<RotationLoop>().empty() && eng::FindObjectsByType<MovingLoop>().empty());
+    RunFor(0.3);
+    screenshot::Shot a(Shot(c.first));
+    RunFor(1.5);
+    screenshot::Shot b(Shot(c.second));
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_GT(Changed(a, b, 0, c.y0, 540, c.y1), 0.02f) << "the decoration moved";
+    EXPECT_LT(Changed(a, b, 0, 700, 540, 960), 0.01f) << "the stage itself held still";
+}
+
+// The neon week's mirror ball turns; the sunset week's clouds drift.
+INSTANTIATE_TEST_SUITE_P(Weeks, StageMotionWindowCase,
+                         ::testing::Values(Case{"kip-lumen_neon-alley", "stage_motion_neon_a.png", "stage_motion_neon_b.png", 10, 180},
+                                           Case{"nova-reyes_first-light", "stage_motion_sunset_a.png", "stage_motion_sunset_b.png", 60, 200}));
+
+}  // namespace
