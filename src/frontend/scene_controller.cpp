@@ -4,7 +4,7 @@
 #include "engine/object/scene.h"
 #include "engine/platform/loading_overlay.h"
 #include "frontend/alpha_loading.h"
-#include "frontend/interstitial_gate.h"
+#include "core/interstitial_gate.h"
 
 void SceneController::LoadScene(std::string scene) {
     StartRoutine(EnterSceneCor(std::move(scene)));

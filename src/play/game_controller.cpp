@@ -58,6 +58,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     eng::Tweens::KillTweensOf(this);
+    DropHeldLoad();
     if (MusicController* mc = musicController.Get()) mc->Dispose();
 }
 

@@ -25,6 +25,7 @@
 #include "core/object_pool.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
+#include "engine/object/scene.h"
 #include "engine/object/signal.h"
 #include "engine/render/camera.h"
 #include "engine/time/routine.h"
@@ -209,6 +210,26 @@ public:
     void StartLoadNextLevel();
     void LoadLevelWithAd();
     void ReloadScene() override;
+    // The background load of the next play's scene "Game", held back until a way out releases
+    // it; at most one per controller, dropped when the scene is left another way.
+    std::shared_ptr<eng::SceneLoadOperation> nextSceneLoad;
+    // A way out of the play has started (next, previous, replay, home or a reload): further
+    // taps start nothing.
+    bool IsLeaving() const { return leaving_; }
+    // The revive offer was declined or failed: the game-over panel is up.
+    bool IsFinalGameOver() const { return finalGameOver_; }
+
+private:
+    bool BeginLeave(const char* what);
+    void LoadNextPlay();
+    void GoHome();
+    void DropHeldLoad();
+    eng::Routine LoadLevelWithAdRoutine();
+    eng::Routine GoToHomeCor();
+    bool leaving_ = false;
+    bool finalGameOver_ = false;
+
+public:
 
     // The stage's charts (easy, normal, hard) and tracks, for the song clock.
     const std::vector<std::string>* StageCharts() const;

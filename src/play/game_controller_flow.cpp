@@ -1,19 +1,38 @@
-// The end of a song, running out of health, and leaving the play; the hooks into the scene
-// flow, adverts, analytics and play counters; and the level flow, which logs what it stands
-// for until it is built.
+// The end of a song, running out of health, the final game over and the revival, and the ways
+// out of a play: the next, previous or same song through a held background load of "Game", or
+// the menus; plus the hooks into the scene flow, adverts, analytics and play counters.
 #include <cctype>
 #include <optional>
 #include <string>
 
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
+#include "core/interstitial_gate.h"
 #include "core/play_counter.h"
+#include "core/player_data.h"
 #include "core/string_utils.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/loading_overlay.h"
 #include "engine/platform/log.h"
+#include "engine/object/scene.h"
 #include "play/game_controller.h"
+#include "play/play_scene.h"
+
+namespace {
+
+constexpr float kLoadLevelWait = 0.6f;
+constexpr float kGoHomeWait = 1.0f;
+
+void StopBGM() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+}
+
+void StartLoading() {
+    if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->StartLoading();
+}
+
+}  // namespace
 
 void GameController::EndSong() {
     eng::LogInfo("Song end. Start bonus time");
@@ -28,8 +47,11 @@ void GameController::EndSong() {
 }
 
 void GameController::OnEndAnimationsDone() {
-    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    StopBGM();
     isReady = true;
+    // Stored now, so that replay and home from the result keep the song's high score; the
+    // play's points reach the running totals once, whichever way the player then leaves.
+    if (LevelController* levels = Levels()) levels->AddScore(score());
     if (GameUI* ui = gameUI.Get()) ui->ShowResultScreen();
     StartLoadNextLevel();
     if (LevelController* levels = Levels()) levels->ResetBoostEffect();
@@ -39,8 +61,10 @@ void GameController::OnEndAnimationsDone() {
 void GameController::PreGameOver() {
     // The tutorial cannot be lost.
     if (songID == core::kTutorialSongId) return;
+    // Only a play can be lost: not a countdown, a pause, an ended song or a lost play.
+    if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     // onDie repeats while health stays at 0: the lose sequence starts once per life.
-    if (gameState == GameState::GAME_OVER || !health().TakeLoseStart()) return;
+    if (!health().TakeLoseStart()) return;
     eng::LogInfo("PreGameOver");
     gameState = GameState::GAME_OVER;
     boxNumPool.ReleaseAll();
@@ -56,24 +80,153 @@ void GameController::PreGameOver() {
 }
 
 void GameController::OnLoseAnimationsDone() {
-    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    StopBGM();
     isReady = true;
     if (GameUI* ui = gameUI.Get()) ui->ShowReplayScreen();
 }
 
-void GameController::gameOver() { eng::LogInfo("GameOver: the final game over is not built yet"); }
-void GameController::Revival() { eng::LogInfo("Revival: the revive flow is not built yet"); }
-void GameController::NextLevel() { eng::LogInfo("NextLevel: the level flow is not built yet"); }
-void GameController::PreviousLevel() { eng::LogInfo("PreviousLevel: the level flow is not built yet"); }
-void GameController::ReplayLevel() { eng::LogInfo("ReplayLevel: the level flow is not built yet"); }
-void GameController::GoToHome() { eng::LogInfo("GoToHome: the level flow is not built yet"); }
+void GameController::gameOver() {
+    // The offer ends once: a late advert outcome after a skip or a time-out changes nothing.
+    if (finalGameOver_ || leaving_) return;
+    finalGameOver_ = true;
+    eng::LogInfo("GameOver");
+    gameState = GameState::GAME_OVER;
+    if (eng::GameObject* panel = gGameOver.Get()) panel->SetActive(true);
+    if (LevelController* levels = Levels()) {
+        levels->AddScore(score());
+        levels->ResetBoostEffect();
+        // A lost custom song stays for a replay; leaving to the menus drops it.
+    }
+    ShowBanner(true);
+}
+
+void GameController::Revival() {
+    if (gameState != GameState::GAME_OVER || finalGameOver_ || leaving_) return;
+    eng::LogInfo("Revival");
+    health().RefillFull();
+    isReady = true;
+    // Through the resume path: PLAYING and the paused song start again together after the
+    // countdown, so the notes on screen stay with the music.
+    gameState = GameState::PREPARING;
+    if (GameUI* ui = gameUI.Get()) ui->EndAnimation();
+    StartCountdown(true);
+}
+
+bool GameController::BeginLeave(const char* what) {
+    if (leaving_) {
+        eng::LogInfo(std::string(what) + ": the play is already being left");
+        return false;
+    }
+    eng::LogInfo(what);
+    leaving_ = true;
+    return true;
+}
+
+void GameController::NextLevel() {
+    if (!BeginLeave("NextLevel")) return;
+    gameState = GameState::PRE_GAME_OVER;
+    ProgressionEvent("Complete");  // the song just played
+    LevelController* levels = Levels();
+    if (levels) levels->AddScore(score());
+    std::shared_ptr<Song> next = levels ? levels->NextSong() : nullptr;
+    if (next) {
+        if (levels->CanUnlockSong()) PlayerData::setSongStatus(next->id, 1);
+        LoadNextPlay();
+    } else {
+        GoHome();
+    }
+}
+
+void GameController::ReplayLevel() {
+    if (!BeginLeave("ReplayLevel")) return;
+    gameState = GameState::PRE_GAME_OVER;
+    LevelController* levels = Levels();
+    if (levels && levels->ReplaySong())
+        LoadNextPlay();
+    else
+        GoHome();
+}
+
+void GameController::PreviousLevel() {
+    if (!BeginLeave("PreviousLevel")) return;
+    gameState = GameState::PRE_GAME_OVER;
+    LevelController* levels = Levels();
+    if (levels) levels->AddScore(score());
+    if (levels && levels->PreviousSong())
+        LoadNextPlay();
+    else
+        GoHome();
+}
+
+void GameController::GoToHome() {
+    if (BeginLeave("GoToHome")) GoHome();
+}
+
 void GameController::StartLoadNextLevel() {
-    eng::LogInfo("StartLoadNextLevel: the level flow is not built yet");
+    if (nextSceneLoad) return;
+    eng::LogInfo("StartLoadNextLevel: the next play loads in the background");
+    nextSceneLoad = eng::SceneManager::LoadSceneAsync(kPlaySceneName);
+    if (nextSceneLoad) nextSceneLoad->allowSceneActivation = false;
 }
+
 void GameController::LoadLevelWithAd() {
-    eng::LogInfo("LoadLevelWithAd: the level flow is not built yet");
+    if (BeginLeave("LoadLevelWithAd")) LoadNextPlay();
 }
-void GameController::ReloadScene() { eng::LogInfo("ReloadScene: the level flow is not built yet"); }
+
+void GameController::LoadNextPlay() {
+    StartLoadNextLevel();  // every way here may not have started it
+    StartRoutine(LoadLevelWithAdRoutine());
+}
+
+eng::Routine GameController::LoadLevelWithAdRoutine() {
+    StartLoading();
+    co_await eng::WaitSeconds(kLoadLevelWait);
+    StopBGM();
+    std::shared_ptr<eng::SceneLoadOperation> held = nextSceneLoad;
+    auto release = [held] {
+        if (held) held->allowSceneActivation = true;
+        StartLoading();
+    };
+    co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(release), true));
+}
+
+void GameController::GoHome() {
+    // The menus are loaded directly: a held next play would never be released.
+    DropHeldLoad();
+    if (LevelController* levels = Levels()) levels->ResetCustomSong();
+    StopBGM();
+    StartLoading();
+    ShowBanner(true);
+    StartRoutine(GoToHomeCor());
+}
+
+eng::Routine GameController::GoToHomeCor() {
+    co_await eng::WaitSeconds(kGoHomeWait);
+    LevelController* levels = Levels();
+    std::string target = levels && levels->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
+    if (levels && !levels->eventId.empty()) target = levels->eventId;
+    auto load = [target] {
+        if (eng::SceneManager::LoadScene(target)) return;
+        // No such scene: uncover the screen rather than leave it covered for good.
+        eng::LogError("The menus' scene '" + target + "' cannot be loaded");
+        if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
+    };
+    co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(load), true));
+}
+
+void GameController::ReloadScene() {
+    eng::LogInfo("ReloadScene");
+    leaving_ = true;
+    StopBGM();
+    DropHeldLoad();
+    eng::SceneManager::LoadScene(kPlaySceneName);
+}
+
+void GameController::DropHeldLoad() {
+    if (!nextSceneLoad) return;
+    eng::SceneManager::CancelLoad(nextSceneLoad);
+    nextSceneLoad.reset();
+}
 
 void GameController::EndLoading() {
     if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();

@@ -25,5 +25,6 @@ void GameUI::ShowResultScreen() {
 
 void GameUI::ShowReplayScreen() {
     replayScreenShown = true;
+    if (eng::GameObject* panel = gReplayScreen.Get()) panel->SetActive(true);
     eng::LogInfo("GameUI: revive offer");
 }

@@ -16,6 +16,10 @@ public:
     void ShowResultScreen();
     void ShowReplayScreen();
 
+    // -- the revive offer (ReplayGame, replay_game.h), shown by ShowReplayScreen --
+    eng::Ref<eng::GameObject> gReplayScreen;
+    // --
+
     int startGameCountCalls = 0;
     bool resultScreenShown = false;
     bool replayScreenShown = false;

@@ -8,11 +8,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "play/box_base.h"
 #include "play/character.h"
+#include "play/end_panels.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "play/health_bar.h"
 #include "play/map_data.h"
 #include "play/stage_components.h"
+#include "engine/ui/widgets.h"
 
 namespace {
 
@@ -109,6 +111,21 @@ void BuildPlayScene() {
     gc->healthBar = health->Self<HealthBar>();
     gc->gameUI = ui->Self<GameUI>();
     holder->gameController = gc->Self<eng::Component>();
+
+    // The revive offer and the game-over panel (end_panels.h); the game-over buttons leave
+    // the play straight away until the HUD's own replay and home routines take them.
+    const EndPanels ends = MakeEndPanels();
+    ui->gReplayScreen = ends.replayScreen->Self();
+    gc->gGameOver = ends.gameOver->Self();
+    eng::Ref<GameController> game = gc->Self<GameController>();
+    ends.replayButton->onClick.Connect(*gc, [game] {
+        if (!game) return;
+        game->StartLoadNextLevel();
+        game->ReplayLevel();
+    });
+    ends.homeButton->onClick.Connect(*gc, [game] {
+        if (game) game->GoToHome();
+    });
 }
 
 void RegisterPlayScene() {

@@ -238,7 +238,8 @@ std::string PlayView::ScoreLine() const {
 bool PlayView::ResultDue() const {
     const GameController* gc = controller.Get();
     const GameUI* ui = gc ? gc->gameUI.Get() : nullptr;
-    return ui && (ui->resultScreenShown || ui->replayScreenShown);
+    // A lost play has panels of its own (end_panels.h).
+    return ui && ui->resultScreenShown;
 }
 
 std::string PlayView::ResultLine() const {

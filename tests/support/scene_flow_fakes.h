@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the two scene-flow seams: an overlay that records what it is asked, and an
-// advert service whose interstitial outcome the test picks (its rewarded requests always fail).
+// advert service whose interstitial outcome the test picks (its rewarded requests fail, and its
+// rewarded interstitial is not ready and fails, unless the test scripts them).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
 
 // What the scripted service does with an interstitial request.
 enum class AdOutcome { NoneShown, ShownThenClosed, ShownNeverClosed, ShownClosedTwice };
+// What a rewarded interstitial reports; NoOutcome keeps its callbacks for the test to call.
+enum class RewardOutcome { Fail, Reward, Skip, NoOutcome };
 
 class ScriptedAdverts final : public eng::AdvertService {
 public:
@@ -49,11 +52,26 @@ public:
                         bool) override {
         if (fail) fail();
     }
-    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> fail,
-                                    std::function<void()>) override {
-        if (fail) fail();
+    void ShowRewardedInterstitialAd(std::function<void()> success, std::function<void()> fail,
+                                    std::function<void()> skip) override {
+        ++rewardedInterstitialRequests;
+        switch (rewardOutcome) {
+            case RewardOutcome::Fail: if (fail) fail(); break;
+            case RewardOutcome::Reward: if (success) success(); break;
+            case RewardOutcome::Skip: if (skip) skip(); break;
+            case RewardOutcome::NoOutcome:
+                pendingReward = {std::move(success), std::move(fail), std::move(skip)};
+                break;
+        }
     }
-    bool IsRewardedInterstitialAdReady() const override { return false; }
+    bool IsRewardedInterstitialAdReady() const override { return rewardedInterstitialReady; }
+
+    bool rewardedInterstitialReady = false;
+    RewardOutcome rewardOutcome = RewardOutcome::Fail;
+    int rewardedInterstitialRequests = 0;
+    struct PendingReward {
+        std::function<void()> success, fail, skip;
+    } pendingReward;
     void ShowBannerView() override { banner.push_back("show"); }
     void HideBannerView() override { banner.push_back("hide"); }
 };

@@ -120,6 +120,10 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     return op;
 }
 
+void SceneManager::CancelLoad(const std::shared_ptr<SceneLoadOperation>& op) {
+    if (g_world && op) std::erase(g_world->loads, op);
+}
+
 const std::string& SceneManager::ActiveSceneName() {
     static const std::string none;
     return (g_world && g_world->active) ? g_world->active->name() : none;

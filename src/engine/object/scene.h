@@ -59,6 +59,9 @@ struct SceneManager {
     static bool LoadScene(std::string_view name);
     // nullptr (and a log line) for an unknown name.
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    // Drops a background load that has not switched yet (a held one stays held forever
+    // otherwise); nothing for one that has, or for null.
+    static void CancelLoad(const std::shared_ptr<SceneLoadOperation>& op);
     static const std::string& ActiveSceneName();
     static Scene* ActiveScene();
 };

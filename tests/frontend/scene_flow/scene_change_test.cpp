@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/player_keys.h"
-#include "frontend/interstitial_gate.h"
+#include "core/interstitial_gate.h"
 #include "frontend/scene_controller.h"
 #include "scene_flow_fixture.h"
 

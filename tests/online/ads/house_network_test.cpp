@@ -14,7 +14,7 @@
 #include "engine/object/scene.h"
 #include "engine/platform/screen.h"
 #include "frontend/alpha_loading.h"
-#include "frontend/interstitial_gate.h"
+#include "core/interstitial_gate.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/store/settings.h"

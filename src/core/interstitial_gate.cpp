@@ -1,4 +1,4 @@
-#include "frontend/interstitial_gate.h"
+#include "core/interstitial_gate.h"
 
 #include <memory>
 
@@ -28,7 +28,8 @@ bool InterstitialGate::WantsAdvert() {
     return PlayCounter::GetPlayGameCount() >= GameConstants::TPGSCSA;
 }
 
-eng::Routine InterstitialGate::Pass(eng::Ref<eng::Component> owner, std::function<void()> load) {
+eng::Routine InterstitialGate::Pass(eng::Ref<eng::Component> owner, std::function<void()> load,
+                                    bool isMain) {
     auto run = std::make_shared<GateRun>();
     run->owner = owner;
     run->load = std::move(load);
@@ -38,7 +39,7 @@ eng::Routine InterstitialGate::Pass(eng::Ref<eng::Component> owner, std::functio
         co_return;
     }
     adverts->ShowAdsAndLoading(
-        false, [run](bool shown) { if (!shown) run->Load(); }, [run] { run->Load(); });
+        isMain, [run](bool shown) { if (!shown) run->Load(); }, [run] { run->Load(); });
     if (run->loaded) co_return;
     const double start = eng::Time::realtimeSinceStartup();
     auto closedOrLate = eng::WaitUntil([run, start] {

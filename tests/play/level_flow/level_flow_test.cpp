@@ -1,0 +1,441 @@
+// Leaving a play: the song's end and the result, losing, the revive offer and each of its
+// outcomes, and the ways out (next, previous, replay, home), each loading its scene once
+// through the interstitial gate, with the play's points counted once on every path.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "catalogue/rhythm_data.h"
+#include "core/game_constants.h"
+#include "core/play_counter.h"
+#include "core/player_data.h"
+#include "core/player_keys.h"
+#include "engine/object/scene.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/loading_overlay.h"
+#include "engine/time/time.h"
+#include "engine/ui/widgets.h"
+#include "play/game_controller.h"
+#include "play/play_scene.h"
+#include "play/replay_game.h"
+#include "support/play_fixture.h"
+#include "support/recording_analytics.h"
+#include "support/scene_flow_fakes.h"
+
+namespace {
+
+using play_test::PlaySession;
+using test_support::AdOutcome;
+using test_support::RewardOutcome;
+
+constexpr const char* kSong = "nova-reyes_first-light";
+constexpr const char* kEvent = "spring-event";
+
+class LevelFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Tables of cases set the fixture up again for each case.
+        adverts = {};
+        overlay = {};
+        loads.clear();
+        left = false;
+        eng::SetLoadingOverlayProvider([this] { return &overlay; });
+        eng::SetAdvertServiceProvider([this] { return &adverts; });
+        s = std::make_unique<PlaySession>(play_test::PlaySetup{
+            .songId = kSong,
+            .timeMoving = 1.25f,
+            .stageChart = play_test::ChartText({{20.0f, 0}}),
+            .stageClipSeconds = 40.0f});
+        ASSERT_TRUE(s->ok());
+        // Every scene the flow may open counts its loads; "Game" still builds a play.
+        eng::SceneManager::RegisterScene(kPlaySceneName, [this](eng::Scene&) {
+            ++loads[kPlaySceneName];
+            BuildPlayScene();
+        });
+        for (const char* menu : {"Home", "LevelSelect", kEvent})
+            eng::SceneManager::RegisterScene(menu, [this, menu](eng::Scene&) { ++loads[menu]; });
+        first = &s->gc();
+        ASSERT_TRUE(s->RunUntilPlaying());
+    }
+    void TearDown() override {
+        s.reset();
+        eng::SetLoadingOverlayProvider(nullptr);
+        eng::SetAdvertServiceProvider(nullptr);
+    }
+
+    GameController& gc() { return *first; }
+    LevelController& levels() { return s->levels(); }
+    // The play of this test, until its scene is left.
+    bool Alive() const { return GameController::THIS.Get() == first; }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds && (Alive() || !left); t += play_test::kDt) {
+            s->Frame();
+            if (!Alive()) left = true;
+        }
+    }
+    // Runs on until the play's scene has been left (or the frames run out).
+    void RunUntilLeft(float seconds = 5.0f) {
+        s->RunUntil([this] { return !Alive(); }, static_cast<int>(seconds / play_test::kDt));
+        s->Frames(3);  // a scene held back would switch in these
+    }
+    void Lose() {
+        gc().health().health = 1;
+        gc().health().Decrease(1);
+        s->Frame();
+    }
+    ReplayGame* Offer() {
+        eng::GameObject* panel = gc().gameUI->gReplayScreen.Get();
+        return panel ? panel->GetComponent<ReplayGame>() : nullptr;
+    }
+    bool OfferShown() {
+        eng::GameObject* panel = gc().gameUI->gReplayScreen.Get();
+        return panel && panel->activeSelf();
+    }
+    bool GameOverShown() { return gc().gGameOver && gc().gGameOver->activeSelf(); }
+    int StoredHighScore() const {
+        return PlayerData::getHighScore(player_keys::SongScoreKey(s->levels().eventId, kSong));
+    }
+    int LoadsTotal() const {
+        int n = 0;
+        for (const auto& [name, count] : loads) n += count;
+        return n;
+    }
+
+    test_support::RecordedAnalytics analytics;
+    test_support::RecordingOverlay overlay;
+    test_support::ScriptedAdverts adverts;
+    std::unique_ptr<PlaySession> s;
+    GameController* first = nullptr;
+    std::map<std::string, int> loads;
+    bool left = false;
+};
+
+// ---- The song's end ----
+
+TEST_F(LevelFlow, ASongEndShowsTheResultStoresItsHighScoreAndHoldsTheNextPlay) {
+    gc().judge().score = 4200;
+    gc().EndSong();
+    EXPECT_EQ(gc().gameState, GameState::PRE_GAME_OVER);
+    EXPECT_TRUE(gc().gameUI->resultScreenShown);
+    EXPECT_EQ(StoredHighScore(), 4200) << "stored when the result is shown";
+    EXPECT_EQ(levels().currentScore, 4200);
+    ASSERT_TRUE(gc().nextSceneLoad);
+    const auto held = gc().nextSceneLoad;
+    gc().StartLoadNextLevel();
+    EXPECT_EQ(gc().nextSceneLoad, held) << "one background load";
+    Run(3.0f);
+    EXPECT_TRUE(Alive()) << "the next play is held back until the player leaves";
+    EXPECT_EQ(LoadsTotal(), 0);
+    EXPECT_FLOAT_EQ(held->progress(), 0.9f);
+}
+
+// The ways out of a won song's result: which scene comes (once), where the song list goes and
+// what the running totals hold.
+TEST_F(LevelFlow, EachWayOutOfTheResultLoadsItsSceneOnceAndCountsThePointsOnce) {
+    enum class Way { Next, Previous, Replay, Home };
+    struct Case {
+        const char* name;
+        Way way;
+        GameMode mode;
+        int indexFrom;   // the list index the play is at; -1: the last song
+        const char* scene;
+        int indexStep;   // where the current song goes
+        int runningScore;
+    };
+    const Case cases[] = {
+        {"next", Way::Next, GameMode::FreePlay, 1, kPlaySceneName, +1, 3000},
+        {"next from the last song", Way::Next, GameMode::FreePlay, -1, "LevelSelect", 0, 3000},
+        {"previous", Way::Previous, GameMode::FreePlay, 1, kPlaySceneName, -1, 3000},
+        {"previous from the first song", Way::Previous, GameMode::FreePlay, 0, "LevelSelect", 0, 3000},
+        {"replay", Way::Replay, GameMode::FreePlay, 1, kPlaySceneName, 0, 0},
+        {"home in free play", Way::Home, GameMode::FreePlay, 1, "LevelSelect", 0, 3000},
+        {"home in story mode", Way::Home, GameMode::StoryMode, 1, "Home", 0, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        levels().gameMode = c.mode;
+        const int last = static_cast<int>(levels().listSong.size()) - 1;
+        levels().currentSongId = c.indexFrom < 0 ? last : c.indexFrom;
+        const int from = levels().currentSongId;
+        gc().judge().score = 3000;
+        gc().EndSong();
+        const auto held = gc().nextSceneLoad;
+        ASSERT_TRUE(held);
+        overlay.calls.clear();
+        for (int tap = 0; tap < 2; ++tap) {  // a second tap starts nothing
+            switch (c.way) {
+                case Way::Next: gc().NextLevel(); break;
+                case Way::Previous: gc().PreviousLevel(); break;
+                case Way::Replay: gc().ReplayLevel(); break;
+                case Way::Home: gc().GoToHome(); break;
+            }
+        }
+        EXPECT_TRUE(gc().IsLeaving());
+        EXPECT_EQ(levels().currentScore, c.runningScore);
+        RunUntilLeft();
+        EXPECT_EQ(loads[c.scene], 1);
+        EXPECT_EQ(LoadsTotal(), 1) << "no other scene";
+        EXPECT_EQ(levels().currentSongId, from + c.indexStep);
+        EXPECT_EQ(levels().currentScore, c.runningScore) << "added once";
+        EXPECT_EQ(PlayerData::getHighScore(player_keys::SongScoreKey("", levels().listSong[from]->id)),
+                  3000);
+        EXPECT_FALSE(overlay.calls.empty()) << "the screen is covered while the scene changes";
+        EXPECT_EQ(overlay.calls.front(), "start");
+        if (std::string(c.scene) != kPlaySceneName) {
+            // A menu is loaded directly: the held play was dropped and can never switch in.
+            held->allowSceneActivation = true;
+            s->Frames(5);
+            EXPECT_EQ(loads[kPlaySceneName], 0);
+        }
+    }
+}
+
+TEST_F(LevelFlow, NextLevelUnlocksTheNextSongInStoryModeAndReportsTheSongJustPlayed) {
+    levels().gameMode = GameMode::StoryMode;
+    levels().currentSongId = 1;
+    const std::string next = levels().listSong[2]->id;
+    ASSERT_FALSE(PlayerData::isSongUnlock(next));
+    gc().EndSong();
+    analytics.Clear();
+    gc().NextLevel();
+    EXPECT_TRUE(PlayerData::isSongUnlock(next));
+    ASSERT_EQ(analytics.events().size(), 1u);
+    EXPECT_EQ(analytics.events().front(), eng::ProgressionEvent("complete", "song_index_1", 0));
+}
+
+// With the game-start count past its threshold the gate asks for an advert (as the play's
+// request): the scene comes when none is shown, or when the shown one closes, once.
+TEST_F(LevelFlow, TheGateHoldsTheSceneUntilTheAdvertClosesAndLoadsItOnce) {
+    struct Case {
+        AdOutcome outcome;
+        int loadsBeforeClose;
+    };
+    for (const Case c : {Case{AdOutcome::NoneShown, 1}, Case{AdOutcome::ShownThenClosed, 0},
+                         Case{AdOutcome::ShownClosedTwice, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        TearDown();
+        SetUp();
+        PlayCounter::SetPlayGameCount(GameConstants::TPGSCSA);
+        adverts.outcome = c.outcome;
+        gc().EndSong();
+        gc().NextLevel();
+        Run(1.0f);
+        EXPECT_EQ(adverts.requests, 1);
+        EXPECT_THAT(adverts.isMainSeen, ::testing::ElementsAre(true));
+        s->Frames(5);
+        EXPECT_EQ(loads[kPlaySceneName], c.loadsBeforeClose);
+        adverts.Close();
+        RunUntilLeft();
+        EXPECT_EQ(loads[kPlaySceneName], 1);
+    }
+}
+
+TEST_F(LevelFlow, ADirectReloadDropsTheHeldPlayAndLoadsOnce) {
+    gc().EndSong();
+    const auto held = gc().nextSceneLoad;
+    gc().ReloadScene();
+    gc().NextLevel();  // the play is already being left
+    RunUntilLeft();
+    held->allowSceneActivation = true;
+    s->Frames(5);
+    EXPECT_EQ(loads[kPlaySceneName], 1);
+    EXPECT_EQ(LoadsTotal(), 1);
+}
+
+TEST_F(LevelFlow, LoadLevelWithAdStartsTheBackgroundLoadItselfWhenNoneWasStarted) {
+    ASSERT_FALSE(gc().nextSceneLoad);
+    gc().LoadLevelWithAd();
+    EXPECT_TRUE(gc().nextSceneLoad);
+    RunUntilLeft();
+    EXPECT_EQ(loads[kPlaySceneName], 1);
+}
+
+TEST_F(LevelFlow, InEventModeHomeIsTheEventsSceneAndScoresGoUnderItsKeys) {
+    levels().eventId = kEvent;
+    gc().judge().score = 900;
+    gc().EndSong();
+    EXPECT_EQ(PlayerData::getHighScore(player_keys::SongScoreKey(kEvent, kSong)), 900);
+    EXPECT_EQ(PlayerData::getHighScore(player_keys::SongScoreKey("", kSong)), 0);
+    gc().GoToHome();
+    RunUntilLeft();
+    EXPECT_EQ(loads[kEvent], 1);
+    EXPECT_EQ(LoadsTotal(), 1);
+}
+
+// ---- Losing and the revive offer ----
+
+TEST_F(LevelFlow, OnlyAPlayCanBeLost) {
+    struct Case {
+        const char* name;
+        std::function<void(GameController&)> into;
+        GameState state;
+    };
+    const Case cases[] = {
+        {"paused", [](GameController& g) { g.PauseGame(); }, GameState::PAUSE},
+        {"song ended", [](GameController& g) { g.EndSong(); }, GameState::PRE_GAME_OVER},
+        {"counting down", [](GameController& g) { g.PauseGame(); g.ResumeGame(); }, GameState::PREPARING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.into(gc());
+        ASSERT_EQ(gc().gameState, c.state);
+        Lose();
+        EXPECT_EQ(gc().gameState, c.state);
+        EXPECT_FALSE(gc().gameUI->replayScreenShown);
+    }
+    TearDown();
+    SetUp();
+    gc().PauseTutorial();
+    Lose();
+    EXPECT_EQ(gc().gameState, GameState::GAME_OVER) << "a tutorial stop is still play";
+}
+
+// Every outcome of the offer: whether an advert was asked for, and how the play goes on.
+TEST_F(LevelFlow, TheReviveOfferEndsInARevivalOnlyOnTheReward) {
+    enum class Act { Wait, SkipButton };
+    struct Case {
+        const char* name;
+        bool ready;
+        Act act;
+        RewardOutcome outcome;
+        int advertRequests;
+        bool revived;
+    };
+    const Case cases[] = {
+        {"no advert ready", false, Act::Wait, RewardOutcome::Reward, 0, false},
+        {"skip button during the count", true, Act::SkipButton, RewardOutcome::Reward, 0, false},
+        {"rewarded", true, Act::Wait, RewardOutcome::Reward, 1, true},
+        {"advert failed", true, Act::Wait, RewardOutcome::Fail, 1, false},
+        {"advert closed without reward", true, Act::Wait, RewardOutcome::Skip, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        adverts.rewardedInterstitialReady = c.ready;
+        adverts.rewardOutcome = c.outcome;
+        gc().judge().score = 1500;
+        Lose();
+        ASSERT_EQ(gc().gameState, GameState::GAME_OVER);
+        ASSERT_TRUE(Offer());
+        if (c.ready) {
+            EXPECT_TRUE(OfferShown());
+            Run(2.5f);
+            EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "the count runs first";
+        }
+        if (c.act == Act::SkipButton) {
+            gc().gameUI->gReplayScreen->GetComponentInChildren<eng::Button>()->Press();
+            EXPECT_TRUE(GameOverShown()) << "at once";
+        }
+        Run(1.5f);
+        EXPECT_EQ(adverts.rewardedInterstitialRequests, c.advertRequests);
+        EXPECT_FALSE(OfferShown());
+        EXPECT_EQ(GameOverShown(), !c.revived);
+        EXPECT_EQ(gc().IsFinalGameOver(), !c.revived);
+        EXPECT_EQ(levels().currentScore, 1500) << "stored once, revived or not";
+        EXPECT_EQ(StoredHighScore(), 1500);
+        EXPECT_EQ(gc().gameState, c.revived ? GameState::PREPARING : GameState::GAME_OVER);
+        EXPECT_EQ(LoadsTotal(), 0) << "the play's scene stays";
+    }
+}
+
+TEST_F(LevelFlow, ARevivalCountsDownThenPlaysOnWithTheSongFromWhereItStopped) {
+    adverts.rewardedInterstitialReady = true;
+    adverts.rewardOutcome = RewardOutcome::Reward;
+    s->Frames(200);  // into the song
+    const float lostAt = s->SongPosition();
+    ASSERT_GT(lostAt, 0.5f);
+    Lose();
+    const int countdowns = gc().gameUI->startGameCountCalls;
+    s->RunUntil([&] { return gc().gameState == GameState::PREPARING; }, 400);
+    ASSERT_EQ(gc().gameState, GameState::PREPARING);
+    EXPECT_EQ(gc().health().health, gc().health().maxHealth);
+    Run(2.5f);
+    EXPECT_EQ(gc().gameState, GameState::PREPARING) << "the countdown is under way";
+    EXPECT_EQ(gc().gameUI->startGameCountCalls, countdowns + 1);
+    EXPECT_NEAR(s->SongPosition(), lostAt, 0.05f) << "the song waits for the countdown";
+    ASSERT_TRUE(s->RunUntilPlaying(120));
+    s->Frames(30);
+    EXPECT_NEAR(s->SongPosition(), lostAt + 0.5f, 0.1f) << "PLAYING and the music together";
+    // A second life can be lost again.
+    Lose();
+    EXPECT_EQ(gc().gameState, GameState::GAME_OVER);
+    EXPECT_TRUE(gc().gameUI->replayScreenShown);
+}
+
+TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRewardIsIgnored) {
+    adverts.rewardedInterstitialReady = true;
+    adverts.rewardOutcome = RewardOutcome::NoOutcome;
+    Lose();
+    Run(3.5f);
+    ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
+    Run(ReplayGame::kAdvertTimeLimit - 5.0f);
+    EXPECT_FALSE(gc().IsFinalGameOver()) << "still waiting for the advert";
+    Run(5.0f);
+    EXPECT_TRUE(gc().IsFinalGameOver());
+    EXPECT_TRUE(GameOverShown());
+    adverts.pendingReward.success();
+    s->Frames(5);
+    EXPECT_EQ(gc().gameState, GameState::GAME_OVER) << "the offer has ended";
+}
+
+// Revived once, lost again and left: the play's points are in the totals exactly once.
+TEST_F(LevelFlow, TheScoreIsStoredOnceAcrossARevivalAndTheWayOut) {
+    struct Case {
+        const char* name;
+        bool replay;  // else home
+        int runningScore;
+    };
+    for (const Case c : {Case{"home", false, 2500}, Case{"replay", true, 0}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        adverts.rewardedInterstitialReady = true;
+        adverts.rewardOutcome = RewardOutcome::Reward;
+        gc().judge().score = 1000;
+        Lose();
+        ASSERT_TRUE(s->RunUntilPlaying(600));
+        EXPECT_EQ(levels().currentScore, 1000);
+        gc().judge().score = 2500;
+        adverts.rewardedInterstitialReady = false;
+        Lose();
+        ASSERT_TRUE(gc().IsFinalGameOver());
+        EXPECT_EQ(levels().currentScore, 2500);
+        if (c.replay) {
+            gc().StartLoadNextLevel();
+            gc().ReplayLevel();
+        } else {
+            gc().GoToHome();
+        }
+        RunUntilLeft();
+        EXPECT_EQ(levels().currentScore, c.runningScore);
+        EXPECT_EQ(StoredHighScore(), 2500);
+        EXPECT_EQ(LoadsTotal(), 1);
+    }
+}
+
+TEST_F(LevelFlow, ALostCustomSongStaysForAReplayAndIsDroppedOnTheWayHome) {
+    Lose();  // no advert ready: the final game over
+    ASSERT_TRUE(gc().IsFinalGameOver());
+    levels().customSongData = std::make_shared<RhythmData>();
+    gc().StartLoadNextLevel();
+    gc().ReplayLevel();
+    EXPECT_TRUE(levels().customSongData) << "replay plays it again";
+
+    TearDown();
+    loads.clear();
+    SetUp();
+    Lose();
+    levels().customSongData = std::make_shared<RhythmData>();
+    gc().GoToHome();
+    EXPECT_FALSE(levels().customSongData);
+}
+
+}  // namespace
