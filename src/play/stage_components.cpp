@@ -6,6 +6,7 @@
 #include "play/animation_tool.h"
 #include "play/box_base.h"
 #include "play/character.h"
+#include "play/dialog.h"
 #include "play/map_data.h"
 #include "play/note_theme_data.h"
 #include "play/stage_motion.h"
@@ -92,6 +93,7 @@ void RegisterStageComponents() {
     RegisterAnimationTool();
     RegisterStageMotionComponents();
     RegisterTestCharacterController();
+    RegisterCutSceneComponents();
     eng::RegisterComponent("Character", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         auto* c = g.AddComponent<Character>();
         if (!ctx.String(f, "idleClip", &c->idleClip) || !ctx.Float(f, "idleSpeedScale", &c->idleSpeedScale) ||

@@ -1,0 +1,73 @@
+// The template readers of the cut-scene objects: the dialogue box and the video player.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/sound_clips.h"
+#include "engine/template/template.h"
+#include "engine/video/video_player.h"
+#include "play/dialog.h"
+
+namespace {
+
+using json = nlohmann::json;
+using eng::TemplateContext;
+
+bool SpriteList(const json& f, const char* key, TemplateContext& ctx,
+                std::vector<std::shared_ptr<const eng::Sprite>>* out) {
+    if (!f.contains(key)) return true;
+    const json& v = f[key];
+    if (!v.is_array() || v.size() > 16) return ctx.Fail(std::string("\"") + key + "\" must list at most 16 pictures");
+    out->resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json one = {{"s", v[i]}};
+        if (!ctx.SpriteRef(one, "s", &(*out)[i])) return false;
+    }
+    return true;
+}
+
+// A built-in sound by name ("Audio/" + name); a name that finds none is an error.
+bool Sound(const json& f, const char* key, TemplateContext& ctx, eng::AudioClipPtr* out) {
+    std::string name;
+    if (!ctx.String(f, key, &name)) return false;
+    if (name.empty()) return true;
+    *out = LoadSoundClip(kBuiltinSoundFolder, name);
+    return *out ? true : ctx.Fail("no sound \"" + name + "\"");
+}
+
+}  // namespace
+
+void RegisterCutSceneComponents() {
+    // {"panel": picture, "opPortrait"/"myPortrait": [talking pictures…, the one at rest],
+    //  "opPlayerSound"/"myPlayerSound": sound names, "dialogTextId", "dialogTextAsset": {"text"},
+    //  "isRandomText", "isUseCustomCharacter", "listCustomPlayer": [{"ref"}]}
+    eng::RegisterComponent("Dialog", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        Dialog::Look look;
+        if (!ctx.SpriteRef(f, "panel", &look.panel) || !SpriteList(f, "opPortrait", ctx, &look.opFrames) ||
+            !SpriteList(f, "myPortrait", ctx, &look.myFrames) || !ctx.Int(f, "fontSize", &look.fontSize))
+            return false;
+        if (look.fontSize < 8 || look.fontSize > 96) return ctx.Fail("\"fontSize\" must be 8 to 96");
+        Dialog* d = Dialog::Build(g, look);
+        std::string preset;
+        if (!ctx.String(f, "dialogTextId", &d->dialogTextId) || !ctx.Bool(f, "isRandomText", &d->isRandomText) ||
+            !ctx.Bool(f, "isUseCustomCharacter", &d->isUseCustomCharacter) ||
+            !ctx.ObjectRefList(f, "listCustomPlayer", &d->listCustomPlayer) ||
+            !ctx.TextRef(f, "dialogTextAsset", &preset) || !Sound(f, "opPlayerSound", ctx, &d->opPlayerSound) ||
+            !Sound(f, "myPlayerSound", ctx, &d->myPlayerSound))
+            return false;
+        if (f.contains("dialogTextAsset")) d->dialogTextAsset = std::move(preset);
+        return true;
+    });
+    // {"clip": picture (the still), "length": seconds}
+    eng::RegisterComponent("VideoPlayer", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        auto* v = g.AddComponent<eng::VideoPlayer>();
+        auto clip = std::make_shared<eng::VideoClip>();
+        if (!ctx.SpriteRef(f, "clip", &clip->frame) || !ctx.Float(f, "length", &clip->length))
+            return false;
+        if (clip->length < 0.0f || clip->length > 600.0f) return ctx.Fail("\"length\" must be 0 to 600 s");
+        v->clip = std::move(clip);
+        return true;
+    });
+}

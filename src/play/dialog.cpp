@@ -1,0 +1,206 @@
+#include "play/dialog.h"
+
+#include <utility>
+
+#include "audio/sound_clips.h"
+#include "audio/sound_manager.h"
+#include "engine/platform/random.h"
+#include "engine/resources/resources.h"
+#include "engine/template/template.h"
+#include "engine/ui/build.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/image_animate.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
+
+namespace {
+
+DialogueVoice VoiceOf(const eng::AudioClipPtr& clip, std::string name) {
+    if (!clip) return {};
+    return {std::move(name), clip->length()};
+}
+
+float VisibleWidth(std::string_view raw, int fontSize) {
+    std::string visible;
+    eng::StripRichText(raw, visible);
+    return eng::TextMetrics().LineWidth(visible, fontSize, false);
+}
+
+}  // namespace
+
+std::string WrapDialogueText(std::string text, float maxWidth, int fontSize) {
+    if (maxWidth <= 0.0f) return text;
+    size_t lineStart = 0;
+    size_t lastSpace = std::string::npos;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end && text[i] == '\n') {
+            lineStart = i + 1;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (!end && text[i] != ' ') continue;
+        // A word ends at i: break before it when the line no longer fits.
+        if (lastSpace != std::string::npos &&
+            VisibleWidth(std::string_view(text).substr(lineStart, i - lineStart), fontSize) > maxWidth) {
+            text[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+        }
+        lastSpace = end ? lastSpace : i;
+    }
+    return text;
+}
+
+void Dialog::Awake() {
+    runner_ = std::make_unique<DialogueRunner>(
+        *this, static_cast<const void*>(this),
+        [](const std::string& path) -> std::optional<std::string> {
+            eng::TextResource r = eng::LoadText(path);
+            if (r.status != eng::ResourceStatus::Ok) return std::nullopt;
+            return std::move(r.text);
+        },
+        [](int count) { return eng::GlobalRandom().Range(0, count); });
+}
+
+void Dialog::Load(std::string_view path, std::function<void()> onDone) {
+    DialogueRunner::Settings& s = runner_->settings;
+    s.dialogTextId = dialogTextId;
+    s.presetText = dialogTextAsset;
+    s.isRandomText = isRandomText;
+    s.isUseCustomCharacter = isUseCustomCharacter;
+    s.customPortraits.clear();
+    for (const auto& p : listCustomPlayer) s.customPortraits.push_back(p ? p->name() : std::string());
+    s.myPlayerSound = VoiceOf(myPlayerSound, "my");
+    s.opPlayerSound = VoiceOf(opPlayerSound, "op");
+    if (!fallbackSound_) fallbackSound_ = LoadSoundClip(kBuiltinSoundFolder, kFallbackVoice);
+    s.fallbackSound = VoiceOf(fallbackSound_, std::string(kFallbackVoice));
+    runner_->Load(path, std::move(onDone));
+}
+
+void Dialog::Skip() { runner_->Skip(); }
+void Dialog::CloseDialog() { runner_->Close(); }
+
+void Dialog::OnDisable() {
+    // During destruction the scene is going: the caller is not called back.
+    if (runner_) runner_->Close(!destroyed());
+}
+
+void Dialog::OnDestroy() {
+    if (runner_) runner_->Close(false);
+}
+
+void Dialog::OnPointerClick(const eng::PointerEvent&) {
+    Skip();
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->PlaySFX("clickText", "", -1.0f);
+}
+
+void Dialog::SetBoxActive(bool on) {
+    if (gameObject().activeSelf() != on) gameObject().SetActive(on);
+}
+
+void Dialog::SetText(const std::string& typed) {
+    eng::Text* label = dialogText.Get();
+    if (!label) return;
+    if (typed.empty()) {
+        const auto& line = runner_->current();
+        fullLine_ = WrapDialogueText(line ? line->text : std::string(), textWidth, label->fontSize);
+    }
+    // The typed text is a prefix of the line (and a closing tag): the breaks fall on its spaces.
+    std::string shown = typed;
+    for (size_t i = 0; i < shown.size() && i < fullLine_.size(); ++i)
+        if (fullLine_[i] == '\n' && shown[i] == ' ') shown[i] = '\n';
+    label->text = std::move(shown);
+}
+
+eng::GameObject* Dialog::PortraitObject(DialoguePortrait p) const {
+    switch (p.kind) {
+    case DialoguePortrait::Kind::My: return myPlayer.Get();
+    case DialoguePortrait::Kind::Op: return opPlayer.Get();
+    case DialoguePortrait::Kind::Custom:
+        return p.index >= 0 && p.index < static_cast<int>(listCustomPlayer.size())
+                   ? listCustomPlayer[static_cast<size_t>(p.index)].Get()
+                   : nullptr;
+    }
+    return nullptr;
+}
+
+void Dialog::ShowPortrait(DialoguePortrait p, bool on) {
+    if (eng::GameObject* g = PortraitObject(p)) g->SetActive(on);
+}
+
+void Dialog::AnimatePortrait(DialoguePortrait p, bool playing) {
+    eng::GameObject* g = PortraitObject(p);
+    eng::ImageAnimate* anim = g ? g->GetComponent<eng::ImageAnimate>() : nullptr;
+    if (!anim) return;
+    if (playing)
+        anim->Play();
+    else
+        anim->Stop();
+}
+
+void Dialog::PlayVoice(const DialogueVoice& voice) {
+    AudioManager2* sound = AudioManager2::Instance();
+    if (!sound) return;
+    const eng::AudioClipPtr& clip = voice.name == "my"   ? myPlayerSound
+                                    : voice.name == "op" ? opPlayerSound
+                                                         : fallbackSound_;
+    if (clip) sound->PlaySFX(clip, "");
+}
+
+Dialog* Dialog::Make(eng::GameObject* parent, std::string name, const Look& look) {
+    return Build(*eng::CreateObject(std::move(name), parent), look);
+}
+
+Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
+    namespace ui = eng::ui;
+    eng::GameObject* root = &box;
+    // Hidden before anything is added: the box opens when it is loaded.
+    root->SetActive(false);
+    eng::Canvas* canvas = eng::CreateObject("Canvas", root)->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {540, 960};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->sortingOrder = look.sortingOrder;
+    eng::GameObject* c = &canvas->gameObject();
+
+    // Portraits stand on the panel's top edge, behind it.
+    auto portrait = [&](const char* n, float x, const std::vector<std::shared_ptr<const eng::Sprite>>& frames) {
+        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 228}, {190, 190}});
+        auto* img = g->AddComponent<eng::Image>();
+        img->sprite = frames.empty() ? nullptr : frames.back();
+        if (!img->sprite) img->color = {0, 0, 0, 0};
+        auto* anim = g->AddComponent<eng::ImageAnimate>();
+        anim->spriteList = frames;
+        anim->timeChange = 0.12f;
+        anim->autoPlay = false;
+        g->SetActive(false);
+        return g;
+    };
+    eng::GameObject* op = portrait("OpPortrait", -150, look.opFrames);
+    eng::GameObject* my = portrait("MyPortrait", 150, look.myFrames);
+
+    eng::GameObject* panel = ui::Element(c, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {510, 210}});
+    auto* img = panel->AddComponent<eng::Image>();
+    img->raycastTarget = true;
+    img->sprite = look.panel;
+    if (img->sprite) {
+        img->type = eng::ImageType::Sliced;
+    } else {
+        img->color = {0.08f, 0.06f, 0.16f, 0.92f};
+    }
+    eng::GameObject* textObj = ui::Element(panel, "Text", ui::Box::Fill(30));
+    auto* text = textObj->AddComponent<eng::Text>();
+    text->fontSize = look.fontSize;
+    text->alignment = eng::TextAnchor::UpperLeft;
+    text->color = {1, 1, 1, 1};
+    text->outline = 2;
+
+    Dialog* d = root->AddComponent<Dialog>();
+    d->opPlayer = op->Self();
+    d->myPlayer = my->Self();
+    d->dialogText = text->Self<eng::Text>();
+    d->textWidth = 510 - 60;
+    return d;
+}

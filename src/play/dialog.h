@@ -1,0 +1,85 @@
+#pragma once
+// The dialogue box of cut-scenes and the tutorial: a thin component over DialogueRunner that
+// draws the box, the portraits and the typed text, plays the voice blips and takes the taps.
+// Switching its object off, or destroying it, closes it; the completion callback is dropped
+// when the box goes with its scene.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/object/game_object.h"
+#include "engine/object/ref.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/event_system.h"
+#include "play/dialogue_runner.h"
+
+namespace eng {
+class Text;
+class ImageAnimate;
+}  // namespace eng
+
+class Dialog : public eng::Component, public eng::IPointerHandler, public DialogueView {
+public:
+    eng::Ref<eng::GameObject> opPlayer;
+    eng::Ref<eng::GameObject> myPlayer;
+    bool isUseCustomCharacter = false;
+    std::vector<eng::Ref<eng::GameObject>> listCustomPlayer;  // matched by object name
+    eng::Ref<eng::Text> dialogText;
+    std::string dialogTextId;                    // when set, the text is "maps/" + this
+    std::optional<std::string> dialogTextAsset;  // used when nothing is found at the path
+    bool isRandomText = false;
+    eng::AudioClipPtr opPlayerSound;
+    eng::AudioClipPtr myPlayerSound;
+    // Where the text wraps, in canvas units; 0 keeps the lines as they are.
+    float textWidth = 0.0f;
+
+    static constexpr std::string_view kFallbackVoice = "pixelText";
+
+    void Load(std::string_view path, std::function<void()> onDone);
+    void Skip();
+    void CloseDialog();
+    DialogueRunner& runner() { return *runner_; }
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // A press released over the box.
+    void OnPointerClick(const eng::PointerEvent&) override;
+
+    // DialogueView
+    void SetBoxActive(bool on) override;
+    void SetText(const std::string& typed) override;
+    void ShowPortrait(DialoguePortrait portrait, bool on) override;
+    void AnimatePortrait(DialoguePortrait portrait, bool playing) override;
+    void PlayVoice(const DialogueVoice& voice) override;
+
+    // The box drawn with our look under `parent`: its own canvas, the panel (which takes the
+    // taps), the opponent's portrait on the left, the player's on the right, and the text.
+    // Portrait frames are the talking pictures; the last one is shown at rest.
+    struct Look {
+        std::shared_ptr<const eng::Sprite> panel;
+        std::vector<std::shared_ptr<const eng::Sprite>> opFrames, myFrames;
+        int sortingOrder = 20;
+        int fontSize = 26;
+    };
+    static Dialog* Make(eng::GameObject* parent, std::string name, const Look& look);
+    // The same on an object of one's own (a template's node), which is switched off.
+    static Dialog* Build(eng::GameObject& root, const Look& look);
+
+private:
+    eng::GameObject* PortraitObject(DialoguePortrait p) const;
+    std::unique_ptr<DialogueRunner> runner_;
+    eng::AudioClipPtr fallbackSound_;
+    std::string fullLine_;  // the line on show with its line breaks, for the typed prefix
+};
+
+// Line breaks in place of the spaces where the visible text would pass maxWidth, measured with
+// the text metrics in use; tags are kept and not measured. Lengths do not change.
+std::string WrapDialogueText(std::string text, float maxWidth, int fontSize);
+
+// "Dialog" and "VideoPlayer" for stage templates.
+void RegisterCutSceneComponents();
