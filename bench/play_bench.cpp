@@ -2,6 +2,8 @@
 // clock, spawning, scrolling and every note's checks (test mode plays the notes).
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "alloc_counter.h"
 #include "support/play_fixture.h"
 
@@ -43,8 +45,10 @@ void BM_AutoplayAllocations(benchmark::State& state) {
             state.SkipWithError("the song did not start");
             return;
         }
+        // Made before counting: the benchmark's own callback is no allocation of the play's.
+        const std::function<bool()> playedOut = [&] { return gc.passedCount() >= notes; };
         const long long before = AllocationCount();
-        if (!s.RunUntil([&] { return gc.passedCount() >= notes; }, 20000)) {
+        if (!s.RunUntil(playedOut, 20000)) {
             state.SkipWithError("the song did not play out");
             return;
         }

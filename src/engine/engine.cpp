@@ -93,6 +93,8 @@ void Engine::Frame(float dt) {
     // stay in memory until the end of the frame, so the pointers hold; their flags are checked.
     std::vector<Component*>& comps = impl_->frameComponents;
     comps.clear();
+    if (comps.capacity() < impl_->world.liveComponents)
+        comps.reserve(impl_->world.liveComponents + impl_->world.liveComponents / 2);
     detail::CollectActiveComponents(comps);
     const long long frame = Time::frameCount();
 

@@ -194,6 +194,9 @@ public:
     float GetPerfectPercent() const;     // 0 with nothing judged
     TextScoreBonusEffect* Popup();       // the stage's judgement popup (made when it has none)
     LaneTouchEffect* LaneEffect(int lane);  // none for a lane without an effect
+    // Before the first note: the popup and lane effects made, and the burst pool grown to the
+    // most bursts that can be busy at once, so no hit takes anything from the heap.
+    void PrepareHitEffects(size_t burstsAtOnce);
     // -- end of the touch and judging block --
 
     // ---- Song end and level flow (game_controller_flow.cpp) ----
@@ -294,6 +297,9 @@ private:
     BoxBase::Link lastSpawned_;
     // Read from the settings at the first spawned group of each play.
     bool displayOpNotes_ = true;
+    // The pools are grown for this play's chart at its first frame of spawning, before any
+    // group falls due where the chart allows, so the frames of play start warm.
+    bool poolsGrown_ = false;
     eng::Ref<BoxBase> groupFirstNote_;
     eng::RoutineHandle countdown_;
     eng::RoutineHandle waitAndPlay_;

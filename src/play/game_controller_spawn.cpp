@@ -16,6 +16,8 @@
 #include "engine/store/settings.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
+#include "play/rules/judge.h"
+#include "play/touch_effect.h"
 
 namespace {
 
@@ -53,8 +55,26 @@ std::pair<size_t, size_t> NotesInPlayAtMost(const ChartData& chart, float boxSpe
     return {most[0], most[1]};
 }
 
-// Objects made before the first note and returned at once, so play takes every note from the
-// pools.
+// The most PERFECT bursts busy at once: a burst is busy for its second, and a note may be hit
+// up to the PERFECT distance before or after its time.
+size_t BurstsAtOnceAtMost(const ChartData& chart, float boxSpeed) {
+    const float early = boxSpeed > 0.0f ? JudgeRules::PERFECT_DISTANCE / boxSpeed : 0.0f;
+    const float window = kTouchEffectSeconds + 2.0f * early;
+    std::vector<float> times;
+    for (const ChartSegment& segment : chart.segments)
+        for (const NoteGroup& group : segment.notes)
+            for (const ChartSection& section : group) times.push_back(section.start_time);
+    std::sort(times.begin(), times.end());
+    size_t most = 0;
+    for (size_t first = 0, i = 0; i < times.size(); ++i) {
+        while (times[i] - times[first] > window) ++first;
+        most = std::max(most, i - first + 1);
+    }
+    return most;
+}
+
+// Objects made before the first note and returned at once, so play takes every note and every
+// burst from the pools.
 void GrowNotePools(GameController& gc) {
     MusicController* mc = gc.musicController.Get();
     if (!mc) return;
@@ -74,6 +94,7 @@ void GrowNotePools(GameController& gc) {
     grow(gc.boxSquarePool, shortNotes, GameConstants::DBSIZE);
     grow(gc.boxSquareLongPool, longNotes, NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE);
     for (BoxBase* box : made) gc.ReturnNote(*box);
+    gc.PrepareHitEffects(BurstsAtOnceAtMost(mc->levelData(), gc.boxSpeed()));
 }
 
 }  // namespace
@@ -83,10 +104,13 @@ void GameController::GenerateChartNotes() {
     if (!mc) return;
     // Every group that has fallen due, not one a frame: on a dense chart one a frame falls
     // behind and its notes cross the line late. Each note's height comes from its own time.
+    if (spawnedCount == 0 && !poolsGrown_) {
+        GrowNotePools(*this);
+        poolsGrown_ = true;
+    }
     while (spawnedCount < mc->levelData().numNote && mc->CanGenerateNextNote()) {
         const NoteGroup* group = mc->getNextNotes(false, chartTime);
         if (!group) return;
-        if (spawnedCount == 0) GrowNotePools(*this);
         LevelController* levels = Levels();
         const bool swapped = levels && levels->isSwapCharacter;
         MapData* stage = mapData.Get();
@@ -217,6 +241,7 @@ void GameController::ResetNotes(bool destroy) {
             pool->ReleaseAll();
     }
     lastSpawned_ = {};
+    poolsGrown_ = false;
     groupFirstNote_.Reset();
     playTime = 0.0f;
     currentTimeMusic = 0.0f;

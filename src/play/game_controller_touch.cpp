@@ -3,14 +3,13 @@
 // hold's end, a miss or a wrong tap) shows and plays. The frame's buffers live in `judging`, so a steady frame allocates
 // nothing.
 #include <span>
+#include <vector>
 
 #include "audio/music_player.h"
 #include "audio/sound_manager.h"
 #include "engine/input/input.h"
 #include "engine/platform/random.h"
-#include "engine/time/routine.h"
 #include "engine/time/time.h"
-#include "engine/tween/tween.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
 #include "play/health_bar.h"
@@ -55,17 +54,7 @@ FocusNote ToFocus(const BoxBase& box) {
     return {box.rules.isTouched, box.rules.isOpponent, box.transform().localPosition().y};
 }
 
-eng::Routine ReleaseTouchEffectLater(ObjectPool* pool, eng::Ref<eng::GameObject> particle) {
-    co_await eng::WaitSeconds(1.0f);
-    // The particle stays active; it is only free for the next burst.
-    if (eng::GameObject* g = particle.Get()) pool->Release(g);
-}
-
-// The lane's image dips while touched; a newer dip replaces one still running.
-eng::TweenHandle Dip(LaneTouchEffect& e, float y) {
-    eng::Tweens::KillTweensOf(e.gameObject());
-    return eng::Tweens::MoveLocalY(e.transform(), y, 0.1f);
-}
+constexpr float kLaneDip = -0.18f;  // how far a touched lane's image sinks
 
 }  // namespace
 
@@ -185,19 +174,38 @@ TextScoreBonusEffect* GameController::Popup() {
     return p;
 }
 
+namespace {
+
+// A burst particle from its template (a bare object without one), tracked by the pool.
+eng::GameObject* MakeTouchEffect(ObjectPool& pool, const eng::Prefab& prefab) {
+    eng::GameObject* g = prefab ? prefab(nullptr) : nullptr;
+    if (!g) g = eng::CreateObject("TouchEffect");
+    if (!g->GetComponent<TouchEffect>()) g->AddComponent<TouchEffect>();
+    pool.Track(g);
+    return g;
+}
+
+}  // namespace
+
 void GameController::addTouchEffect(eng::Vec3 position, int lane) {
     eng::GameObject* g = touchEffectPool.Get();
-    if (!g) {
-        g = judging.touchEffectPrefab ? judging.touchEffectPrefab(nullptr) : nullptr;
-        if (!g) g = eng::CreateObject("TouchEffect");
-        touchEffectPool.Track(g);
-    }
+    if (!g) g = MakeTouchEffect(touchEffectPool, judging.touchEffectPrefab);
     TouchEffect* effect = g->GetComponent<TouchEffect>();
     if (!effect) effect = g->AddComponent<TouchEffect>();
     g->transform().SetPosition(position);
     effect->SetColorId(lane);
     effect->Play();
-    StartRoutine(ReleaseTouchEffectLater(&touchEffectPool, g->Self()));
+    effect->FreeLater(touchEffectPool, *this);
+}
+
+void GameController::PrepareHitEffects(size_t burstsAtOnce) {
+    Popup();
+    LaneEffect(0);
+    std::vector<eng::GameObject*> made;
+    const size_t have = touchEffectPool.freeObjects().size() + touchEffectPool.activeObjects().size();
+    for (size_t i = have; i < burstsAtOnce; ++i)
+        made.push_back(MakeTouchEffect(touchEffectPool, judging.touchEffectPrefab));
+    for (eng::GameObject* g : made) touchEffectPool.Release(g);
 }
 
 LaneTouchEffect* GameController::LaneEffect(int lane) {
@@ -229,9 +237,7 @@ void GameController::PlayTouchAnim(int lane) {
     if (!e) return;
     e->isLoop = false;
     e->Play();
-    Dip(*e, -0.18f).OnComplete([ref = e->Self<LaneTouchEffect>()] {
-        if (LaneTouchEffect* l = ref.Get()) eng::Tweens::MoveLocalY(l->transform(), 0.0f, 0.1f);
-    });
+    e->Dip(kLaneDip, true);
 }
 
 void GameController::StartLoopTouchAnim(int lane) {
@@ -239,14 +245,14 @@ void GameController::StartLoopTouchAnim(int lane) {
     if (!e) return;
     e->isLoop = true;
     e->Play();
-    Dip(*e, -0.18f);
+    e->Dip(kLaneDip, false);
 }
 
 void GameController::StopLoopTouchAnime(int lane) {
     LaneTouchEffect* e = LaneEffect(lane);
     if (!e) return;
     e->Stop();
-    Dip(*e, 0.0f);
+    e->Dip(0.0f, false);
 }
 
 void GameController::UpdateScoreInfo() {

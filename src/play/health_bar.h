@@ -9,7 +9,6 @@
 #include "engine/object/ref.h"
 #include "engine/platform/event.h"
 #include "engine/render/image.h"
-#include "engine/tween/tween.h"
 #include "play/rules/health.h"
 
 // The pictures the stage's two singers give the bar; any may be absent.
@@ -26,7 +25,7 @@ public:
     eng::Ref<eng::Image> opIcon;
 
     // What the bar shows. The fill image and the slider have no engine widget yet, so their
-    // values live here, tweened; the number is the text of txtHealth.
+    // values live here, eased over half a second; the number is the text of txtHealth.
     float fillAmount = 0.0f;       // the opponent's part: the missing share of health
     float iconSliderValue = 1.0f;  // the health share, where the icons sit
     std::string txtHealth;
@@ -44,6 +43,9 @@ public:
     void Decrease(int n) { rules_.Decrease(n); }
     void RefillFull() { rules_.RefillFull(); }
     void UpdateBar();
+    // Eases the fill and the slider: plain state rather than tweens, so a hit takes nothing from
+    // the heap.
+    void LateUpdate() override;
 
     int health() const { return rules_.health; }
     int maxHealth() const { return rules_.maxHealth; }
@@ -56,6 +58,11 @@ private:
 
     HealthRules rules_;
     HealthBarIcons stage_;
-    eng::TweenHandle fillTween_;
-    eng::TweenHandle sliderTween_;
+    struct Glide {
+        float from = 0.0f, to = 0.0f;
+    };
+    Glide fill_, slider_;
+    float age_ = 0.0f;
+    bool gliding_ = false;
+    bool fresh_ = false;  // set this frame: its first step is of no time, as a new tween's
 };

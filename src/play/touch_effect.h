@@ -4,9 +4,13 @@
 // particle and animation art come with the scene; their state is kept here until then.
 #include <vector>
 
+#include "core/object_pool.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/image_animate.h"
 #include "engine/core/math.h"
+
+// How long a burst keeps its particle busy.
+inline constexpr float kTouchEffectSeconds = 1.0f;
 
 class TouchEffect : public eng::Component {
 public:
@@ -17,6 +21,16 @@ public:
     // A lane outside colorLane keeps the previous colour.
     void SetColorId(int lane);
     void Play() { ++playCount; }
+    // Back to the pool after kTouchEffectSeconds of play time, as long as the owner of the
+    // pool is still in play (the particle stays active; it is only free for the next burst).
+    // Plain state, not a routine, so a burst takes nothing from the heap.
+    void FreeLater(ObjectPool& pool, eng::Component& poolOwner);
+    void Update() override;
+
+private:
+    ObjectPool* pool_ = nullptr;
+    eng::Ref<eng::Component> poolOwner_;
+    float busyFor_ = 0.0f;
 };
 
 // One lane's animated touch image under the judge line: a frame animation, once for a tap and
@@ -40,4 +54,16 @@ public:
         playing = false;
         if (eng::ImageAnimate* a = animate.Get()) a->Stop();
     }
+
+    // Moves the image to a local height over a tenth of a second, from wherever it is (a newer
+    // dip replaces one still running); with thenBack it rises to 0 again after. Plain state, not
+    // a tween, so the hits that start it take nothing from the heap.
+    void Dip(float y, bool thenBack);
+    bool dipping() const { return dipping_; }
+    void LateUpdate() override;
+
+private:
+    float dipFrom_ = 0.0f, dipTo_ = 0.0f, dipAge_ = 0.0f;
+    bool dipping_ = false, dipBack_ = false;
+    bool dipFresh_ = false;  // started this frame: its first step is of no time
 };

@@ -1,5 +1,6 @@
 #include "engine/object/game_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/frame_hooks.h"
@@ -293,6 +294,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         raw->token_.reset();
         return;
     }
+    if (detail::World* world = detail::CurrentWorld()) ++world->liveComponents;
     raw->Awake();
     if (!raw->destroyed_) ComponentAccess::SyncEnabled(*raw);
 }
@@ -329,6 +331,7 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
                 comps.push_back(c.get());
             }
     }
+    if (world) world->liveComponents -= std::min(world->liveComponents, comps.size());
     // Out of the hierarchy at once; the memory waits for the end of the frame.
     std::unique_ptr<GameObject> owned = TakeOut(&obj);
     if (obj.parent_) std::erase(obj.parent_->childView_, &obj);
@@ -347,6 +350,7 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
 void ComponentAccess::DestroyComponent(Component& c, detail::World* world) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    if (world && world->liveComponents > 0) --world->liveComponents;
     std::unique_ptr<Component> owned = TakeFrom(c.owner_->components_, &c);
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;

@@ -55,6 +55,9 @@ struct World {
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<std::unique_ptr<Scene>> deadScenes;
+    // Components added and not yet destroyed: the frame's lists keep room for all of them, so
+    // a frame that adds none takes nothing from the heap however many objects wake up.
+    size_t liveComponents = 0;
 };
 
 // The running engine's world, or nullptr when no Engine lives.

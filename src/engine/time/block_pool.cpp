@@ -18,6 +18,9 @@ struct BlockLists {
         FreeBlockLink* head;
     };
     std::vector<Bucket> buckets;
+    // Room for every kind of block from the start: the first free of a new size (in play) does
+    // not grow the list.
+    BlockLists() { buckets.reserve(32); }
     ~BlockLists();
     Bucket* Find(std::size_t size) {
         for (Bucket& b : buckets)

@@ -48,6 +48,8 @@ std::vector<std::shared_ptr<TweenCore>> g_tweens;  // top-level tweens in creati
 std::unordered_map<const void*, std::vector<std::shared_ptr<TweenCore>>> g_byTarget;
 size_t g_emptyLists = 0;
 constexpr size_t kEmptyListsKept = 4096;
+constexpr size_t kTweensReserved = 256;
+constexpr size_t kTargetTweensReserved = 4;
 
 // Drops the finished tweens from a target's list (one pass, however many finished).
 void Prune(const void* key) {
@@ -218,8 +220,11 @@ private:
 };
 
 void Register(const std::shared_ptr<TweenCore>& tween) {
+    // Room kept ahead, so the tweens a play starts now and then do not grow the lists in play.
+    if (g_tweens.capacity() == 0) g_tweens.reserve(kTweensReserved);
     g_tweens.push_back(tween);
     auto [it, added] = g_byTarget.try_emplace(tween->target.key());
+    if (added) it->second.reserve(kTargetTweensReserved);
     if (!added && it->second.empty() && g_emptyLists > 0) --g_emptyLists;
     it->second.push_back(tween);
 }

@@ -243,6 +243,47 @@ TEST(JudgingTest, PerfectBurstsTakeParticlesThatAreFreeASecondLater) {
     EXPECT_EQ(bursts, 3);
 }
 
+// The lane's image sinks while touched: a tap sinks it and brings it back by itself, a hold keeps
+// it down until its end, and a dip starts from wherever the image is.
+TEST(JudgingTest, ATapDipsItsLaneAndBringsItBackAndAHoldKeepsItDownToItsEnd) {
+    JudgingSession j({{1.0f, 1}, {2.0f, 2, true, 0.7f}});
+    ASSERT_TRUE(j.ok());
+    GameController& gc = j.gc();
+    auto& in = j.input();
+    auto y = [&](int lane) { return gc.LaneEffect(lane)->transform().localPosition().y; };
+    ASSERT_FLOAT_EQ(y(1), 0.0f);
+
+    ASSERT_TRUE(j.RunUntilNoteAt(1, 0.2f));
+    in.Down(0, j.AtLine(1));
+    j.Frame();
+    in.Up(0);
+    float lowest = y(1);
+    for (int i = 0; i < 6; ++i) {  // 0.1 s down
+        j.Frame();
+        EXPECT_LE(y(1), lowest + 1e-6f) << "frame " << i;
+        lowest = y(1);
+    }
+    EXPECT_NEAR(lowest, -0.18f, 1e-5f);
+    for (int i = 0; i < 12; ++i) j.Frame();  // and back up
+    EXPECT_FLOAT_EQ(y(1), 0.0f);
+    EXPECT_FALSE(gc.LaneEffect(1)->dipping());
+
+    ASSERT_TRUE(j.RunUntilNoteAt(2, 0.2f));
+    in.Down(1, j.AtLine(2));
+    j.Frame();
+    BoxBase* hold = j.Note(2);
+    ASSERT_TRUE(hold && hold->rules.canTouchLong);
+    for (int i = 0; i < 20; ++i) j.Frame();
+    EXPECT_NEAR(y(2), -0.18f, 1e-5f) << "held: the image stays down";
+    ASSERT_TRUE(j.session().RunUntil([&] { return hold->rules.isEnded; }, 120));
+    j.Frame();
+    EXPECT_LT(y(2), 0.0f);
+    EXPECT_GT(y(2), -0.18f) << "the hold's end starts the rise";
+    for (int i = 0; i < 12; ++i) j.Frame();
+    EXPECT_FLOAT_EQ(y(2), 0.0f);
+    in.Up(1);
+}
+
 // A wrong tap costs 2 health unless notDie, and plays one of the miss sounds through the sound
 // manager, which the sound-effects switch silences.
 TEST(JudgingTest, AWrongTapCostsHealthUnlessNotDieAndSoundsUnlessEffectsAreOff) {
