@@ -38,7 +38,9 @@ eng::Routine GameController::ReplaceSinger(std::string path, eng::Ref<Character>
     Character* made = nullptr;
     if (!path.empty()) {
         Show(stage->*slot, false);
-        auto request = eng::InstantiateAsync(path, nullptr);
+        // Made under this controller, so a load that ends after the play scene is gone makes
+        // nothing; the swap below moves it to its place.
+        auto request = eng::InstantiateAsync(path, &gameObject());
         auto done = eng::WaitUntil([request] { return request->done(); });
         co_await done;
         stage = mapData.Get();
@@ -64,6 +66,8 @@ eng::Routine GameController::ReplaceSinger(std::string path, eng::Ref<Character>
         for (eng::Ref<Character>* ref : {&stage->myPlayer, &stage->opPlayer, &stage->girlFriendPlayer})
             if (ref->Get() == old) *ref = now;
         eng::Destroy(&old->gameObject());
+    } else if (made && !path.empty() && made != old) {
+        eng::Destroy(&made->gameObject());  // no singer of the stage's to replace
     }
 }
 
@@ -238,7 +242,11 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
     field_->healthBar = healthBar;
     if (HealthBar* bar = healthBar.Get()) {
         onDieSub_ = bar->onDie.Subscribe([this] { PreGameOver(); });
-        bar->Reset({});
+        // The singers in place now, after any swap: the bar's icons are theirs.
+        HealthBarIcons icons;
+        if (const Character* my = MyPlayer()) icons.myIcon = my->icon, icons.myIconDie = my->iconDie;
+        if (const Character* op = OpPlayer()) icons.opIcon = op->icon, icons.opIconDie = op->iconDie;
+        bar->Reset(icons);
     } else {
         field_->ownHealth.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
     }

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "support/scratch_folder.h"
+#include "support/template_checks.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ protected:
         std::filesystem::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
     }
-    size_t RootCount() { return eng::SceneManager::ActiveScene()->RootObjects().size(); }
 
     test_support::ScratchFolder dir;
     eng::Engine engine;
@@ -187,13 +187,7 @@ TEST_F(TemplateTest, BadInputGivesAnErrorAndNoObject) {
     for (const Case& c : cases) {
         std::string path = c.path ? c.path : "t/bad" + std::to_string(n++);
         if (!c.path) Write(path + ".json", c.text ? c.text : c.extra);
-        const size_t before = RootCount();
-        eng::LogCapture log;
-        eng::InstantiateResult r = eng::Instantiate(path, nullptr);
-        engine.Frame(0.016f);  // destroyed objects leave at the end of the frame
-        EXPECT_EQ(r.object, nullptr) << path;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << path << ": " << r.error;
-        EXPECT_EQ(RootCount(), before) << path << " left objects behind";
+        test_support::ExpectNoObject(engine, path, c.message);
     }
 }
 
@@ -265,15 +259,7 @@ TEST_F(TemplateTest, BadInputAcrossIncludesGivesAnErrorAndNoObject) {
         {"t/include-kind", "\"template\""},
         {"t/huge-number", "\"speed\" must be a number"},
     };
-    for (const Case& c : cases) {
-        const size_t before = RootCount();
-        eng::LogCapture log;
-        eng::InstantiateResult r = eng::Instantiate(c.path, nullptr);
-        engine.Frame(0.016f);
-        EXPECT_EQ(r.object, nullptr) << c.path;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << c.path << ": " << r.error;
-        EXPECT_EQ(RootCount(), before) << c.path << " left objects behind";
-    }
+    for (const Case& c : cases) test_support::ExpectNoObject(engine, c.path, c.message);
     // Under the limits the same pieces are fine.
     EXPECT_TRUE(eng::Instantiate("t/chain6", nullptr).object);
     EXPECT_TRUE(eng::Instantiate("t/hundred", nullptr).object);

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "engine/platform/log.h"
+#include "engine/render/image.h"
+#include "engine/render/rect_transform.h"
+#include "play/health_bar.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "play/note_theme_data.h"
@@ -22,8 +25,8 @@ constexpr const char* kSong = "nova-reyes_first-light";   // its second side is 
 constexpr const char* kLocked = "nova-reyes_paper-rockets";  // its second side is not
 
 // Stages of the tests' own, in a mounted pack: "maps/t-lone" has no girlfriend, tap area or
-// note templates; in "maps/t-one" the opponent is also the girlfriend. Their singers are
-// marked by an offsetShowCam of 7.
+// note templates; in "maps/t-one" the opponent is also the girlfriend; "maps/t-solo" has only
+// an opponent. Their singers are marked by an offsetShowCam of 7.
 class StagePack {
 public:
     StagePack() {
@@ -37,6 +40,9 @@ public:
             "myPlayer": {"ref": "me"}, "opPlayer": {"ref": "op"}, "girlFriendPlayer": {"ref": "op"}}],
             "children": [
             {"id": "me", "name": "Me", "position": [2, 0], )" + singer + R"(},
+            {"id": "op", "name": "Op", "position": [-2, 0], )" + singer + "}]}");
+        Write("maps/t-solo.json", R"({"name": "t-solo", "components": [{"type": "MapData",
+            "opPlayer": {"ref": "op"}}], "children": [
             {"id": "op", "name": "Op", "position": [-2, 0], )" + singer + "}]}");
         eng::MountPack("stage-loading-test", dir_.path());
         eng::ClearTemplateCache();
@@ -92,12 +98,12 @@ struct Loaded {
 };
 
 Loaded Load(const Keys& keys, const char* song = kSong,
-            std::function<void(GameController&)> before = nullptr) {
+            std::function<void(GameController&)> before = nullptr, int bpm = 120) {
     Loaded out;
     out.session = std::make_unique<PlaySession>(play_test::PlaySetup{
         .songId = song,
         .testMode = false,  // it moves the miss line before the layout is scaled
-        .stageChart = play_test::ChartText({{2.0f, 0}}),
+        .stageChart = play_test::ChartText({{2.0f, 0}}, bpm),
         .stageClipSeconds = 5.0f,
         .beforeStart = [&](GameController& gc) {
             Store(keys);
@@ -142,6 +148,11 @@ TEST_F(StageLoading, DefaultKeysGiveTheSongsOwnStageSingersAndNotes) {
         EXPECT_FLOAT_EQ(gc.tTapArea->transform().position().y, -2.9f);
         EXPECT_EQ(gc.tTapArea->parent(), &gc.gameObject());
         EXPECT_EQ(LaneHeads(gc), 4u) << "the stage's own note templates";
+        // The beat objects: the tap area, the stage, then the stage's own, in that order.
+        std::vector<eng::GameObject*> ticks, want{gc.tTapArea.Get(), &stage.gameObject()};
+        for (const auto& t : stage.listTick) want.push_back(t.Get());
+        for (const auto& t : gc.musicController->listTick) ticks.push_back(t.Get());
+        EXPECT_EQ(ticks, want);
         EXPECT_EQ(Stored("MAP-"), !keys.map.empty()) << "only a chosen stage is used up";
     }
 }
@@ -154,6 +165,7 @@ TEST_F(StageLoading, ChooserKeysPutTheirChoiceInPlaceAndUseUpTheOnceOnlyKeys) {
         const char* stage;
         const char *player, *opponent, *girlfriend;  // object names
         bool mapKeyLeft, opKeyLeft, playerKeyLeft;
+        bool outOfBuild = false;  // the song's own stage is not there to lend its singers
     } cases[] = {
         {"a chosen stage is shown with the song's own singers, once", {"t-one"}, "t-one", "Player", "Opponent",
          "Opponent", false, false, false},
@@ -164,10 +176,14 @@ TEST_F(StageLoading, ChooserKeysPutTheirChoiceInPlaceAndUseUpTheOnceOnlyKeys) {
         {"a chosen girlfriend", {"", "", "", "", "mara"}, kSong, "Player", "Opponent", "mara", false, false, false},
         {"a chosen girlfriend on a stage without one loads nothing", {"t-lone", "", "", "", "mara"}, "t-lone",
          "Player", "Opponent", "(none)", false, false, false},
+        {"a chosen stage for a song out of the build keeps its own singers", {"t-lone"}, "t-lone", "Me", "Op",
+         "(none)", false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Loaded l = Load(c.keys);
+        Loaded l = Load(c.keys, kSong, [&](GameController&) {
+            if (c.outOfBuild) LevelController::ins->GetCurrentSong()->isIncludeInBuild = false;
+        });
         MapData& stage = l.stage();
         EXPECT_EQ(stage.gameObject().name(), c.stage);
         EXPECT_EQ(NameOf(stage.myPlayer), c.player);
@@ -176,7 +192,7 @@ TEST_F(StageLoading, ChooserKeysPutTheirChoiceInPlaceAndUseUpTheOnceOnlyKeys) {
         for (const Character* s : {stage.myPlayer.Get(), stage.opPlayer.Get(), stage.girlFriendPlayer.Get()}) {
             if (!s) continue;
             EXPECT_TRUE(Shown(s)) << s->gameObject().name();
-            EXPECT_FALSE(Marked(s)) << "a chosen stage's own singer is still in place";
+            EXPECT_EQ(Marked(s), c.outOfBuild) << "whether a chosen stage's own singer is in place";
             EXPECT_EQ(s->gameObject().parent(), &stage.gameObject());
         }
         EXPECT_EQ(Stored("MAP-"), c.mapKeyLeft);
@@ -335,6 +351,79 @@ TEST_F(StageLoading, TheCameraFitsTheScreenAndTheLayoutScalesWithIt) {
         const float anchor = gc.defaulBoxPos[0]->transform().position().y;
         EXPECT_NEAR(gc.distanceMoving, anchor - gc.tTapArea->transform().position().y, 1e-4f);
         EXPECT_NEAR(gc.distanceMoving, anchor + 2.9f * c.ratio, 1e-4f);
+    }
+}
+
+// Every object named so, anywhere in the scene.
+int CountNamed(const std::string& name) {
+    int n = 0;
+    std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
+        if (g->name() == name) ++n;
+        for (eng::GameObject* c : g->children()) walk(c);
+    };
+    for (eng::GameObject* root : eng::SceneManager::ActiveScene()->RootObjects()) walk(root);
+    return n;
+}
+
+// A chosen singer that finds no place, or whose play is gone before it has loaded, leaves
+// nothing behind in the scene.
+TEST_F(StageLoading, AChosenSingerWithoutAPlaceLeavesNothingBehind) {
+    {
+        Loaded l = Load({"t-solo", "", "kip", "", "mara"}, kSong, [](GameController&) {
+            LevelController::ins->GetCurrentSong()->isIncludeInBuild = false;  // nothing to borrow
+        });
+        EXPECT_FALSE(l.stage().myPlayer);
+        EXPECT_EQ(NameOf(l.stage().opPlayer), "Op");
+        EXPECT_EQ(CountNamed("kip"), 0);
+        EXPECT_EQ(CountNamed("mara"), 0);
+        ASSERT_TRUE(l.session->RunUntilPlaying()) << "play goes on without a player's singer";
+    }
+    PlaySession s({.songId = kSong, .beforeStart = [](GameController&) { Store({"", "", "kip"}); }});
+    eng::Destroy(&s.gc().gameObject());  // the play ends while the singer loads
+    for (int i = 0; i < 250; ++i) {
+        s.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(CountNamed("kip"), 0);
+}
+
+// The bar's icons are those of the singers on each side once the stage is set up.
+TEST_F(StageLoading, TheHealthBarShowsTheIconsOfTheSingersInPlace) {
+    for (bool swap : {false, true}) {
+        SCOPED_TRACE(swap);
+        eng::Image *mine = nullptr, *theirs = nullptr;
+        Loaded l = Load({"", "", "kip"}, kSong, [&](GameController& gc) {
+            auto icon = [](const char* name) {
+                eng::GameObject* g = eng::CreateObject(name);
+                g->AddComponent<eng::RectTransform>()->sizeDelta = {80, 80};
+                return g->AddComponent<eng::Image>();
+            };
+            mine = icon("MyIcon");
+            theirs = icon("OpIcon");
+            gc.healthBar->myIcon = mine->Self<eng::Image>();
+            gc.healthBar->opIcon = theirs->Self<eng::Image>();
+            LevelController::ins->isSwapCharacter = swap;
+        });
+        MapData& stage = l.stage();
+        EXPECT_EQ(NameOf(stage.myPlayer), swap ? "Opponent" : "kip");
+        ASSERT_TRUE(stage.myPlayer->icon && stage.opPlayer->icon);
+        EXPECT_EQ(mine->sprite, stage.myPlayer->icon);
+        EXPECT_EQ(theirs->sprite, stage.opPlayer->icon);
+        EXPECT_NE(mine->sprite, theirs->sprite);
+    }
+}
+
+// The camera turns to the other singer every NUMBCFCHAR beats; a chart without a tempo plays
+// at the song clock's own, 120.
+TEST_F(StageLoading, TheCameraTurnsEveryFewBeatsOfTheSongsTempo) {
+    const struct {
+        int bpm, beats;
+        float seconds;
+    } cases[] = {{120, 4, 2.0f}, {7, 4, 240.0f / 7.0f}, {90, 3, 2.0f}, {0, 4, 2.0f}, {-30, 4, 2.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bpm);
+        Loaded l = Load({}, kSong, [&](GameController&) { GameConstants::NUMBCFCHAR = c.beats; }, c.bpm);
+        EXPECT_FLOAT_EQ(l.gc().focusInterval, c.seconds);
     }
 }
 

@@ -7,14 +7,13 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/object/scene.h"
-#include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "play/map_data.h"
 #include "play/note_theme_data.h"
 #include "play/stage_components.h"
 #include "support/scratch_folder.h"
+#include "support/template_checks.h"
 
 namespace {
 
@@ -34,8 +33,6 @@ protected:
         std::filesystem::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel) << text;
     }
-    size_t RootCount() { return eng::SceneManager::ActiveScene()->RootObjects().size(); }
-
     test_support::ScratchFolder dir;
     eng::Engine engine;
 };
@@ -119,13 +116,7 @@ TEST_F(StageTemplate, BadStageFieldsGiveAnErrorAndNoObject) {
     for (const Case& c : cases) {
         const std::string path = "maps/t-bad" + std::to_string(n++);
         Write(path + ".json", c.text);
-        const size_t before = RootCount();
-        eng::LogCapture log;
-        eng::InstantiateResult r = eng::Instantiate(path, nullptr);
-        engine.Frame(0.016f);  // destroyed objects leave at the end of the frame
-        EXPECT_EQ(r.object, nullptr) << path;
-        EXPECT_NE(r.error.find(c.message), std::string::npos) << path << ": " << r.error;
-        EXPECT_EQ(RootCount(), before) << path << " left objects behind";
+        test_support::ExpectNoObject(engine, path, c.message);
     }
 }
 
