@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_art.h"
 #include "engine/ui/widgets.h"
 #include "play/game_controller.h"
 #include "play/replay_game.h"
@@ -36,13 +37,22 @@ eng::Text* Label(eng::GameObject* parent, const char* name, const Box& box, std:
     return t;
 }
 
+// A picture at its drawn size (the art is drawn at twice the canvas size); nothing without it.
+void Picture(eng::GameObject* parent, const char* name, const Box& box, const char* path) {
+    std::shared_ptr<const eng::Sprite> sprite = eng::ui::UiPicture(path);
+    if (!sprite) return;
+    eng::GameObject* g = eng::ui::Element(parent, name, box);
+    eng::Image* img = g->AddComponent<eng::Image>();
+    img->sprite = std::move(sprite);
+    img->color = {1, 1, 1, 1};
+}
+
 // A full-screen dim that takes every pointer, with a card in the middle.
 eng::GameObject* Panel(eng::GameObject* canvas, const char* name, eng::Vec2 cardSize) {
     eng::GameObject* root = eng::ui::Element(canvas, name, Box::Fill());
     eng::ui::AddImage(root, kDim)->raycastTarget = true;
-    const eng::ui::Style& st = eng::ui::DefaultStyle();
     eng::GameObject* card = eng::ui::Element(root, "Card", Box::Centre({0, 20}, cardSize));
-    eng::ui::AddImage(card, st.panelSprite ? eng::Color{1, 1, 1, 1} : kCard, st.panelSprite);
+    eng::ui::AddStyled(card, eng::ui::DefaultStyle().panelSprite, kCard)->raycastTarget = true;
     root->SetActive(false);
     return card;
 }
@@ -58,14 +68,18 @@ EndPanels MakeEndPanels() {
     eng::GameObject* root = &canvas->gameObject();
 
     // The revive offer: the count runs by itself, the advert follows it.
-    eng::GameObject* offer = Panel(root, "ReplayScreen", {440, 470});
-    Label(offer, "Title", Box::Centre({0, 175}, {400, 60}), "OUT OF HEALTH", 38, kTitle, true);
-    Label(offer, "Offer", Box::Centre({0, 110}, {400, 60}), "Keep singing? An advert\nrevives you when the count ends",
-          20, kBody, false);
-    eng::Text* count = Label(offer, "Count", Box::Centre({0, -10}, {200, 150}), "3", 120, kCount, true);
+    eng::GameObject* offer = Panel(root, "ReplayScreen", {450, 520});
+    Picture(offer, "HeartLeft", Box::Centre({-182, 205}, {48, 48}), "Art/ui/heart");
+    Picture(offer, "HeartRight", Box::Centre({182, 205}, {48, 48}), "Art/ui/heart");
+    Label(offer, "Title", Box::Centre({0, 205}, {320, 60}), "OUT OF HEALTH", 34, kTitle, true);
+    Picture(offer, "Ring", Box::Centre({0, 40}, {200, 200}), "Art/hud-lose/revive-ring");
+    eng::Text* count = Label(offer, "Count", Box::Centre({0, 40}, {150, 150}), "3", 96, kCount, true);
     out.count = count->gameObject().AddComponent<TimeCountDown>();
     out.count->text = count->Self<eng::Text>();
-    out.skipButton = eng::ui::MakeButton(offer, "Skip", "No, thanks", Box::Centre({0, -165}, {240, 70}));
+    Picture(offer, "Advert", Box::Centre({-170, -105}, {56, 56}), "Art/ui/advert");
+    Label(offer, "Offer", Box::Centre({30, -105}, {340, 70}), "Keep singing: a short advert\nrevives you when the count ends",
+          19, kBody, false);
+    out.skipButton = eng::ui::MakeButton(offer, "ReviveSkip", "No, thanks", Box::Centre({0, -195}, {240, 70}));
     out.replayScreen = offer->parent();
     out.replay = out.replayScreen->AddComponent<ReplayGame>();
     out.replay->txtCountDown = out.count->Self<TimeCountDown>();
@@ -74,11 +88,12 @@ EndPanels MakeEndPanels() {
     });
 
     // The final game over: the score of the play and the two ways on.
-    eng::GameObject* over = Panel(root, "GameOver", {440, 430});
-    Label(over, "Title", Box::Centre({0, 150}, {400, 70}), "GAME OVER", 46, kTitle, true);
-    out.gameOverScore = Label(over, "Score", Box::Centre({0, 60}, {400, 60}), "", 28, kBody, true);
-    out.replayButton = eng::ui::MakeButton(over, "Replay", "Replay", Box::Centre({0, -50}, {260, 70}));
-    out.homeButton = eng::ui::MakeButton(over, "Home", "Home", Box::Centre({0, -140}, {260, 70}));
+    eng::GameObject* over = Panel(root, "GameOver", {450, 520});
+    Picture(over, "Heart", Box::Centre({0, 170}, {160, 140}), "Art/hud-lose/heart-broken");
+    Label(over, "Title", Box::Centre({0, 65}, {400, 70}), "GAME OVER", 46, kTitle, true);
+    out.gameOverScore = Label(over, "Score", Box::Centre({0, 5}, {400, 50}), "", 28, kBody, true);
+    out.replayButton = eng::ui::MakeButton(over, "GameOverReplay", "Replay", Box::Centre({0, -95}, {260, 70}));
+    out.homeButton = eng::ui::MakeButton(over, "GameOverHome", "Home", Box::Centre({0, -185}, {260, 70}));
     out.gameOver = over->parent();
     GameOverPanel* panel = out.gameOver->AddComponent<GameOverPanel>();
     panel->score = out.gameOverScore->Self<eng::Text>();

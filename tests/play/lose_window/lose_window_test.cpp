@@ -1,0 +1,197 @@
+// A lost song in a real window (its own X server, see CMakeLists.txt): notes pass unhit until
+// health runs out, the revive offer counts down over the stage, and a click on its skip button
+// brings the game-over panel. Screenshots of both are checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/layout.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/play_scene.h"
+#include "play/replay_game.h"
+#include "support/play_fixture.h"
+#include "support/scene_flow_fakes.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using screenshot::Rgb;
+using screenshot::Shot;
+namespace fs = std::filesystem;
+
+class LoseWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        // A chart of ours for the first song: player notes from the first second on.
+        const std::string songId = DefaultSongId();
+        ASSERT_FALSE(songId.empty());
+        std::vector<play_test::Entry> notes;
+        for (int i = 0; i < 40; ++i) notes.push_back({.start = 0.5f + 0.25f * i, .noteId = i % 4});
+        std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 120);
+        adverts.rewardedInterstitialReady = true;
+        adverts.rewardOutcome = test_support::RewardOutcome::NoOutcome;
+        eng::SetAdvertServiceProvider([this] { return &adverts; });
+
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        // The X server may still be starting up.
+        for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
+            if (attempt) SDL_Delay(250);
+            desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
+                                         &error);
+        }
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        RegisterPlayScene();  // as the program does: the stage components with the plain scene
+        ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+        fs::create_directories(shots);
+    }
+    void TearDown() override {
+        desktop.reset();
+        engine.reset();
+        eng::SetAdvertServiceProvider(nullptr);
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            engine->Frame(desktop->NextFrameTime());
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(desktop->NextFrameTime());
+    }
+    static GameController* Game() { return GameController::THIS.Get(); }
+    static bool Shown(const eng::Ref<eng::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+    // The middle of a UI element in window points, through the letterbox.
+    SDL_Point Centre(const std::string& name) {
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+            if (n.object->name() == name && n.object->activeInHierarchy()) {
+                int ww = 0, wh = 0, ow = 0, oh = 0;
+                SDL_GetWindowSize(window, &ww, &wh);
+                SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
+                const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
+                const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w * 0.5f;
+                const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h * 0.5f;
+                return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
+                        static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+            }
+        ADD_FAILURE() << "no element " << name << " on screen";
+        return {-1, -1};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window);
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+        Frames(1);
+    }
+    void Click(SDL_Point p) {
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+    }
+    fs::path Shoot(const char* name) {
+        const fs::path file = shots / name;
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+
+    test_support::ScratchFolder data;
+    test_support::ScriptedAdverts adverts;
+    fs::path shots = fs::path(GAME_BINARY_DIR) / "screenshots";
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+// Warm, saturated pixels of the revive dial (gold to pink) and of the broken heart (pink-red).
+bool Warm(Rgb c) { return c.r > 0.75f && c.b < 0.65f && c.r - c.b > 0.3f; }
+bool Bright(Rgb c) { return c.r + c.g + c.b > 2.4f; }
+
+TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
+    ASSERT_TRUE(RunUntil([] { return Game() && Game()->gameState == GameState::PLAYING; }, 30));
+    Game()->health().health = 1;  // the next note that passes unhit ends the song's health
+    ASSERT_TRUE(RunUntil([] { return Game()->gameState == GameState::GAME_OVER; }, 15))
+        << "no key is pressed: the notes pass and health runs out";
+    ASSERT_TRUE(Shown(Game()->gameUI->gReplayScreen)) << "the revive offer";
+    Frames(10);
+    const fs::path offerShot = Shoot("lose_revive_offer.png");
+    EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "the count runs first";
+
+    {
+        Shot shot(offerShot);
+        ASSERT_TRUE(shot.ok());
+        const int w = shot.w(), h = shot.h();
+        // The dial around the count, in the middle of the screen; the count's digit inside it.
+        const int ringPx = shot.Count(w / 2 - 110, h / 2 - 160, w / 2 + 110, h / 2 + 60, Warm);
+        EXPECT_GT(ringPx, 4000) << "the dial";
+        EXPECT_GT(shot.Count(w / 2 - 40, h / 2 - 110, w / 2 + 40, h / 2 + 10,
+                             [](Rgb c) { return c.r > 0.8f && c.g < 0.6f && c.b > 0.4f && c.b < 0.8f; }),
+                  300)
+            << "the count";
+        EXPECT_GT(shot.Count(w / 2 - 30, h / 2 + 8, w / 2 + 30, h / 2 + 20, Warm), 150)
+            << "the dial's lower rim";
+        // The stage behind is dimmed: the screen's top band is dark.
+        EXPECT_LT(shot.Mean(0, 0, w, 60).r + shot.Mean(0, 0, w, 60).g, 0.5f);
+    }
+
+    const SDL_Point skip = Centre("ReviveSkip");
+    Click(skip);
+    Frames(5);
+    EXPECT_FALSE(Shown(Game()->gameUI->gReplayScreen));
+    ASSERT_TRUE(Shown(Game()->gGameOver)) << "declined: the final game over";
+    EXPECT_TRUE(Game()->IsFinalGameOver());
+    EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "a skip asks for no advert";
+    const fs::path overShot = Shoot("lose_game_over.png");
+
+    Shot shot(overShot);
+    ASSERT_TRUE(shot.ok());
+    const int w = shot.w(), h = shot.h();
+    // The broken heart above the title; the two buttons below it, with their labels.
+    EXPECT_GT(shot.Count(w / 2 - 80, h / 2 - 260, w / 2 + 80, h / 2 - 120, Warm), 3000) << "the heart";
+    for (const char* button : {"GameOverReplay", "GameOverHome"}) {
+        const SDL_Point c = Centre(button);
+        EXPECT_GT(shot.Count(c.x - 60, c.y - 15, c.x + 60, c.y + 15, Bright), 80) << button;
+    }
+    // Where the dial's lower rim was, the game-over card is plain.
+    EXPECT_LT(shot.Count(w / 2 - 30, h / 2 + 8, w / 2 + 30, h / 2 + 20, Warm), 20);
+}
+
+}  // namespace
