@@ -205,11 +205,13 @@ eng::Routine GameController::GoToHomeCor() {
     LevelController* levels = Levels();
     std::string target = levels && levels->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
     if (levels && !levels->eventId.empty()) target = levels->eventId;
-    auto load = [target] {
+    auto load = [target, self = Self<GameController>()] {
         if (eng::SceneManager::LoadScene(target)) return;
-        // No such scene: uncover the screen rather than leave it covered for good.
+        // No such scene: uncover the screen and let the player choose again, rather than
+        // leave the play covered for good.
         eng::LogError("The menus' scene '" + target + "' cannot be loaded");
         if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
+        if (GameController* gc = self.Get()) gc->leaving_ = false;
     };
     co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(load), true));
 }

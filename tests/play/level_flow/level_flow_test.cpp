@@ -267,6 +267,19 @@ TEST_F(LevelFlow, InEventModeHomeIsTheEventsSceneAndScoresGoUnderItsKeys) {
     EXPECT_EQ(LoadsTotal(), 1);
 }
 
+TEST_F(LevelFlow, AMenuSceneThatCannotLoadUncoversThePlayAndLetsThePlayerChooseAgain) {
+    levels().eventId = "no-such-scene";
+    Lose();  // no advert ready: the final game over
+    gc().GoToHome();
+    Run(2.0f);
+    ASSERT_TRUE(Alive());
+    EXPECT_EQ(overlay.calls.back(), "end");
+    EXPECT_FALSE(gc().IsLeaving());
+    gc().ReplayLevel();
+    RunUntilLeft();
+    EXPECT_EQ(loads[kPlaySceneName], 1);
+}
+
 // ---- Losing and the revive offer ----
 
 TEST_F(LevelFlow, OnlyAPlayCanBeLost) {
