@@ -43,6 +43,10 @@ void CanvasHelper::Awake() {
     }
 }
 
+void CanvasHelper::SetSafeArea(eng::RectTransform* area) {
+    safeAreaTransform_ = area ? area->Self<eng::RectTransform>() : eng::Ref<eng::RectTransform>();
+}
+
 void CanvasHelper::OnDestroy() { std::erase(state().registered, this); }
 
 void CanvasHelper::FitSafeAreaRect() {

@@ -35,6 +35,9 @@ public:
     void OnDestroy() override;
 
     void FitSafeAreaRect();
+    // The box kept on the safe area, in place of the "SafeArea" child found on creation (a
+    // template makes the children after the components).
+    void SetSafeArea(eng::RectTransform* area);
     eng::RectTransform* safeArea() const { return safeAreaTransform_.Get(); }
 
     // The orientation the screen shows (a phone reports its own; elsewhere from the size).

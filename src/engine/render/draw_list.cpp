@@ -155,6 +155,15 @@ namespace eng {
 namespace {
 constexpr Color kFocusColor{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr float kFocusPixels = 3.0f;
+
+// A part of a picture as fractions of the sheet frame the sprite shows, not of the whole sheet.
+void MapToFrame(const Sprite& s, DrawCommand& c) {
+    const float du = s.u1 - s.u0, dv = s.v1 - s.v0;
+    c.u0 = s.u0 + c.u0 * du;
+    c.u1 = s.u0 + c.u1 * du;
+    c.v0 = s.v0 + c.v0 * dv;
+    c.v1 = s.v0 + c.v1 * dv;
+}
 }  // namespace
 
 void DrawList::Push(DrawCommand&& cmd, const UiNode& n) {
@@ -219,6 +228,7 @@ void DrawList::EmitImage(const Image& img, const UiNode& n) {
     }
     cmd.dst = ToPixels(n, b);
     if (cmd.dst.w <= 0.0f || cmd.dst.h <= 0.0f) return;
+    if (img.sprite) MapToFrame(*img.sprite, cmd);
     Push(std::move(cmd), n);
 }
 
@@ -256,6 +266,7 @@ void DrawList::EmitSliced(const Image& img, const UiNode& n, DrawCommand cmd) {
             c.u1 = us[col + 1];
             c.v0 = vs[row];
             c.v1 = vs[row + 1];
+            MapToFrame(s, c);
             // Whole pixels, so that neighbouring parts share their edges without a seam.
             const PixelRect d = ToPixels(n, part);
             const float x0 = std::round(d.x), y0 = std::round(d.y);

@@ -1,9 +1,10 @@
-// The engine's component types as templates name them.
+// The engine's component types as templates name them (the UI ones in engine/ui).
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
+#include "engine/ui/ui_components.h"
 
 namespace eng {
 
@@ -33,6 +34,7 @@ void RegisterEngineComponents() {
         auto* cam = g.AddComponent<Camera>();
         return ctx.Float(f, "orthographicSize", &cam->orthographicSize);
     });
+    RegisterUiComponents();
 }
 
 }  // namespace eng

@@ -16,21 +16,16 @@ std::string Stem(std::string_view path) {
     return s;
 }
 
-// "<stem>.border.json": [left, top, right, bottom] in pixels. Missing is fine (not sliced).
-bool ReadBorders(const std::string& stem, const Sprite& s, int out[4], bool* found, std::string* error) {
+// "<stem>.border.json"; missing is fine (not sliced).
+bool ReadBorderFile(const std::string& stem, const Sprite& s, int out[4], bool* found, std::string* error) {
     *found = false;
     TextResource r = LoadText(stem + ".border.json");
     if (r.status == ResourceStatus::Missing) return true;
     *found = true;
-    const auto j = nlohmann::json::parse(r.text, nullptr, false);
-    bool ok = r.status == ResourceStatus::Ok && j.is_array() && j.size() == 4;
-    for (size_t i = 0; ok && i < 4; ++i) {
-        ok = j[i].is_number_integer() && j[i].get<long long>() >= 0 &&
-             2 * j[i].get<long long>() <= (i % 2 ? s.height : s.width);
-        if (ok) out[i] = j[i].get<int>();
-    }
-    if (!ok && error) *error = stem + ".border.json must be four pixel borders inside the picture";
-    return ok;
+    if (r.status == ResourceStatus::Ok && ReadBorders(nlohmann::json::parse(r.text, nullptr, false), s.width, s.height, out))
+        return true;
+    if (error) *error = stem + ".border.json must be four pixel borders inside the picture";
+    return false;
 }
 
 struct Entry {
@@ -39,6 +34,16 @@ struct Entry {
 };
 
 }  // namespace
+
+bool ReadBorders(const nlohmann::json& j, int width, int height, int out[4]) {
+    if (!j.is_array() || j.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (!j[i].is_number_integer() || j[i].get<long long>() < 0 ||
+            2 * j[i].get<long long>() > (i % 2 ? height : width))
+            return false;
+    for (size_t i = 0; i < 4; ++i) out[i] = j[i].get<int>();
+    return true;
+}
 
 std::shared_ptr<const Sprite> UiPicture(std::string_view path, std::string* error) {
     static std::mutex mutex;
@@ -52,7 +57,7 @@ std::shared_ptr<const Sprite> UiPicture(std::string_view path, std::string* erro
     if (e.base == base) return e.sliced;
     int border[4] = {0, 0, 0, 0};
     bool found = false;
-    if (!ReadBorders(stem, *base, border, &found, error)) return nullptr;
+    if (!ReadBorderFile(stem, *base, border, &found, error)) return nullptr;
     if (!found) {
         e = {base, base};
         return base;

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/sprite.h"
 
 namespace eng::ui {
@@ -29,6 +31,9 @@ inline constexpr float kUiArtScale = 0.5f;  // canvas units per pixel of the UI 
 // when it wrote none). Null, and *error says why, when the picture is missing or its borders
 // file is unreadable or does not fit the picture.
 std::shared_ptr<const Sprite> UiPicture(std::string_view path, std::string* error = nullptr);
+
+// [left, top, right, bottom]: whole pixels, each pair within the picture's side; false else.
+bool ReadBorders(const nlohmann::json& j, int width, int height, int out[4]);
 
 // Whether the build wrote borders for this picture (a picture that can be sliced).
 bool HasSliceBorders(std::string_view path);

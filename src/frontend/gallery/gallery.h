@@ -1,13 +1,17 @@
 #pragma once
 // The widget gallery ("game --scene gallery"): every widget of the UI layer at work on one
-// screen, built from the same pieces as the menus. Its parts are named so that tests find them.
+// screen, built from the same pieces as the menus: the template "ui/gallery" (content/static/ui)
+// and a small component that binds what the widgets do. Its parts are named so that tests find
+// them.
 #include <string>
 
 #include "engine/object/game_object.h"
 
 inline constexpr const char* kGalleryScene = "Gallery";
+inline constexpr const char* kGalleryTemplate = "ui/gallery";
 
 void RegisterGalleryScene();
 
-// The gallery's screen under a new canvas (the scene builder calls this).
+// The gallery's screen (the scene builder calls this); null, with the reason shown on screen,
+// when its template does not load.
 eng::GameObject* BuildGallery();
