@@ -178,7 +178,12 @@ std::string Sheet(const fs::path& artDir, const fs::path& outDir, const json& en
       break;
     }
     const int x = (i % cols) * fw, y = (i / cols) * fh;
+    // A pose reaching past its drawing would paint into the next frames.
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, fw, fh);
+    cairo_clip(cr);
     err = Render(filled, name + "#" + frameName, cr, x, y, fw, fh);
+    cairo_restore(cr);
     index["frames"][frameName] = {x, y, fw, fh};
   }
   cairo_destroy(cr);

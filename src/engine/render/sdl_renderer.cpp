@@ -204,6 +204,9 @@ void SdlRenderer::Render() {
     while (same < drawing_.size() && same < drawn_.size() && drawing_[same] == drawn_[same])
         ++same;
     std::swap(drawing_, drawn_);
+    // The kept screen shows its frame's first commands: once a frame begins otherwise (the
+    // stage moved), it stays wrong for every frame after, however alike those are.
+    if (snapshot_.count > same) snapshot_.count = 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // A letterboxed screen is read back as part of the window: not kept.
@@ -464,6 +467,27 @@ bool SdlRenderer::DrawStretched(const Picture& p, const SDL_Rect& src, const Dra
     return true;
 }
 
+bool SdlRenderer::DrawUnscaledPart(SDL_Texture* tex, const SDL_Rect& src, const DrawCommand& cmd,
+                                   SDL_Rect* at) {
+    if (std::fmod(cmd.angle, 360.0f) != 0.0f) return false;
+    const SDL_Rect d = TruncatedRect(cmd.dst);
+    if (d.w != src.w || d.h != src.h) return false;
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
+    const int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
+    const int x1 = static_cast<int>(std::min<int64_t>(int64_t{d.x} + d.w, sw));
+    const int y1 = static_cast<int>(std::min<int64_t>(int64_t{d.y} + d.h, sh));
+    *at = {};
+    if (x1 <= x0 || y1 <= y0) return true;
+    // A flip mirrors the whole picture: the part that shows is read from the far end.
+    const SDL_Rect part{src.x + (cmd.flipX ? int(int64_t{d.x} + d.w - x1) : x0 - d.x),
+                        src.y + (cmd.flipY ? int(int64_t{d.y} + d.h - y1) : y0 - d.y), x1 - x0, y1 - y0};
+    *at = {x0, y0, x1 - x0, y1 - y0};
+    const int flip = (cmd.flipX ? SDL_FLIP_HORIZONTAL : 0) | (cmd.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, tex, &part, at, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
+}
+
 void SdlRenderer::DrawCommandNow(const DrawCommand& cmd) {
     if (cmd.clipped != clipped_ || (cmd.clipped && (cmd.clip.x != clip_.x || cmd.clip.y != clip_.y ||
                                                     cmd.clip.w != clip_.w || cmd.clip.h != clip_.h))) {
@@ -503,6 +527,10 @@ void SdlRenderer::DrawCommandNow(const DrawCommand& cmd) {
             SDL_SetTextureBlendMode(tex, !directBlits && p->opaque && a == 255
                                              ? SDL_BLENDMODE_NONE
                                              : SDL_BLENDMODE_BLEND);
+            if (!directBlits && software_ && DrawUnscaledPart(tex, src, cmd, &drawn)) {
+                Note(drawn.w, drawn.h);
+                break;
+            }
             const SDL_FRect dst{cmd.dst.x, cmd.dst.y, cmd.dst.w, cmd.dst.h};
             const SDL_FPoint centre{cmd.centre.x, cmd.centre.y};
             const int flip = (cmd.flipX ? SDL_FLIP_HORIZONTAL : 0) |

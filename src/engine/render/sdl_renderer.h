@@ -7,7 +7,8 @@
 // With SDL's software renderer a stretched picture is scaled and tinted here, into a kept
 // texture reused while it stays the same, and copied unscaled: SDL's own scaled, tinted blend
 // is a slow path, and for a picture reaching past the screen SDL scales all of it first (so
-// only what shows is scaled here). Opaque pictures are copied without blending.
+// only what shows is scaled here). A picture at its own size past the screen's edges is copied
+// only where it shows. Opaque pictures are copied without blending.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -135,6 +136,9 @@ private:
     // Draws a stretched picture; false when SDL should do it.
     bool DrawStretched(const Picture& p, const SDL_Rect& src, const DrawCommand& cmd, SDL_Rect* at);
     SDL_Texture* StretchOf(const StretchKey& key);
+    // Draws the part on the screen of a picture shown at its own size; false when SDL should
+    // draw it (turned, or scaled).
+    bool DrawUnscaledPart(SDL_Texture* tex, const SDL_Rect& src, const DrawCommand& cmd, SDL_Rect* at);
     void Note(int w, int h);
     void TakeSnapshot(size_t count, int w, int h);
     TTF_Font* Font(int pixelSize, bool bold, int outline);

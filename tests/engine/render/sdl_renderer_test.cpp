@@ -208,8 +208,8 @@ TEST_F(SdlRendererTest, AMissingPictureIsSkippedWithALogLine) {
     EXPECT_EQ(lines, 1);  // looked up once, not every frame
 }
 
-// Pictures stretched past the screen's edges are scaled only where they show, opaque ones are
-// copied without blending, and the screen is the one SDL drew when given everything whole.
+// Pictures stretched past the screen's edges are scaled only where they show, and those at their
+// own size copied only where they show; opaque ones are copied without blending, and the screen is the one SDL drew when given everything whole.
 struct StretchScene {
     const char* name;
     eng::Vec2 size;      // world units (50 pixels each)
@@ -217,13 +217,14 @@ struct StretchScene {
     bool opaque;
     float alpha;
     bool flipY;
+    int pictureW = 16, pictureH = 8;
 };
 
 class StretchedPictureTest : public SdlRendererTest,
                              public ::testing::WithParamInterface<StretchScene> {};
 
-std::shared_ptr<const eng::Sprite> Banded(bool opaque) {
-    eng::PixelCanvas pc(16, 8);
+std::shared_ptr<const eng::Sprite> Banded(bool opaque, int w = 16, int h = 8) {
+    eng::PixelCanvas pc(w, h);
     pc.FillVerticalGradient({0.9f, 0.2f, 0.1f, opaque ? 1.0f : 0.6f}, {0.1f, 0.3f, 0.9f, 1});
     pc.FillRect(3, 0, 10, 8, {1, 1, 1, opaque ? 1.0f : 0.8f});
     pc.FillRect(6, 2, 4, 3, {0.2f, 0.9f, 0.2f, 1});
@@ -240,7 +241,7 @@ TEST_P(StretchedPictureTest, DrawsTheSamePictureAsSdlGivenItWhole) {
     under->size = {1.5f, 1.5f};
     under->sortingOrder = -1;
     auto* sr = eng::CreateObject("Stretched")->AddComponent<eng::SpriteRenderer>();
-    sr->sprite = Banded(scene.opaque);
+    sr->sprite = Banded(scene.opaque, scene.pictureW, scene.pictureH);
     sr->size = scene.size;
     sr->transform().SetPosition(scene.position);
     sr->color = {1, 0.8f, 0.9f, scene.alpha};
@@ -268,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         StretchScene{"an opaque backdrop past every edge", {4.6f, 2.4f}, {0.1f, -0.1f, 0}, true, 1.0f, false},
         StretchScene{"an opaque picture seen through", {4.6f, 2.4f}, {0, 0, 0}, true, 0.5f, false},
         StretchScene{"a flipped cap past the left edge", {1.2f, 0.8f}, {-1.9f, 0.2f, 0}, false, 1.0f, true},
-        StretchScene{"a picture wholly on the screen", {1.0f, 1.2f}, {0.4f, 0.1f, 0}, true, 1.0f, false}),
+        StretchScene{"a picture wholly on the screen", {1.0f, 1.2f}, {0.4f, 0.1f, 0}, true, 1.0f, false},
+        StretchScene{"an unscaled backdrop past every edge", {6.0f, 3.0f}, {0.113f, -0.07f, 0}, true, 1.0f, false, 300, 150},
+        StretchScene{"an unscaled flipped picture past the right edge", {6.0f, 3.0f}, {2.51f, 0.33f, 0}, false, 0.9f, true, 300, 150}),
     [](const auto& info) { return "scene" + std::to_string(info.index); });
 
 TEST_F(SdlRendererTest, AStretchThatStaysTheSameIsScaledOnceAndAGiantOneOnlyWhereItShows) {

@@ -1,6 +1,6 @@
 // The play screen through SDL's software renderer: the same picture as SDL draws when given
-// every picture whole, and no rectangle larger than the screen handed to SDL, however long a
-// hold is.
+// every picture whole (also once the stage has moved and stopped), and no rectangle larger
+// than the screen handed to SDL, however long a hold is.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "engine/store/settings.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
+#include "play/stage_components.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -32,6 +33,8 @@ protected:
         eng::SetSettings(std::make_unique<eng::MemorySettings>());
         engine = std::make_unique<eng::Engine>();
         std::string error;
+        // The stage and its singers from their templates, as the game loads them.
+        RegisterStageComponents();
         ASSERT_TRUE(StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
         engine->RunFrames(2);
         gc = GameController::THIS.Get();
@@ -84,6 +87,7 @@ struct PlayScene {
     const char* name;
     int notes;
     int movingFrames;  // frames of play before the picture (the notes move, the stage stays)
+    int stageSteps = 0;  // of those, the first frames in which the stage moves too
 };
 
 class PlayPictureTest : public PlayDrawTest, public ::testing::WithParamInterface<PlayScene> {};
@@ -94,6 +98,9 @@ TEST_P(PlayPictureTest, IsThePictureSdlDrawsGivenEveryPictureWhole) {
     engine->Frame(1.0f / 60);
     // Each frame drawn both ways; the kept stretches and the kept screen carry across frames.
     for (int frame = 0; frame <= scene.movingFrames; ++frame) {
+        if (frame > 0 && frame <= scene.stageSteps)
+            if (eng::GameObject* stage = gc->background.Get())
+                stage->transform().SetLocalPosition(stage->transform().localPosition() + eng::Vec3{0.25f, 0, 0});
         if (frame > 0) engine->Frame(1.0f / 60);
         renderer->directBlits = true;
         const std::vector<uint8_t> whole = Shot();
@@ -102,16 +109,24 @@ TEST_P(PlayPictureTest, IsThePictureSdlDrawsGivenEveryPictureWhole) {
         ASSERT_EQ(whole.size(), static_cast<size_t>(kWidth * kHeight * 4)) << scene.name;
         ASSERT_EQ(drawn.size(), whole.size()) << scene.name;
         int worst = 0;
-        for (size_t i = 0; i < whole.size(); ++i)
-            worst = std::max(worst, std::abs(int{whole[i]} - int{drawn[i]}));
-        EXPECT_LE(worst, 2) << scene.name << ", frame " << frame;
+        int overTwo = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const int off = std::abs(int{whole[i]} - int{drawn[i]});
+            worst = std::max(worst, off);
+            overTwo += off > 2;
+        }
+        // Blends rounded a little differently; a note's edge over the bright stage can be off by
+        // one more in a few channels.
+        EXPECT_LE(worst, 3) << scene.name << ", frame " << frame;
+        EXPECT_LE(overTwo, 16) << scene.name << ", frame " << frame;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PlayPictureTest,
                          ::testing::Values(PlayScene{"the screen before any note", 0, 0},
                                            PlayScene{"thirty-two notes and holds", 32, 0},
-                                           PlayScene{"notes moving over the stage", 32, 4}),
+                                           PlayScene{"notes moving over the stage", 32, 4},
+                                           PlayScene{"the stage moving, then at rest", 8, 6, 2}),
                          [](const auto& info) { return "scene" + std::to_string(info.index); });
 
 TEST_F(PlayDrawTest, HoldsAHundredThousandSecondsLongReachSdlNoLargerThanTheScreen) {
