@@ -211,14 +211,24 @@ void SdlRenderer::Render() {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     // A letterboxed screen is read back as part of the window: not kept.
     const bool keep = software_ && !directBlits && w == Screen::width() && h == Screen::height();
+    // Nothing drawn before an opaque picture over the whole screen can be seen.
+    size_t cover = commands.size();
+    if (!directBlits)
+        for (size_t i = drawn_.size(); i-- > 0;)
+            if (CoversScreen(commands[i])) {
+                cover = i;
+                break;
+            }
     size_t from = 0;
     if (keep && snapshot_.count > 0 && snapshot_.count <= same && snapshot_.w == w &&
-        snapshot_.h == h && snapshot_.clear == clearColor) {
+        snapshot_.h == h && snapshot_.clear == clearColor &&
+        (cover == commands.size() || cover < snapshot_.count)) {
         SDL_SetTextureBlendMode(snapshot_.texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, snapshot_.texture, nullptr, nullptr);
         from = snapshot_.count;
-    } else if (directBlits || commands.empty() || !CoversScreen(commands.front())) {
-        // An opaque picture over the whole screen drawn first leaves nothing of the clear to see.
+    } else if (cover < commands.size()) {
+        from = cover;
+    } else {
         SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g),
                                Channel(clearColor.b), Channel(clearColor.a));
         SDL_RenderClear(renderer_);
