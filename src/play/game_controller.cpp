@@ -208,6 +208,11 @@ float GameController::SongDrift(const MusicController& mc, float dt) const {
 }
 
 void GameController::TogglePause() {
+    // With a HUD the keys open and close its pause panel, as its buttons do.
+    if (GameUI* ui = gameUI.Get()) {
+        ui->TogglePausePanel();
+        return;
+    }
     if (gameState == GameState::PAUSE)
         ResumeGame();
     else

@@ -122,8 +122,12 @@ void GameController::OnApplicationPause(bool paused) {
     if (!paused) return;
     const bool wasPaused = gameState == GameState::PAUSE;
     PauseGame();
-    if (!wasPaused && gameState == GameState::PAUSE)
+    if (!wasPaused && gameState == GameState::PAUSE) {
         eng::LogInfo("The game left the foreground: paused until the player resumes");
+        // The player comes back to the pause panel and its play button.
+        if (GameUI* ui = gameUI.Get())
+            if (eng::GameObject* panel = ui->gPausePanel.Get()) panel->SetActive(true);
+    }
 }
 
 void GameController::ChangeSpeed(float speed) {
@@ -137,6 +141,8 @@ void GameController::ChangeSpeed(float speed) {
                  " - timeMoving :: " + StringUtils::ToText(timeMoving) +
                  " - distanceMoving :: " + StringUtils::ToText(distanceMoving) +
                  "--- speed multiple : " + StringUtils::ToText(multiple));
+    // The score line shows the speed.
+    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
 }
 
 void GameController::resetSpeed() {

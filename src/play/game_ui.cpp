@@ -1,30 +1,287 @@
 #include "play/game_ui.h"
 
-#include "engine/platform/log.h"
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
-void GameUI::UpdateScoreInfo() {}
+#include "audio/sound_manager.h"
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/game_static.h"
+#include "core/string_utils.h"
+#include "engine/anim/animator.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/log.h"
+#include "engine/tween/tween.h"
+#include "play/game_controller.h"
+#include "play/rules/int_math.h"
+
+namespace {
+
+void SetShown(const eng::Ref<eng::GameObject>& ref, bool shown) {
+    if (eng::GameObject* g = ref.Get()) g->SetActive(shown);
+}
+
+void Banner(bool shown) {
+    eng::AdvertService* ads = eng::CurrentAdvertService();
+    if (!ads) return;
+    if (shown)
+        ads->ShowBannerView();
+    else
+        ads->HideBannerView();
+}
+
+void StopBGM() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+}
+
+// A countdown image arrives large and settles.
+void Pop(eng::GameObject& g) {
+    eng::Tweens::KillTweensOf(g.transform());
+    g.transform().SetLocalScale({1.6f, 1.6f, 1});
+    eng::Tweens::ScaleTo(g.transform(), {1, 1, 1}, 0.25f).SetEase(eng::Ease::OutBack);
+}
+
+}  // namespace
+
+std::string OneDecimal(float value) {
+    // Rounded on the shortest decimal form of the float, as it reads: 0.35 is 0.4, not 0.3.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    if (ec != std::errc()) return StringUtils::ToText(value);
+    const std::string_view digits(buf, static_cast<size_t>(end - buf));
+    const size_t dot = digits.find('.');
+    const std::string_view whole = digits.substr(0, dot);
+    const auto decimal = [&](size_t i) {
+        return dot != std::string_view::npos && dot + i < digits.size() ? digits[dot + i] - '0' : 0;
+    };
+    long long tenths = 0;
+    for (char c : whole) tenths = tenths * 10 + (c - '0');
+    tenths = tenths * 10 + decimal(1) + (decimal(2) >= 5 ? 1 : 0);
+    std::string s = value < 0 && tenths != 0 ? "-" : "";
+    s += std::to_string(tenths / 10);
+    if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+    return s;
+}
+
+GameController* GameUI::Controller() const {
+    if (GameStatic* holder = GameStatic::ins.Get())
+        if (auto* gc = dynamic_cast<GameController*>(holder->gameController.Get())) return gc;
+    return GameController::THIS.Get();
+}
+
+void GameUI::Sfx(std::string_view name) {
+    if (playSound)
+        playSound(name);
+    else if (AudioManager2* sound = AudioManager2::Instance())
+        sound->PlaySFX(name, "", -1.0f);
+}
+
+// ---- The score line ----
+
+std::string GameUI::ScoreLine() const {
+    std::string s;
+    BuildScoreLine(s);
+    return s;
+}
+
+// Into a kept buffer: the line is rewritten on every judgement, and play takes nothing from
+// the heap while notes fall (every part but the names fits a short string).
+void GameUI::BuildScoreLine(std::string& s) const {
+    s.clear();
+    GameController* gc = Controller();
+    if (!gc) return;
+    LevelController* levels = LevelController::ins.Get();
+    std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
+    const int total = SaturatingAdd(levels ? levels->currentScore : 0, gc->score());
+    if (song) s += song->singer;
+    s += " | ";
+    if (song) s += song->songName;
+    s += " | Speed:x";
+    s += OneDecimal(gc->GetSpeedRate());
+    s += "\n Score:";
+    s += StringUtils::getNumberDot(total);
+    s += " | Misses:";
+    s += StringUtils::ToText(gc->missCount());
+    s += " | Accuracy:";
+    s += StringUtils::ToText(gc->GetAccuracy());
+    s += "%";
+}
+
+void GameUI::Awake() { line_.reserve(256); }
+
+void GameUI::UpdateScoreInfo() {
+    eng::Text* t = textInfo.Get();
+    if (!t) return;
+    BuildScoreLine(line_);
+    if (t->text.capacity() < line_.capacity()) t->text.reserve(line_.capacity());
+    if (t->text != line_) t->text.assign(line_);
+}
+
+// ---- The visible countdown ----
 
 void GameUI::StartGameCount() {
     ++startGameCountCalls;
-    eng::LogDebug("GameUI: countdown");
+    // A new countdown (a resume during the last one) starts the pictures over.
+    StopRoutine(countdown_);
+    countdown_ = StartRoutine(CountdownRoutine());
+}
+
+eng::Routine GameUI::CountdownRoutine() {
+    SetShown(gStartGameCountDown, true);
+    for (int i = 4; i >= 0; --i) {
+        co_await eng::WaitSeconds(0.5f);
+        for (size_t k = 0; k < listCountDown.size(); ++k) {
+            eng::GameObject* g = listCountDown[k].Get();
+            if (!g) continue;
+            const bool shown = static_cast<int>(k) == i - 1;
+            g->SetActive(shown);
+            if (shown) Pop(*g);
+        }
+        Sfx("intro" + StringUtils::ToText(5 - i));
+    }
+    SetShown(gStartGameCountDown, false);
+}
+
+// ---- Cut-scenes and the end screens ----
+
+void GameUI::SetPlayItems(bool shown) {
+    for (const auto& item : listStartGame) SetShown(item, shown);
+    SetShown(tTapArea, shown);
 }
 
 void GameUI::StartAnimation() {
-    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(false);
+    SetShown(gButtonSkip, true);
+    SetPlayItems(false);
 }
 
 void GameUI::EndAnimation() {
-    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(true);
+    SetShown(gButtonSkip, false);
+    SetPlayItems(true);
+    if (GameConstants::ISBINGAME < 1) Banner(false);
 }
 
 void GameUI::ShowResultScreen() {
     resultScreenShown = true;
-    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(false);
+    SetShown(gPausePanel, false);
+    SetShown(gGameResult, true);
+    SetShown(gButtonSkip, false);
+    SetPlayItems(false);
     eng::LogInfo("GameUI: result screen");
 }
 
 void GameUI::ShowReplayScreen() {
     replayScreenShown = true;
-    if (eng::GameObject* panel = gReplayScreen.Get()) panel->SetActive(true);
+    SetShown(gPausePanel, false);
+    SetShown(gReplayScreen, true);
     eng::LogInfo("GameUI: revive offer");
+}
+
+// ---- Pause ----
+
+bool GameUI::pausePanelShown() const {
+    const eng::GameObject* p = gPausePanel.Get();
+    return p && p->activeSelf();
+}
+
+void GameUI::OnPauseButtonClick(eng::GameObject* panel) {
+    GameController* gc = Controller();
+    // Paused already, or out of health (the lose path runs its own screens).
+    if (!gc || gc->gameState == GameState::PAUSE || gc->gameState == GameState::GAME_OVER) return;
+    gc->PauseGame();  // refuses unless playing or counting down
+    if (gc->gameState != GameState::PAUSE) return;
+    if (panel) panel->SetActive(true);
+    Banner(true);
+}
+
+void GameUI::OnPauseScreenPlayButtonClick(eng::GameObject* panel) {
+    if (panel) panel->SetActive(false);
+    if (resuming_) return;
+    resuming_ = true;
+    auto resume = [self = Self<GameUI>()] {
+        GameUI* ui = self.Get();
+        if (!ui || !ui->resuming_) return;
+        ui->resuming_ = false;
+        if (GameController* gc = ui->Controller()) gc->ResumeGame();
+        Banner(false);
+    };
+    eng::AdvertService* ads = eng::CurrentAdvertService();
+    if (!ads) {
+        resume();
+        return;
+    }
+    ads->ShowAdsAndLoading(
+        true, [resume](bool shown) { if (!shown) resume(); }, resume);
+}
+
+void GameUI::OnPauseScreenExitButtonClick() {
+    SetShown(gPausePanel, false);
+    if (GameController* gc = Controller()) gc->GoToHome();
+    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
+}
+
+void GameUI::OnPauseScreenReplayButtonClick() {
+    SetShown(gPausePanel, false);
+    GameController* gc = Controller();
+    if (!gc) return;
+    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
+    gc->StartLoadNextLevel();
+    gc->ReplayLevel();
+}
+
+void GameUI::TogglePausePanel() {
+    GameController* gc = Controller();
+    if (!gc) return;
+    if (gc->gameState == GameState::PAUSE)
+        OnPauseScreenPlayButtonClick(gPausePanel.Get());
+    else
+        OnPauseButtonClick(gPausePanel.Get());
+}
+
+// ---- The game-over panel ----
+
+void GameUI::ConfirmGameOver() {
+    StopBGM();
+    Sfx("gameOverEnd");
+    if (eng::GameObject* panel = gGameOver.Get())
+        if (auto* animator = panel->GetComponent<eng::Animator>())
+            if (animator->FindParameter("Confirm")) animator->SetTrigger("Confirm");
+}
+
+void GameUI::OnBtnReplayClick() { StartRoutine(ReplayRoutine()); }
+
+eng::Routine GameUI::ReplayRoutine() {
+    ConfirmGameOver();
+    if (GameController* gc = Controller()) gc->StartLoadNextLevel();
+    co_await eng::WaitSeconds(1.0f);
+    if (GameController* gc = Controller()) gc->ReplayLevel();
+}
+
+void GameUI::OnBtnHomeClick() { StartRoutine(HomeRoutine()); }
+
+eng::Routine GameUI::HomeRoutine() {
+    ConfirmGameOver();
+    co_await eng::WaitSeconds(1.0f);
+    if (GameController* gc = Controller()) gc->GoToHome();
+}
+
+void GameUI::ShowAdsRewardToRevival() {
+    eng::AdvertService* ads = eng::CurrentAdvertService();
+    auto over = [self = Self<GameUI>()] {
+        if (GameUI* ui = self.Get())
+            if (GameController* gc = ui->Controller()) gc->gameOver();
+    };
+    if (!ads) {
+        over();
+        return;
+    }
+    ads->ShowRewardedAd(
+        [self = Self<GameUI>()] {
+            GameUI* ui = self.Get();
+            GameController* gc = ui ? ui->Controller() : nullptr;
+            if (!gc) return;
+            if (LevelController* levels = LevelController::ins.Get()) levels->AddScore(gc->score());
+            gc->ReloadScene();
+        },
+        over, over, true);
 }

@@ -1,14 +1,39 @@
 #pragma once
-// The play screen's HUD, as the session drives it: the visible countdown, the cut-scene and
-// play items, the score line and the end screens. The panels and texts come with the HUD's
-// art; until then these keep only the tap area's visibility and log what they would show.
+// The play screen's HUD: the score line, the visible 3-2-1 countdown, the cut-scenes' skip
+// button, the pause button and panel, and the switches that show the result screen, the revive
+// offer and the game-over panel. The controller tells it what happened (note events, speed,
+// countdown, cut-scenes, the end of a song); it never reads the controller frame by frame.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
+#include "engine/time/routine.h"
+#include "engine/ui/text.h"
+
+class GameController;
 
 class GameUI : public eng::Component {
 public:
+    // ---- Scene references (any may be absent) ----
+    eng::Ref<eng::GameObject> gStartGameCountDown;
+    // Element k shows at countdown step k + 1: {"GO", "1", "2", "3"}.
+    std::vector<eng::Ref<eng::GameObject>> listCountDown;
+    eng::Ref<eng::GameObject> gReplayScreen;
+    eng::Ref<eng::Text> textInfo;
+    eng::Ref<eng::GameObject> gButtonSkip;
+    std::vector<eng::Ref<eng::GameObject>> listStartGame;
+    eng::Ref<eng::GameObject> gGameResult;
+    eng::Ref<eng::GameObject> gGameOver;  // its animator, when it has one, takes "Confirm"
+    eng::Ref<eng::GameObject> gPausePanel;
     eng::Ref<eng::GameObject> tTapArea;  // the session's tap area, shown with the play items
+    // Plays the HUD's sound effects ("intro1".."intro5", "gameOverEnd"); the sound manager
+    // when empty.
+    std::function<void(std::string_view name)> playSound;
 
+    void Awake() override;
     void UpdateScoreInfo();
     void StartGameCount();
     void StartAnimation();
@@ -16,11 +41,45 @@ public:
     void ShowResultScreen();
     void ShowReplayScreen();
 
-    // -- the revive offer (ReplayGame, replay_game.h), shown by ShowReplayScreen --
-    eng::Ref<eng::GameObject> gReplayScreen;
-    // --
+    // The pause button: only while playing or counting down.
+    void OnPauseButtonClick(eng::GameObject* panel);
+    // The pause panel's play button: play resumes once no interstitial shows, or it closed.
+    void OnPauseScreenPlayButtonClick(eng::GameObject* panel);
+    void OnPauseScreenExitButtonClick();
+    // The pause panel's replay button: the song again from its start.
+    void OnPauseScreenReplayButtonClick();
+    // Escape and P: what the pause button does, or, while paused, the panel's play button.
+    void TogglePausePanel();
+    bool pausePanelShown() const;
 
+    // The game-over panel's buttons.
+    void OnBtnReplayClick();
+    void OnBtnHomeClick();
+    void ShowAdsRewardToRevival();
+
+    // The score line as the score, misses, accuracy and speed stand now.
+    std::string ScoreLine() const;
+
+    // What the session has asked for so far.
     int startGameCountCalls = 0;
     bool resultScreenShown = false;
     bool replayScreenShown = false;
+
+private:
+    GameController* Controller() const;
+    void BuildScoreLine(std::string& out) const;
+    eng::Routine CountdownRoutine();
+    eng::Routine ReplayRoutine();
+    eng::Routine HomeRoutine();
+    void ConfirmGameOver();
+    void SetPlayItems(bool shown);
+    void Sfx(std::string_view name);
+
+    eng::RoutineHandle countdown_;
+    bool resuming_ = false;  // the play button waits for its interstitial
+    std::string line_;       // kept for its capacity: the line is rewritten on every judgement
 };
+
+// "0.#": rounded half away from zero to one decimal, without a trailing zero (1.25 → "1.3",
+// 2 → "2", 0.8 → "0.8").
+std::string OneDecimal(float value);

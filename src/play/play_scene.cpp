@@ -13,6 +13,7 @@
 #include "play/game_ui.h"
 #include "play/health_bar.h"
 #include "play/map_data.h"
+#include "play/play_hud.h"
 #include "play/stage_components.h"
 #include "engine/ui/widgets.h"
 
@@ -96,7 +97,6 @@ void BuildPlayScene() {
 
     eng::GameObject* container = eng::CreateObject("boxsContainer");
     HealthBar* health = eng::CreateObject("HealthBar")->AddComponent<HealthBar>();
-    GameUI* ui = eng::CreateObject("GameUI")->AddComponent<GameUI>();
 
     gc->musicController = clock->Self<MusicController>();
     gc->mapData = stage->Self<MapData>();
@@ -109,23 +109,17 @@ void BuildPlayScene() {
     gc->boxSquarePrefab = MakeShortNote;
     gc->boxSquareLongPrefab = MakeLongNote;
     gc->healthBar = health->Self<HealthBar>();
-    gc->gameUI = ui->Self<GameUI>();
+    GameUI* ui = BuildPlayHud(*gc);
     holder->gameController = gc->Self<eng::Component>();
 
-    // The revive offer and the game-over panel (end_panels.h); the game-over buttons leave
-    // the play straight away until the HUD's own replay and home routines take them.
+    // The revive offer and the game-over panel (end_panels.h), whose replay and home buttons
+    // run the HUD's routines.
     const EndPanels ends = MakeEndPanels();
     ui->gReplayScreen = ends.replayScreen->Self();
+    ui->gGameOver = ends.gameOver->Self();
     gc->gGameOver = ends.gameOver->Self();
-    eng::Ref<GameController> game = gc->Self<GameController>();
-    ends.replayButton->onClick.Connect(*gc, [game] {
-        if (!game) return;
-        game->StartLoadNextLevel();
-        game->ReplayLevel();
-    });
-    ends.homeButton->onClick.Connect(*gc, [game] {
-        if (game) game->GoToHome();
-    });
+    ends.replayButton->onClick.Connect(*ui, [ui] { ui->OnBtnReplayClick(); });
+    ends.homeButton->onClick.Connect(*ui, [ui] { ui->OnBtnHomeClick(); });
 }
 
 void RegisterPlayScene() {

@@ -176,24 +176,9 @@ Color WordColor(HitState s) {
 
 }  // namespace
 
-std::string OneDecimal(float value) {
-    const long tenths = std::lround(static_cast<double>(value) * 10.0);
-    const long whole = tenths / 10, part = std::labs(tenths % 10);
-    // The whole part of any speed rate fits in int.
-    std::string s =
-        (tenths < 0 && whole == 0 ? "-" : "") + StringUtils::ToText(static_cast<int>(whole));
-    if (part != 0) s += "." + StringUtils::ToText(static_cast<int>(part));
-    return s;
-}
-
 // ---- The view ----
 
 void PlayView::Start() {
-    if (GameController* gc = controller.Get())
-        noteSub_ = gc->field().onNote.Connect([this](const NoteEvent& e) {
-            // A wrong tap changes nothing the score line says.
-            if (e.kind != NoteEvent::Kind::WrongTap) scoreDirty_ = true;
-        });
     LaneKeys::SetAnchorProvider([self = Self<PlayView>()](int lane) -> std::optional<Vec2> {
         const PlayView* v = self.Get();
         return v ? v->LaneAnchorOnScreen(lane) : std::nullopt;
@@ -222,42 +207,9 @@ std::optional<Vec2> PlayView::LaneAnchorOnScreen(int lane) const {
     return cam->WorldToScreenPoint(at);
 }
 
-std::string PlayView::ScoreLine() const {
-    GameController* gc = controller.Get();
-    if (!gc) return "";
-    LevelController* levels = LevelController::ins.Get();
-    std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
-    const int total = SaturatingAdd(levels ? levels->currentScore : 0, gc->score());
-    return (song ? song->singer : std::string()) + " | " + (song ? song->songName : std::string()) +
-           " | Speed:x" + OneDecimal(gc->GetSpeedRate()) +
-           "\n Score:" + StringUtils::getNumberDot(total) +
-           " | Misses:" + StringUtils::ToText(gc->missCount()) +
-           " | Accuracy:" + StringUtils::ToText(gc->GetAccuracy()) + "%";
-}
-
-bool PlayView::ResultDue() const {
-    const GameController* gc = controller.Get();
-    const GameUI* ui = gc ? gc->gameUI.Get() : nullptr;
-    // A lost play has panels of its own (end_panels.h).
-    return ui && ui->resultScreenShown;
-}
-
-std::string PlayView::ResultLine() const {
-    if (!ResultDue()) return "";
-    const GameController* gc = controller.Get();
-    const GameUI* ui = gc->gameUI.Get();
-    const float acc = std::round(gc->GetAccuracy() * 100.0f) / 100.0f;
-    return std::string(ui->resultScreenShown ? "SONG CLEARED" : "OUT OF HEALTH") + "\n\nScore " +
-           StringUtils::getNumberDot(gc->score()) + "\nPerfect " +
-           StringUtils::ToText(gc->perfectCount()) + " / " +
-           StringUtils::ToText(gc->judgedCount()) + "\nMisses " +
-           StringUtils::ToText(gc->missCount()) + "\nAccuracy " + StringUtils::ToText(acc) + "%";
-}
-
 void PlayView::LateUpdate() {
     if (!controller) return;
     FitBackdrop();
-    SyncScore();
     SyncHealth();
     SyncPopup();
     SyncLanes();
@@ -270,13 +222,6 @@ void PlayView::FitBackdrop() {
     if (!b || !cam) return;
     const float h = cam->orthographicSize * 2.0f;
     b->size = {h * cam->aspect() + 0.5f, h + 0.5f};
-}
-
-void PlayView::SyncScore() {
-    eng::Text* t = scoreText.Get();
-    if (!t || !scoreDirty_) return;
-    scoreDirty_ = false;
-    t->text = ScoreLine();
 }
 
 void PlayView::SyncHealth() {
@@ -431,24 +376,7 @@ void PlayView::SyncResult() {
         if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
         return;
     }
-    if (!ResultDue()) {
-        panel->SetActive(false);
-        return;
-    }
-    // The line is long to build: only again when something it says has changed.
-    const GameController* gc = controller.Get();
-    const ResultShown now{gc->gameUI.Get()->resultScreenShown, gc->score(), gc->perfectCount(),
-                          gc->judgedCount(), gc->missCount()};
-    if (!resultShown_ || now != result_) {
-        result_ = now;
-        resultLine_ = ResultLine();
-    }
-    panel->SetActive(true);
-    if (eng::Text* t = resultText.Get(); t && t->text != resultLine_) t->text = resultLine_;
-    if (!resultShown_) {
-        resultShown_ = true;
-        eng::LogInfo("Result: " + resultLine_);
-    }
+    panel->SetActive(false);
 }
 
 // ---- Building the view ----
@@ -491,13 +419,6 @@ void AttachPlayView() {
     canvas->referenceResolution = {540, 960};
     canvas->matchWidthOrHeight = 0.5f;
     eng::GameObject* hud = &canvas->gameObject();
-
-    eng::GameObject* top = eng::CreateObject("ScoreBand", hud);
-    Rect(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 70});
-    top->AddComponent<eng::Image>()->color = {0, 0, 0, 0.35f};
-    eng::GameObject* score = eng::CreateObject("ScoreLine", top);
-    Rect(score, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -12});
-    view->scoreText = Label(score, 19, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
 
     eng::GameObject* bar = eng::CreateObject("HealthBar", hud);
     Rect(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {380, 26});

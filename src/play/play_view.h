@@ -1,8 +1,9 @@
 #pragma once
 // What the play screen shows, attached to the play scene from outside its rules: the notes'
 // and the tap area's pictures (by decorating the scene's templates), the stage backdrop and
-// lane strips, and a HUD canvas with the score line, the judgement popup, the health bar and
-// the result text. It also tells the lane keys where the lanes' anchors are on the screen.
+// lane strips, and a HUD canvas with the judgement popup, the health bar and the message of a
+// song that cannot be played (the score line and the end screens are the GameUI's). It also
+// tells the lane keys where the lanes' anchors are on the screen.
 //
 //   eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
 //       BuildPlayScene();
@@ -30,7 +31,6 @@ public:
 
     eng::Ref<GameController> controller;
     eng::Ref<eng::SpriteRenderer> backdrop;
-    eng::Ref<eng::Text> scoreText;
     eng::Ref<eng::Image> healthFill;     // the opponent's part, filled from the left
     eng::Ref<eng::RectTransform> healthKnob;
     eng::Ref<eng::Text> healthText;
@@ -46,11 +46,6 @@ public:
 
     // The lane's anchor on the judge line, in screen pixels; none before the tap area exists.
     std::optional<eng::Vec2> LaneAnchorOnScreen(int lane) const;
-    // The HUD's score line: "{singer} | {song} | Speed:x{rate}" and " Score:{score} |
-    // Misses:{misses} | Accuracy:{accuracy}%" on a second line.
-    std::string ScoreLine() const;
-    // What the result panel says once the song has ended or health has run out; empty before.
-    std::string ResultLine() const;
 
 private:
     // The parts of one lane of the tap area the view reads and colours each frame.
@@ -59,25 +54,13 @@ private:
         eng::Ref<LaneTouchEffect> effect;
         eng::Ref<eng::SpriteRenderer> glow, receptor;
     };
-    // What the result line says, besides its fixed words.
-    struct ResultShown {
-        bool cleared = false;
-        int score = 0, perfect = 0, judged = 0, misses = 0;
-        bool operator==(const ResultShown&) const = default;
-    };
-
-    bool ResultDue() const;
     void FindLaneParts(eng::GameObject& tap);
     void FitBackdrop();
-    void SyncScore();
     void SyncHealth();
     void SyncPopup();
     void SyncLanes();
     void SyncResult();
 
-    // The score line is built again only after a note event (or at the start).
-    bool scoreDirty_ = true;
-    eng::Connection noteSub_;
     int shownHealth_ = -1;
     std::array<int, kLanes> lanePlays_{};
     std::array<float, kLanes> laneFlash_{};
@@ -86,16 +69,9 @@ private:
     size_t lanesChildren_ = 0;
     int laneCount_ = 0;
     std::array<LanePart, kLanes> lanes_;
-    bool resultShown_ = false;
-    ResultShown result_;
-    std::string resultLine_;
 };
 
 // Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).
 void AttachPlayView();
 // Registers "Game" as BuildPlayScene followed by AttachPlayView.
 void RegisterPlaySceneWithView();
-
-// "0.#": rounded half away from zero to one decimal, without a trailing zero (1.25 → "1.3",
-// 2 → "2", 0.8 → "0.8").
-std::string OneDecimal(float value);

@@ -1,6 +1,6 @@
 // What a play tells the rest of the game: a song start raises the song-start count, removes
 // the loading overlay and sends the start progression event; losing sends the fail event with
-// the score; the song's end shows the banner.
+// the score; play hides the banner and the song's end shows it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,12 +50,13 @@ TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
     const int song = LevelController::ins->currentSongId;
     EXPECT_EQ(PlayCounter::GetPlaySongCount(), 1);
     EXPECT_THAT(overlay.calls, ::testing::ElementsAre("end"));
-    EXPECT_TRUE(adverts.banner.empty());
+    // Play hides the banner; the end of the song shows it again.
+    EXPECT_THAT(adverts.banner, ::testing::ElementsAre("hide"));
     EXPECT_EQ(Progressions(), (std::vector<eng::AnalyticsEvent>{eng::ProgressionEvent(
                                   "start", "song_index_" + std::to_string(song))}));
 
     ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; }, 2000));
-    EXPECT_THAT(adverts.banner, ::testing::ElementsAre("show"));
+    EXPECT_THAT(adverts.banner, ::testing::ElementsAre("hide", "show"));
 }
 
 TEST_F(FlowHooks, LosingReportsTheFailWithTheScore) {

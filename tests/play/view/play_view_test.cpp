@@ -79,23 +79,6 @@ protected:
     PlayView* view = nullptr;
 };
 
-TEST_F(PlayViewTest, TheScoreLineShowsTheSongAndTheTallies) {
-    EXPECT_EQ(view->ScoreLine(),
-              "Nova Reyes | First Light | Speed:x1\n Score:0 | Misses:0 | Accuracy:100%");
-    EXPECT_EQ(view->scoreText->text, view->ScoreLine());
-    gc->judge().score = 1234;
-    gc->judge().missCount = 2;
-    // The line follows the note events, not the frames.
-    engine->Frame(1.0f / 60);
-    EXPECT_NE(view->scoreText->text.find("Score:0 |"), std::string::npos);
-    NoteEvent miss;
-    miss.kind = NoteEvent::Kind::Miss;
-    gc->field().onNote.Emit(miss);
-    engine->Frame(1.0f / 60);
-    EXPECT_NE(view->scoreText->text.find("Score:1.234 | Misses:2"), std::string::npos)
-        << view->scoreText->text;
-}
-
 TEST_F(PlayViewTest, LaneAnchorsAreTheTapAreaLanesOnTheScreenAndTheKeysUseThem) {
     eng::Camera* cam = gc->mainCamera.Get();
     const float lineY = cam->WorldToScreenPoint({0, gc->JudgeLineY(), 0}).y;
@@ -221,17 +204,6 @@ TEST_F(PlayViewTest, AJudgementPopsUpWithItsComboAndFades) {
     EXPECT_EQ(view->comboText->text, " x3");
     engine->RunFrames(90);
     EXPECT_FALSE(view->popup->activeSelf());
-}
-
-TEST_F(PlayViewTest, TheResultShowsOnceTheSongHasEnded) {
-    EXPECT_EQ(view->ResultLine(), "");
-    EXPECT_FALSE(view->resultPanel->activeSelf());
-    gc->judge().score = 20;
-    gc->gameUI->ShowResultScreen();
-    engine->Frame(1.0f / 60);
-    EXPECT_TRUE(view->resultPanel->activeSelf());
-    EXPECT_EQ(view->resultText->text.rfind("SONG CLEARED", 0), 0u);
-    EXPECT_NE(view->resultText->text.find("Score 20"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "play/play_hud.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/picture_cache.h"
+#include "engine/ui/build.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "play/boost_item.h"
+#include "play/game_controller.h"
+#include "play/game_ui.h"
+#include "play/vexo_game_result.h"
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vec2;
+using eng::ui::Box;
+
+using SpritePtr = std::shared_ptr<const eng::Sprite>;
+
+constexpr Color kDim{0.02f, 0.01f, 0.06f, 0.72f};
+constexpr Color kPanel{0.13f, 0.1f, 0.26f, 0.96f};
+constexpr Color kGold{1.0f, 0.85f, 0.35f, 1};
+constexpr Color kRim{0.05f, 0.03f, 0.12f, 0.95f};
+
+// A picture of the built content; null (drawn as a plain shape) when the content lacks it.
+SpritePtr Pic(const std::string& path) {
+    std::string ignored;
+    return eng::LoadPicture(path, &ignored);
+}
+
+Box Anchored(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
+
+eng::Text* Words(GameObject* parent, const char* name, std::string text, int size, const Box& box,
+                 Color color = {1, 1, 1, 1}, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
+    GameObject* g = eng::ui::Element(parent, name, box);
+    auto* t = g->AddComponent<eng::Text>();
+    t->text = std::move(text);
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->bold = true;
+    t->outline = 2;
+    t->outlineColor = kRim;
+    return t;
+}
+
+eng::Image* Picture(GameObject* parent, const char* name, const SpritePtr& sprite, const Box& box,
+                    Color plain = {1, 1, 1, 1}) {
+    GameObject* g = eng::ui::Element(parent, name, box);
+    auto* img = g->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = sprite ? Color{1, 1, 1, 1} : plain;
+    return img;
+}
+
+// A card behind a screen's contents.
+GameObject* Card(GameObject* parent, const char* name, const Box& box) {
+    GameObject* g = eng::ui::Element(parent, name, box);
+    const eng::ui::Style& st = eng::ui::DefaultStyle();
+    eng::ui::AddImage(g, st.panelSprite ? Color{1, 1, 1, 1} : kPanel, st.panelSprite);
+    return g;
+}
+
+// A full-screen layer that dims the play and takes every pointer on it.
+GameObject* Layer(GameObject* parent, const char* name) {
+    GameObject* g = eng::ui::Element(parent, name, Box::Fill());
+    eng::ui::AddImage(g, kDim)->raycastTarget = true;
+    g->SetActive(false);
+    return g;
+}
+
+eng::Button* Button(GameObject* parent, const char* name, std::string label, const Box& box,
+                    int fontSize = 24) {
+    eng::Button* b = eng::ui::MakeButton(parent, name, "", box);
+    if (!label.empty()) {
+        eng::Text* t = eng::ui::AddLabel(&b->gameObject(), std::move(label), fontSize, {1, 1, 1, 1});
+        t->bold = true;
+        t->outline = 2;
+        t->outlineColor = kRim;
+    }
+    return b;
+}
+
+// A button with an icon on its left and a word beside it.
+eng::Button* IconButton(GameObject* parent, const char* name, const SpritePtr& icon,
+                        std::string label, const Box& box, int fontSize = 22) {
+    eng::Button* b = eng::ui::MakeButton(parent, name, "", box);
+    const float side = box.size.y * 0.62f;
+    if (icon)
+        Picture(&b->gameObject(), "Icon", icon,
+                {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 2}, {side, side}});
+    Words(&b->gameObject(), "Label", std::move(label), fontSize,
+          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {icon ? side * 0.5f + 4 : 0, 2}, {icon ? -side - 8 : 0, 0}});
+    return b;
+}
+
+// A click handler that calls the controller while it exists.
+std::function<void()> OnController(GameController& gc, void (GameController::*op)()) {
+    return [ref = gc.Self<GameController>(), op] {
+        if (GameController* c = ref.Get()) (c->*op)();
+    };
+}
+
+// ---- The parts ----
+
+void ScoreLine(GameObject* hud, GameUI& ui) {
+    GameObject* frame = eng::ui::Element(hud, "ScoreFrame", {{0, 1}, {1, 1}, {0, 1}, {8, -8}, {-96, 66}});
+    const SpritePtr art = Pic("Art/hud/score-frame");
+    eng::ui::AddImage(frame, art ? Color{1, 1, 1, 1} : Color{0.03f, 0.02f, 0.1f, 0.6f}, art);
+    eng::Text* t = Words(frame, "textInfo", "", 17, Box::Fill(6));
+    // Names from the catalogue or the backend are shown exactly as written.
+    t->richText = false;
+    ui.textInfo = t->Self<eng::Text>();
+    ui.listStartGame.push_back(frame->Self());
+}
+
+void PauseButton(GameObject* hud, GameUI& ui) {
+    eng::Button* b = eng::ui::MakeButton(hud, "PauseButton", "", Anchored({1, 1}, {-8, -8}, {72, 66}));
+    if (SpritePtr icon = Pic("Art/ui/pause"))
+        Picture(&b->gameObject(), "Icon", icon, Box::Centre({0, 2}, {44, 44}));
+    else
+        eng::ui::AddLabel(&b->gameObject(), "II", 28, {1, 1, 1, 1})->bold = true;
+    b->onClick.Connect(ui, [&ui] { ui.OnPauseButtonClick(ui.gPausePanel.Get()); });
+    ui.listStartGame.push_back(b->gameObject().Self());
+}
+
+void Countdown(GameObject* hud, GameUI& ui) {
+    GameObject* panel = eng::ui::Element(hud, "StartGameCountDown", Box::Centre({0, 80}, {320, 220}));
+    // listCountDown[k] shows at step k + 1: GO, 1, 2, 3.
+    static const char* kNames[] = {"go", "1", "2", "3"};
+    static const char* kWords[] = {"GO!", "1", "2", "3"};
+    for (int k = 0; k < 4; ++k) {
+        const SpritePtr art = Pic(std::string("Art/hud/count-") + kNames[k]);
+        GameObject* g =
+            art ? &Picture(panel, kNames[k], art, Box::Centre({0, 0}, {k == 0 ? 320.0f : 200.0f, 200}))
+                       ->gameObject()
+                : &Words(panel, kNames[k], kWords[k], 120, Box::Fill(), kGold)->gameObject();
+        g->SetActive(false);
+        ui.listCountDown.push_back(g->Self());
+    }
+    panel->SetActive(false);
+    ui.gStartGameCountDown = panel->Self();
+}
+
+void SkipButton(GameObject* hud, GameUI& ui) {
+    eng::Button* b = IconButton(hud, "ButtonSkip", Pic("Art/hud/skip"), "SKIP",
+                                Anchored({1, 0}, {-16, 84}, {168, 60}));
+    b->gameObject().SetActive(false);
+    ui.gButtonSkip = b->gameObject().Self();
+}
+
+void PausePanel(GameObject* hud, GameUI& ui) {
+    GameObject* layer = Layer(hud, "PausePanel");
+    GameObject* card = Card(layer, "Card", Box::Centre({0, 20}, {380, 430}));
+    Words(card, "Title", "PAUSED", 44, Anchored({0.5f, 1}, {0, -62}, {340, 64}), kGold);
+    eng::Button* play = IconButton(card, "Resume", Pic("Art/ui/pause-play"), "RESUME",
+                                   Anchored({0.5f, 1}, {0, -160}, {280, 72}), 26);
+    play->onClick.Connect(ui, [&ui] { ui.OnPauseScreenPlayButtonClick(ui.gPausePanel.Get()); });
+    eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "REPLAY",
+                                     Anchored({0.5f, 1}, {0, -250}, {280, 72}), 26);
+    replay->onClick.Connect(ui, [&ui] { ui.OnPauseScreenReplayButtonClick(); });
+    eng::Button* home = IconButton(card, "Home", Pic("Art/ui/back"), "HOME",
+                                   Anchored({0.5f, 1}, {0, -340}, {280, 72}), 26);
+    home->onClick.Connect(ui, [&ui] { ui.OnPauseScreenExitButtonClick(); });
+    ui.gPausePanel = layer->Self();
+}
+
+void BoostRow(GameObject* card) {
+    Words(card, "BoostTitle", "BOOST THE NEXT SONG", 18, Anchored({0.5f, 0}, {0, 222}, {440, 28}),
+          {0.8f, 0.82f, 1, 1});
+    struct Kind {
+        BoostType type;
+        const char* name;
+        const char* icon;
+    } kinds[] = {{BoostType::Health, "BoostHealth", "Art/ui/heart"},
+                 {BoostType::SpeedDown, "BoostSpeedDown", "Art/hud/boost-slow"},
+                 {BoostType::SpeedUp, "BoostSpeedUp", "Art/hud/boost-fast"}};
+    const SpritePtr advert = Pic("Art/ui/advert");
+    const SpritePtr check = Pic("Art/ui/check");
+    float x = -140;
+    for (const Kind& k : kinds) {
+        eng::Button* b = eng::ui::MakeButton(card, k.name, "", Anchored({0.5f, 0}, {x, 160}, {124, 96}));
+        GameObject* g = &b->gameObject();
+        if (SpritePtr icon = Pic(k.icon)) Picture(g, "Icon", icon, Anchored({0.5f, 0.5f}, {-22, 6}, {52, 52}));
+        auto* item = g->AddComponent<BoostItem>();
+        item->boostType = k.type;
+        item->txtInfo = Words(g, "Rate", "", 24, Anchored({0.5f, 0.5f}, {28, 4}, {60, 40}))->Self<eng::Text>();
+        if (advert) Picture(g, "Advert", advert, Anchored({1, 1}, {6, 6}, {34, 34}));
+        GameObject* inUse = eng::ui::Element(g, "InUse", Anchored({0.5f, 0}, {0, -4}, {112, 26}));
+        eng::ui::AddImage(inUse, {0.2f, 0.7f, 0.4f, 0.95f});
+        if (check) Picture(inUse, "Check", check, Anchored({0, 0.5f}, {14, 0}, {22, 22}));
+        Words(inUse, "Word", "IN USE", 15, Box::Fill(), {1, 1, 1, 1});
+        inUse->SetActive(false);
+        item->gInUse = inUse->Self();
+        x += 140;
+    }
+}
+
+void ResultScreen(GameObject* hud, GameUI& ui, GameController& gc) {
+    GameObject* layer = Layer(hud, "GameResult");
+    GameObject* card = Card(layer, "Card", Box::Centre({0, 10}, {500, 760}));
+    const SpritePtr ribbon = Pic("Art/hud/ribbon");
+    GameObject* head = eng::ui::Element(card, "Ribbon", Anchored({0.5f, 1}, {0, -10}, {470, 104}));
+    eng::ui::AddImage(head, ribbon ? Color{1, 1, 1, 1} : Color{0.85f, 0.25f, 0.45f, 1}, ribbon);
+    Words(head, "Title", "SONG CLEAR!", 40, Box::Centre({0, 8}, {440, 60}), {1, 0.97f, 0.85f, 1});
+    if (SpritePtr star = Pic("Art/ui/star")) {
+        Picture(card, "StarLeft", star, Anchored({0.5f, 1}, {-196, -22}, {54, 54}));
+        Picture(card, "StarRight", star, Anchored({0.5f, 1}, {196, -22}, {54, 54}));
+    }
+    eng::Text* text = Words(card, "txtResult", "", 23, Anchored({0.5f, 1}, {0, -264}, {460, 260}));
+    text->outline = 2;
+
+    BoostRow(card);
+
+    const SpritePtr back = Pic("Art/ui/back");
+    eng::Button* previous = IconButton(card, "Previous", back, "", Anchored({0.5f, 0}, {-186, 64}, {84, 72}));
+    previous->onClick.Connect(ui, OnController(gc, &GameController::PreviousLevel));
+    eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "", Anchored({0.5f, 0}, {-92, 64}, {84, 72}));
+    replay->onClick.Connect(ui, OnController(gc, &GameController::ReplayLevel));
+    eng::Button* home = IconButton(card, "Home", Pic("Art/hud/home"), "", Anchored({0.5f, 0}, {2, 64}, {84, 72}));
+    home->onClick.Connect(ui, OnController(gc, &GameController::GoToHome));
+    eng::Button* next = Button(card, "Next", "NEXT", Anchored({0.5f, 0}, {146, 64}, {180, 72}), 28);
+    next->onClick.Connect(ui, OnController(gc, &GameController::NextLevel));
+
+    // The house banner slot: filled by the banner service, where there is one.
+    GameObject* banner = eng::ui::Element(layer, "Banner", Anchored({0.5f, 0}, {0, 8}, {480, 60}));
+    banner->SetActive(false);
+
+    // Added while the screen is hidden: it fills itself the first time it shows.
+    auto* result = layer->AddComponent<VexoGameResult>();
+    result->txtResult = text->Self<eng::Text>();
+    result->banner = banner->Self();
+    result->btnNext = next->Self<eng::Button>();
+    ui.gGameResult = layer->Self();
+}
+
+}  // namespace
+
+GameUI* BuildPlayHud(GameController& gc) {
+    GameObject* root = eng::CreateObject("GameUI");
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {540, 960};
+    canvas->matchWidthOrHeight = 0.5f;
+    canvas->sortingOrder = kPlayHudSortingOrder;
+    GameUI* ui = root->AddComponent<GameUI>();
+
+    ScoreLine(root, *ui);
+    PauseButton(root, *ui);
+    Countdown(root, *ui);
+    SkipButton(root, *ui);
+    ResultScreen(root, *ui, gc);
+    PausePanel(root, *ui);
+
+    gc.gameUI = ui->Self<GameUI>();
+    return ui;
+}

@@ -1,0 +1,315 @@
+// The play HUD, headless: the score line and when it is written, the visible countdown and its
+// sounds, the pause button (only while playing or counting down, and never a play touch), the
+// pause panel and the keys, the end-screen switches and the game-over panel's routines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/input/scripted_input.h"
+#include "engine/platform/log.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/widgets.h"
+#include "play/game_ui.h"
+#include "support/play_fixture.h"
+#include "support/scene_flow_fakes.h"
+
+namespace {
+
+using play_test::ChartText;
+using play_test::PlaySession;
+using test_support::AdOutcome;
+
+PlaySession Session(float clipSeconds = 30.0f, int runningScore = 0) {
+    return PlaySession({.songId = "nova-reyes_first-light",
+                        .timeMoving = 1.25f,
+                        .stageChart = ChartText({{2.0f, 0}, {2.5f, 1}, {3.0f, 2}}),
+                        .stageClipSeconds = clipSeconds,
+                        .beforeStart = [runningScore](GameController&) {
+                            LevelController::ins->currentScore = runningScore;
+                        }});
+}
+
+GameUI& Ui(PlaySession& s) { return *s.gc().gameUI.Get(); }
+
+eng::GameObject* Child(eng::GameObject* root, std::string_view name) {
+    if (!root) return nullptr;
+    if (root->name() == name) return root;
+    for (eng::GameObject* c : root->children())
+        if (eng::GameObject* found = Child(c, name)) return found;
+    return nullptr;
+}
+
+eng::Button* ButtonNamed(eng::GameObject* root, std::string_view name) {
+    eng::GameObject* g = Child(root, name);
+    return g ? g->GetComponent<eng::Button>() : nullptr;
+}
+
+// The centre of a HUD element on the screen, as input takes it (pixels, bottom-left origin).
+eng::Vec2 ScreenCentre(std::string_view name) {
+    for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+        if (n.object->name() == name)
+            return {n.rect.x + n.rect.w / 2, static_cast<float>(eng::Screen::height()) - (n.rect.y + n.rect.h / 2)};
+    ADD_FAILURE() << "no element " << name;
+    return {};
+}
+
+class Adverts : public ::testing::Test {
+protected:
+    void SetUp() override { eng::SetAdvertServiceProvider([this] { return &adverts; }); }
+    void TearDown() override { eng::SetAdvertServiceProvider(nullptr); }
+    test_support::ScriptedAdverts adverts;
+};
+
+TEST(GameUIScoreLine, StartsWithTheRunningScoreAndTheSpeedAndFollowsTheJudgements) {
+    PlaySession s = Session(30.0f, 1200);
+    GameUI& ui = Ui(s);
+    EXPECT_EQ(ui.textInfo->text,
+              "Nova Reyes | First Light | Speed:x" + OneDecimal(s.gc().GetSpeedRate()) +
+                  "\n Score:1.200 | Misses:0 | Accuracy:100%");
+    EXPECT_FALSE(ui.textInfo->richText) << "song names show as written";
+
+    s.gc().judge().score = 34;
+    s.gc().judge().missCount = 2;
+    s.Frames(2);
+    EXPECT_NE(ui.textInfo->text.find("Score:1.200 |"), std::string::npos) << "not read each frame";
+    NoteEvent miss;
+    miss.kind = NoteEvent::Kind::Miss;
+    s.gc().field().onNote.Emit(miss);
+    EXPECT_NE(ui.textInfo->text.find("Score:1.234 | Misses:2 |"), std::string::npos) << ui.textInfo->text;
+}
+
+TEST(GameUIScoreLine, TheSpeedRateHasAtMostOneDecimalRoundedHalfAwayFromZero) {
+    PlaySession s = Session();
+    GameConstants::DBSPEED = 8.0f;
+    struct Case {
+        float boxSpeed;
+        const char* shown;
+    } cases[] = {{10.0f, "Speed:x1.3\n"}, {16.0f, "Speed:x2\n"}, {6.4f, "Speed:x0.8\n"}, {8.0f, "Speed:x1\n"}};
+    for (const Case& c : cases) {
+        s.gc().ChangeSpeed(c.boxSpeed);  // a speed change rewrites the line
+        EXPECT_NE(Ui(s).textInfo->text.find(c.shown), std::string::npos) << Ui(s).textInfo->text << " " << c.boxSpeed;
+    }
+}
+
+TEST(OneDecimalText, RoundsHalfAwayFromZero) {
+    EXPECT_EQ(OneDecimal(1.25f), "1.3");
+    EXPECT_EQ(OneDecimal(-1.25f), "-1.3");
+    EXPECT_EQ(OneDecimal(0.35f), "0.4");
+}
+
+// Which countdown element shows at each step, and the sounds, for a list of three.
+TEST(GameUICountdown, ThreeImagesShowAtStepsThreeTwoOneAndEverySoundPlays) {
+    PlaySession s = Session();
+    GameUI& ui = Ui(s);
+    ui.listCountDown.clear();
+    std::vector<eng::GameObject*> images;
+    for (int k = 0; k < 3; ++k) {
+        images.push_back(eng::CreateObject("image" + std::to_string(k)));
+        images.back()->SetActive(false);
+        ui.listCountDown.push_back(images.back()->Self());
+    }
+    std::vector<std::string> sounds;
+    std::vector<int> shown;  // the element shown at each sound, -1 for none
+    ui.playSound = [&](std::string_view name) {
+        sounds.emplace_back(name);
+        int which = -1;
+        for (int k = 0; k < 3; ++k)
+            if (images[k]->activeSelf()) which = k;
+        shown.push_back(which);
+    };
+    ui.StartGameCount();
+    EXPECT_TRUE(ui.gStartGameCountDown->activeSelf());
+    std::vector<int> frames;  // the frame of each step
+    for (int frame = 1; frame < 200 && ui.gStartGameCountDown->activeSelf(); ++frame) {
+        const size_t before = sounds.size();
+        s.Frame();
+        if (sounds.size() != before) frames.push_back(frame);
+    }
+    EXPECT_THAT(frames, ::testing::ElementsAre(30, 60, 90, 120, 150)) << "every half second";
+    EXPECT_THAT(shown, ::testing::ElementsAre(-1, 2, 1, 0, -1));
+    EXPECT_THAT(sounds, ::testing::ElementsAre("intro1", "intro2", "intro3", "intro4", "intro5"));
+    EXPECT_FALSE(ui.gStartGameCountDown->activeSelf());
+}
+
+TEST(GameUICountdown, TheSceneShowsThreeTwoOneGoThenNothing) {
+    PlaySession s = Session();
+    ASSERT_TRUE(s.RunUntil([&] { return Ui(s).gStartGameCountDown->activeSelf(); }, 600));
+    std::vector<std::string> seen;
+    while (Ui(s).gStartGameCountDown->activeSelf() && seen.size() < 10) {
+        s.Frame();
+        for (const auto& ref : Ui(s).listCountDown)
+            if (ref->activeSelf() && (seen.empty() || seen.back() != ref->name())) seen.push_back(ref->name());
+    }
+    EXPECT_THAT(seen, ::testing::ElementsAre("3", "2", "1", "go"));
+}
+
+class GameUIPause : public Adverts {};
+
+TEST_F(GameUIPause, TheButtonPausesOnlyWhilePlayingOrCountingDown) {
+    struct Case {
+        const char* when;
+        std::function<void(PlaySession&)> reach;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"waiting, no countdown", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilSongStarted()); s.gc().gameState = GameState::PREPARING; }, false},
+        {"counting down", [](PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().isStarted; }, 600)); s.Frames(2); }, true},
+        {"playing", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); }, true},
+        {"tutorial pause", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().PauseTutorial(); }, false},
+        {"song over", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().EndSong(); }, false},
+        {"health ran out", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frames(2); ASSERT_EQ(s.gc().gameState, GameState::GAME_OVER); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        PlaySession s = Session();
+        c.reach(s);
+        const GameState before = s.gc().gameState;
+        adverts.banner.clear();
+        eng::Button* pause = ButtonNamed(&Ui(s).gameObject(), "PauseButton");
+        ASSERT_TRUE(pause);
+        pause->Press();
+        EXPECT_EQ(Ui(s).pausePanelShown(), c.pauses);
+        EXPECT_EQ(s.gc().gameState, c.pauses ? GameState::PAUSE : before);
+        EXPECT_EQ(adverts.banner, c.pauses ? std::vector<std::string>{"show"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameUIPause, ATapOnThePauseButtonIsNoPlayTouch) {
+    PlaySession s = Session();
+    auto& input = eng::ScriptedInput::Install();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    // A finger on an empty part of the screen reaches play.
+    input.Down(1, {360, 640});
+    s.Frame();
+    EXPECT_EQ(s.gc().judging.touches.size(), 1u);
+    input.Up(1);
+    s.Frames(2);
+
+    input.Down(2, ScreenCentre("PauseButton"));
+    s.Frame();
+    EXPECT_TRUE(s.gc().judging.touches.empty()) << "the button took the finger";
+    EXPECT_EQ(s.gc().gameState, GameState::PLAYING);
+    input.Up(2);
+    s.Frame();
+    EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+    EXPECT_TRUE(Ui(s).pausePanelShown());
+}
+
+TEST_F(GameUIPause, ThePlayButtonResumesOnceNoInterstitialShowsOrItCloses) {
+    for (AdOutcome outcome : {AdOutcome::NoneShown, AdOutcome::ShownThenClosed}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        adverts.outcome = outcome;
+        PlaySession s = Session();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        GameUI& ui = Ui(s);
+        ButtonNamed(&ui.gameObject(), "PauseButton")->Press();
+        ASSERT_EQ(s.gc().gameState, GameState::PAUSE);
+        adverts.banner.clear();
+        ButtonNamed(ui.gPausePanel.Get(), "Resume")->Press();
+        EXPECT_FALSE(ui.pausePanelShown());
+        EXPECT_EQ(adverts.isMainSeen.back(), true);
+        if (outcome == AdOutcome::ShownThenClosed) {
+            s.Frames(30);
+            EXPECT_EQ(s.gc().gameState, GameState::PAUSE) << "waits for the advert";
+            adverts.Close();
+        }
+        EXPECT_EQ(s.gc().gameState, GameState::PREPARING) << "the resume countdown";
+        EXPECT_EQ(adverts.banner.back(), "hide");
+        EXPECT_TRUE(s.RunUntilPlaying(400));
+    }
+}
+
+TEST_F(GameUIPause, EscapeAndPOpenAndCloseThePanel) {
+    for (eng::Key key : {eng::Key::Escape, eng::Key::P}) {
+        PlaySession s = Session();
+        auto& input = eng::ScriptedInput::Install();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        input.KeyDown(key).KeyUp(key);
+        s.Frames(2);
+        EXPECT_TRUE(Ui(s).pausePanelShown());
+        EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+        input.KeyDown(key).KeyUp(key);
+        s.Frames(2);
+        EXPECT_FALSE(Ui(s).pausePanelShown());
+        EXPECT_EQ(s.gc().gameState, GameState::PREPARING);
+    }
+}
+
+TEST_F(GameUIPause, LeavingFromThePanelClearsTheBoosts) {
+    for (const char* button : {"Home", "Replay"}) {
+        SCOPED_TRACE(button);
+        PlaySession s = Session();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        LevelController::ins->isBoostHealth = LevelController::ins->isBoostSpeedUp = true;
+        ButtonNamed(&Ui(s).gameObject(), "PauseButton")->Press();
+        eng::LogCapture log;
+        ButtonNamed(Ui(s).gPausePanel.Get(), button)->Press();
+        EXPECT_FALSE(LevelController::ins->isBoostHealth || LevelController::ins->isBoostSpeedUp);
+        EXPECT_TRUE(s.gc().IsLeaving());
+        EXPECT_TRUE(log.Contains(std::string(button) == "Home" ? "GoToHome" : "ReplayLevel"));
+    }
+}
+
+TEST(GameUIScreens, CutScenesSwapTheSkipButtonForThePlayItemsAndTheResultHidesBoth) {
+    PlaySession s = Session();
+    GameUI& ui = Ui(s);
+    ASSERT_FALSE(ui.listStartGame.empty());
+    auto playItems = [&] {
+        std::set<bool> shown;
+        for (const auto& item : ui.listStartGame) shown.insert(item->activeSelf());
+        if (ui.tTapArea) shown.insert(ui.tTapArea->activeSelf());
+        return shown.size() == 1 ? static_cast<int>(*shown.begin()) : -1;
+    };
+    ui.StartAnimation();
+    EXPECT_TRUE(ui.gButtonSkip->activeSelf());
+    EXPECT_EQ(playItems(), 0);
+    ui.EndAnimation();
+    EXPECT_FALSE(ui.gButtonSkip->activeSelf());
+    EXPECT_EQ(playItems(), 1);
+    ui.ShowResultScreen();
+    EXPECT_TRUE(ui.gGameResult->activeSelf());
+    EXPECT_FALSE(ui.gButtonSkip->activeSelf());
+    EXPECT_EQ(playItems(), 0);
+    EXPECT_FALSE(ui.gReplayScreen->activeSelf());
+    ui.ShowReplayScreen();
+    EXPECT_TRUE(ui.gReplayScreen->activeSelf());
+    EXPECT_EQ(s.gc().gGameOver.Get(), ui.gGameOver.Get()) << "one game-over panel";
+}
+
+TEST_F(Adverts, EndingAnimationHidesTheBannerOnlyOutsideTheGameBuild) {
+    for (int isBinGame : {-1, 0, 1, 2}) {
+        PlaySession s = Session();
+        GameConstants::ISBINGAME = isBinGame;
+        adverts.banner.clear();
+        Ui(s).EndAnimation();
+        EXPECT_EQ(adverts.banner, isBinGame < 1 ? std::vector<std::string>{"hide"} : std::vector<std::string>{})
+            << isBinGame;
+    }
+}
+
+TEST(GameUIGameOver, ReplayAndHomeConfirmThePanelThenLeaveASecondLater) {
+    for (const char* button : {"Replay", "Home"}) {
+        SCOPED_TRACE(button);
+        PlaySession s = Session();
+        GameUI& ui = Ui(s);
+        auto* animator = ui.gGameOver->AddComponent<eng::Animator>();
+        animator->AddParameter("Confirm", eng::AnimatorParameterType::Trigger);
+        ui.gGameOver->SetActive(true);
+        eng::LogCapture log;
+        ButtonNamed(ui.gGameOver.Get(), button)->Press();
+        EXPECT_TRUE(animator->IsTriggerSet("Confirm"));
+        const char* leave = std::string(button) == "Replay" ? "ReplayLevel" : "GoToHome";
+        s.Frames(50);
+        EXPECT_FALSE(s.gc().IsLeaving()) << "not before a second";
+        s.Frames(20);
+        EXPECT_TRUE(s.gc().IsLeaving());
+        EXPECT_TRUE(log.Contains(leave));
+    }
+}
+
+}  // namespace
