@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/picture_cache.h"
+#include "engine/ui/ui_art.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -30,10 +30,16 @@ constexpr Color kPanel{0.13f, 0.1f, 0.26f, 0.96f};
 constexpr Color kGold{1.0f, 0.85f, 0.35f, 1};
 constexpr Color kRim{0.05f, 0.03f, 0.12f, 0.95f};
 
-// A picture of the built content; null (drawn as a plain shape) when the content lacks it.
+// A picture of the built content, with its slice borders when it has them; null (drawn as a
+// plain shape) when the content lacks it.
 SpritePtr Pic(const std::string& path) {
     std::string ignored;
-    return eng::LoadPicture(path, &ignored);
+    return eng::ui::UiPicture(path, &ignored);
+}
+
+// A sliced picture, or the plain colour without it.
+eng::Image* Sliced(GameObject* g, const SpritePtr& sprite, Color plain) {
+    return eng::ui::AddImage(g, sprite ? Color{1, 1, 1, 1} : plain, sprite, eng::ui::kUiArtScale);
 }
 
 Box Anchored(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
@@ -64,8 +70,7 @@ eng::Image* Picture(GameObject* parent, const char* name, const SpritePtr& sprit
 // A card behind a screen's contents.
 GameObject* Card(GameObject* parent, const char* name, const Box& box) {
     GameObject* g = eng::ui::Element(parent, name, box);
-    const eng::ui::Style& st = eng::ui::DefaultStyle();
-    eng::ui::AddImage(g, st.panelSprite ? Color{1, 1, 1, 1} : kPanel, st.panelSprite);
+    eng::ui::AddStyled(g, eng::ui::DefaultStyle().panelSprite, kPanel);
     return g;
 }
 
@@ -113,8 +118,7 @@ std::function<void()> OnController(GameController& gc, void (GameController::*op
 
 void ScoreLine(GameObject* hud, GameUI& ui) {
     GameObject* frame = eng::ui::Element(hud, "ScoreFrame", {{0, 1}, {1, 1}, {0, 1}, {8, -8}, {-96, 66}});
-    const SpritePtr art = Pic("Art/hud/score-frame");
-    eng::ui::AddImage(frame, art ? Color{1, 1, 1, 1} : Color{0.03f, 0.02f, 0.1f, 0.6f}, art);
+    Sliced(frame, Pic("Art/hud/score-frame"), {0.03f, 0.02f, 0.1f, 0.6f});
     eng::Text* t = Words(frame, "textInfo", "", 17, Box::Fill(6));
     // Names from the catalogue or the backend are shown exactly as written.
     t->richText = false;
@@ -161,7 +165,7 @@ void PausePanel(GameObject* hud, GameUI& ui) {
     GameObject* layer = Layer(hud, "PausePanel");
     GameObject* card = Card(layer, "Card", Box::Centre({0, 20}, {380, 430}));
     Words(card, "Title", "PAUSED", 44, Anchored({0.5f, 1}, {0, -62}, {340, 64}), kGold);
-    eng::Button* play = IconButton(card, "Resume", Pic("Art/ui/pause-play"), "RESUME",
+    eng::Button* play = IconButton(card, "Resume", Pic("Art/hud/play"), "RESUME",
                                    Anchored({0.5f, 1}, {0, -160}, {280, 72}), 26);
     play->onClick.Connect(ui, [&ui] { ui.OnPauseScreenPlayButtonClick(ui.gPausePanel.Get()); });
     eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "REPLAY",
@@ -174,7 +178,7 @@ void PausePanel(GameObject* hud, GameUI& ui) {
 }
 
 void BoostRow(GameObject* card) {
-    Words(card, "BoostTitle", "BOOST THE NEXT SONG", 18, Anchored({0.5f, 0}, {0, 222}, {440, 28}),
+    Words(card, "BoostTitle", "BOOST THE NEXT SONG", 18, Anchored({0.5f, 0}, {0, 262}, {440, 28}),
           {0.8f, 0.82f, 1, 1});
     struct Kind {
         BoostType type;
@@ -187,7 +191,7 @@ void BoostRow(GameObject* card) {
     const SpritePtr check = Pic("Art/ui/check");
     float x = -140;
     for (const Kind& k : kinds) {
-        eng::Button* b = eng::ui::MakeButton(card, k.name, "", Anchored({0.5f, 0}, {x, 160}, {124, 96}));
+        eng::Button* b = eng::ui::MakeButton(card, k.name, "", Anchored({0.5f, 0}, {x, 154}, {124, 96}));
         GameObject* g = &b->gameObject();
         if (SpritePtr icon = Pic(k.icon)) Picture(g, "Icon", icon, Anchored({0.5f, 0.5f}, {-22, 6}, {52, 52}));
         auto* item = g->AddComponent<BoostItem>();
@@ -206,28 +210,28 @@ void BoostRow(GameObject* card) {
 
 void ResultScreen(GameObject* hud, GameUI& ui, GameController& gc) {
     GameObject* layer = Layer(hud, "GameResult");
-    GameObject* card = Card(layer, "Card", Box::Centre({0, 10}, {500, 760}));
-    const SpritePtr ribbon = Pic("Art/hud/ribbon");
+    GameObject* card = Card(layer, "Card", Box::Centre({0, 20}, {500, 640}));
     GameObject* head = eng::ui::Element(card, "Ribbon", Anchored({0.5f, 1}, {0, -10}, {470, 104}));
-    eng::ui::AddImage(head, ribbon ? Color{1, 1, 1, 1} : Color{0.85f, 0.25f, 0.45f, 1}, ribbon);
+    Sliced(head, Pic("Art/hud/ribbon"), {0.85f, 0.25f, 0.45f, 1});
     Words(head, "Title", "SONG CLEAR!", 40, Box::Centre({0, 8}, {440, 60}), {1, 0.97f, 0.85f, 1});
     if (SpritePtr star = Pic("Art/ui/star")) {
         Picture(card, "StarLeft", star, Anchored({0.5f, 1}, {-196, -22}, {54, 54}));
         Picture(card, "StarRight", star, Anchored({0.5f, 1}, {196, -22}, {54, 54}));
     }
-    eng::Text* text = Words(card, "txtResult", "", 23, Anchored({0.5f, 1}, {0, -264}, {460, 260}));
-    text->outline = 2;
+    GameObject* stats = eng::ui::Element(card, "Stats", Anchored({0.5f, 1}, {0, -124}, {456, 210}));
+    Sliced(stats, Pic("Art/ui/panel-dark"), {0.06f, 0.04f, 0.14f, 0.9f});
+    eng::Text* text = Words(stats, "txtResult", "", 24, Box::Fill(10));
 
     BoostRow(card);
 
     const SpritePtr back = Pic("Art/ui/back");
-    eng::Button* previous = IconButton(card, "Previous", back, "", Anchored({0.5f, 0}, {-186, 64}, {84, 72}));
+    eng::Button* previous = IconButton(card, "Previous", back, "", Anchored({0.5f, 0}, {-186, 40}, {84, 72}));
     previous->onClick.Connect(ui, OnController(gc, &GameController::PreviousLevel));
-    eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "", Anchored({0.5f, 0}, {-92, 64}, {84, 72}));
+    eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "", Anchored({0.5f, 0}, {-92, 40}, {84, 72}));
     replay->onClick.Connect(ui, OnController(gc, &GameController::ReplayLevel));
-    eng::Button* home = IconButton(card, "Home", Pic("Art/hud/home"), "", Anchored({0.5f, 0}, {2, 64}, {84, 72}));
+    eng::Button* home = IconButton(card, "Home", Pic("Art/hud/home"), "", Anchored({0.5f, 0}, {2, 40}, {84, 72}));
     home->onClick.Connect(ui, OnController(gc, &GameController::GoToHome));
-    eng::Button* next = Button(card, "Next", "NEXT", Anchored({0.5f, 0}, {146, 64}, {180, 72}), 28);
+    eng::Button* next = Button(card, "Next", "NEXT", Anchored({0.5f, 0}, {146, 40}, {180, 72}), 28);
     next->onClick.Connect(ui, OnController(gc, &GameController::NextLevel));
 
     // The house banner slot: filled by the banner service, where there is one.

@@ -293,7 +293,7 @@ TEST_F(Adverts, EndingAnimationHidesTheBannerOnlyOutsideTheGameBuild) {
 }
 
 TEST(GameUIGameOver, ReplayAndHomeConfirmThePanelThenLeaveASecondLater) {
-    for (const char* button : {"Replay", "Home"}) {
+    for (const char* button : {"GameOverReplay", "GameOverHome"}) {
         SCOPED_TRACE(button);
         PlaySession s = Session();
         GameUI& ui = Ui(s);
@@ -301,9 +301,11 @@ TEST(GameUIGameOver, ReplayAndHomeConfirmThePanelThenLeaveASecondLater) {
         animator->AddParameter("Confirm", eng::AnimatorParameterType::Trigger);
         ui.gGameOver->SetActive(true);
         eng::LogCapture log;
-        ButtonNamed(ui.gGameOver.Get(), button)->Press();
+        eng::Button* b = ButtonNamed(ui.gGameOver.Get(), button);
+        ASSERT_TRUE(b);
+        b->Press();
         EXPECT_TRUE(animator->IsTriggerSet("Confirm"));
-        const char* leave = std::string(button) == "Replay" ? "ReplayLevel" : "GoToHome";
+        const char* leave = std::string(button) == "GameOverReplay" ? "ReplayLevel" : "GoToHome";
         s.Frames(50);
         EXPECT_FALSE(s.gc().IsLeaving()) << "not before a second";
         s.Frames(20);

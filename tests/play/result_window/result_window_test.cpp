@@ -1,0 +1,213 @@
+// A short song played to its end in a real window (its own X server), where every note hits
+// itself: the HUD counts in, Escape opens and closes the pause panel, the result screen shows
+// the song's result and its boosts, and a click on NEXT leaves for the next song of the list.
+// Screenshots of each are kept and checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/object/scene.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/layout.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/game_ui.h"
+#include "play/vexo_game_result.h"
+#include "support/audio_file.h"
+#include "support/play_fixture.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+using screenshot::Rgb;
+using screenshot::Shot;
+
+class ResultWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        GameConstants::TEST_MODE = 1;  // every note hits itself
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        songId = DefaultSongId();
+        ASSERT_FALSE(songId.empty());
+        // A four-second song of our own in place of the first one: its chart and its audio.
+        std::vector<play_test::Entry> notes;
+        for (int i = 0; i < 6; ++i) notes.push_back({.start = 0.8f + 0.4f * i, .noteId = i % 4});
+        std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 120);
+        std::vector<float> pcm(48000 * 4);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = 0.1f * std::sin(static_cast<float>(i) * 2 * 3.14159265f * 220.0f / 48000.0f);
+        fs::create_directories(data.path() / "MusicData");
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
+            if (attempt) SDL_Delay(250);
+            desktop = eng::Desktop::Open({.title = "Result", .width = 540, .height = 960,
+                                          .software = true, .vsync = false}, &error);
+        }
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+        const auto song = LevelController::ins->GetCurrentSong();
+        ASSERT_TRUE(song);
+        ASSERT_TRUE(test_support::WriteAudioFile(
+            data.path() / "MusicData" / (song->GetInstFileName() + ".mp3"), pcm, 1, 48000,
+            SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+
+    void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    bool RunUntil(const std::function<bool()>& done, int seconds) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < giveUp) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    GameController* Gc() const { return GameController::THIS.Get(); }
+    GameUI* Ui() const { return Gc() ? Gc()->gameUI.Get() : nullptr; }
+
+    // The centre of a HUD element in window points.
+    SDL_Point CentreOf(const eng::GameObject* object) {
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+            if (n.object == object) {
+                int ww = 0, wh = 0, ow = 0, oh = 0;
+                SDL_GetWindowSize(window, &ww, &wh);
+                SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
+                const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
+                const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w / 2;
+                const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h / 2;
+                return {static_cast<int>(x * ww / ow), static_cast<int>(y * wh / oh)};
+            }
+        ADD_FAILURE() << "not laid out: " << object->name();
+        return {};
+    }
+    void Mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(window);
+            e.motion.x = p.x;
+            e.motion.y = p.y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(window);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = p.x;
+            e.button.y = p.y;
+        }
+        SDL_PushEvent(&e);
+        Frame();
+    }
+    void Click(SDL_Point p) {
+        Mouse(SDL_MOUSEMOTION, p);
+        Mouse(SDL_MOUSEBUTTONDOWN, p);
+        Mouse(SDL_MOUSEBUTTONUP, p);
+    }
+    void Key(SDL_Keycode k) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = SDL_GetWindowID(window);
+            e.key.keysym.sym = k;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            Frame();
+        }
+    }
+    fs::path Screenshot(const std::string& name) {
+        const fs::path file = fs::path(GAME_BINARY_DIR) / "screenshots" / name;
+        fs::create_directories(file.parent_path());
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+    // Pixels of a box of the screenshot (fractions of its size) near a colour.
+    static int Near(const Shot& shot, float x0, float y0, float x1, float y1, Rgb c, float tol = 0.12f) {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * shot.h()); y < static_cast<int>(y1 * shot.h()); ++y)
+            for (int x = static_cast<int>(x0 * shot.w()); x < static_cast<int>(x1 * shot.w()); ++x) {
+                const Rgb p = shot.At(x, y);
+                n += std::fabs(p.r - c.r) < tol && std::fabs(p.g - c.g) < tol && std::fabs(p.b - c.b) < tol;
+            }
+        return n;
+    }
+
+    test_support::ScratchFolder data;
+    std::string songId;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
+    // The count-in: the "3" over the stage, the score line and the pause button above.
+    ASSERT_TRUE(RunUntil([&] { return Ui() && Ui()->listCountDown.size() == 4 && Ui()->listCountDown[3]->activeSelf(); }, 20));
+    Frames(10);
+    {
+        Shot shot(Screenshot("hud_countdown.png"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_GT(Near(shot, 0.3f, 0.3f, 0.7f, 0.55f, {1.0f, 0.76f, 0.23f}), 500) << "the gold 3";
+    }
+
+    // Escape opens the pause panel and closes it again; play goes on to the song's end.
+    Key(SDLK_ESCAPE);
+    ASSERT_EQ(Gc()->gameState, GameState::PAUSE);
+    Frames(5);
+    {
+        Shot shot(Screenshot("hud_pause.png"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_TRUE(Ui()->pausePanelShown());
+    }
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(Ui()->pausePanelShown());
+
+    ASSERT_TRUE(RunUntil([&] { return Ui()->resultScreenShown; }, 40)) << "the song ends";
+    Frames(20);
+    EXPECT_EQ(Gc()->missCount(), 0);
+    const fs::path shotFile = Screenshot("result_screen.png");
+    Shot shot(shotFile);
+    ASSERT_TRUE(shot.ok());
+    // The high score in yellow, the rank in blue, over the dark card.
+    EXPECT_GT(Near(shot, 0.05f, 0.2f, 0.95f, 0.6f, {0xFB / 255.0f, 0xEF / 255.0f, 0x73 / 255.0f}), 80);
+    EXPECT_GT(Near(shot, 0.05f, 0.2f, 0.95f, 0.6f, {0x4B / 255.0f, 0xCE / 255.0f, 1.0f}), 80);
+    auto* result = Ui()->gGameResult->GetComponent<VexoGameResult>();
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->txtResult->text.find("Top 1% player"), std::string::npos) << result->txtResult->text;
+
+    // NEXT: the next song of the list is played.
+    const std::string next = LevelController::ins->listSong.at(
+        static_cast<size_t>(LevelController::ins->currentSongId) + 1)->id;
+    Click(CentreOf(&result->btnNext->gameObject()));
+    EXPECT_TRUE(Gc()->IsLeaving());
+    ASSERT_TRUE(RunUntil([&] { return Gc() && Gc()->songID == next; }, 20)) << "the next song's play";
+    EXPECT_FALSE(Ui()->resultScreenShown);
+    EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, next);
+}
+
+}  // namespace
