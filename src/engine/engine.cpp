@@ -31,7 +31,8 @@ bool Ticks(const Component* c) {
 struct Engine::Impl {
     EngineConfig config;
     detail::World world;
-    std::vector<Component*> frameComponents;  // reused each frame
+    detail::FrameLists frame;  // kept from frame to frame
+    unsigned long long frameVersion = 0;  // the world's structure version it was made at
     bool inFrame = false;
     bool quitDone = false;
     bool quitRequested = false;
@@ -91,41 +92,45 @@ void Engine::Frame(float dt) {
     // One snapshot of the hierarchy serves the whole frame: components added from here on are
     // not in it, and they also wait for the next frame by their creation stamp. Destroyed ones
     // stay in memory until the end of the frame, so the pointers hold; their flags are checked.
-    std::vector<Component*>& comps = impl_->frameComponents;
-    comps.clear();
-    if (comps.capacity() < impl_->world.liveComponents)
-        comps.reserve(impl_->world.liveComponents + impl_->world.liveComponents / 2);
-    detail::CollectActiveComponents(comps);
+    // Nothing changed since the last snapshot: it is still the hierarchy's, and the walk is
+    // skipped (destroying moves the version on, so no freed component is left in it).
+    detail::FrameLists& lists = impl_->frame;
+    if (impl_->frameVersion != impl_->world.structureVersion) {
+        lists.Clear();
+        lists.Reserve(impl_->world.liveComponents);
+        detail::CollectFrameComponents(lists);
+        impl_->frameVersion = impl_->world.structureVersion;
+    }
     const long long frame = Time::frameCount();
 
     // 4. Start, in hierarchy order, before any Update.
-    for (Component* c : comps)
+    for (Component* c : lists.starts)
         if (!ComponentAccess::Started(*c) && ComponentAccess::CreatedFrame(*c) < frame &&
             c->isActiveAndEnabled()) {
             ComponentAccess::MarkStarted(*c);
             c->Start();
         }
+    std::erase_if(lists.starts, [](const Component* c) { return ComponentAccess::Started(*c); });
 
     // Fixed steps that fell due, after Start so every FixedUpdate follows its Start.
     for (int i = 0; i < fixedSteps; ++i) {
         detail::SetInFixedStep(true);
-        for (Component* c : comps)
-            if (Ticks(c)) c->FixedUpdate();
+        for (Component* c : lists.fixedUpdates)
+            if (ComponentAccess::HasFixedUpdate(*c) && Ticks(c)) c->FixedUpdate();
         detail::ResumeFixedStepRoutines();
         detail::SetInFixedStep(false);
     }
 
     // 5. Update. 6. Routines.
-    for (Component* c : comps)
-        if (Ticks(c)) c->Update();
+    for (Component* c : lists.updates)
+        if (ComponentAccess::HasUpdate(*c) && Ticks(c)) c->Update();
     detail::ResumeRoutines();
 
     // 7. LateUpdate, tweens, end-of-frame waits.
-    for (Component* c : comps)
-        if (Ticks(c)) c->LateUpdate();
+    for (Component* c : lists.lateUpdates)
+        if (ComponentAccess::HasLateUpdate(*c) && Ticks(c)) c->LateUpdate();
     detail::AdvanceTweens(Time::deltaTime(), Time::unscaledDeltaTime());
     detail::ResumeEndOfFrameRoutines();
-    comps.clear();
 
     // 8. Scene switch, then the memory of what died this frame.
     detail::ProcessSceneLoads(impl_->world);

@@ -206,17 +206,31 @@ GameObject::~GameObject() {
     children_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // nor has anything below changed
+    activeInHierarchy_ = now;
+    for (GameObject* child : childView_) child->RefreshActiveInHierarchy();
+}
+
+void GameObject::AddMarksBelow(unsigned char marks) {
+    for (GameObject* g = this; g && (g->marksBelow_ & marks) != marks; g = g->parent_)
+        g->marksBelow_ |= marks;
+}
+
+void GameObject::WakeForFrame() {
+    for (GameObject* g = this; g && g->frameIdle_; g = g->parent_) g->frameIdle_ = false;
 }
 
 void GameObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    detail::StructureChanged();
+    // The parents counted this object as idle while it was inactive.
+    if (active && parent_) parent_->WakeForFrame();
+    // The whole subtree reads its new state before any hook runs.
+    RefreshActiveInHierarchy();
     if (was != activeInHierarchy()) ComponentAccess::SyncSubtree(*this);
 }
 
@@ -245,6 +259,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
             return;
         }
     }
+    detail::StructureChanged();
     Vec3 worldPos = transform_.position();
     Vec3 worldEuler = transform_.eulerAngles();
     Vec3 worldScale = transform_.lossyScale();
@@ -257,10 +272,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         parent->childView_.push_back(this);
         parent_ = parent;
         if (parent->scene_ != scene_) SetSceneOfSubtree(parent->scene_);
+        if (marksBelow_) parent->AddMarksBelow(marksBelow_);
+        parent->WakeForFrame();
     } else {
         parent_ = nullptr;
         ComponentAccess::Roots(*scene_).push_back(std::move(owned));
     }
+    RefreshActiveInHierarchy();
 
     if (keepWorld) {
         transform_.SetPosition(worldPos);
@@ -273,6 +291,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
 
 void GameObject::SetAsLastSibling() {
     if (destroyed_) return;
+    detail::StructureChanged();
     std::unique_ptr<GameObject> owned = TakeOut(this);
     if (parent_) {
         std::erase(parent_->childView_, this);
@@ -288,6 +307,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     raw->createdFrame_ = Time::frameCount();
     components_.push_back(std::move(c));
+    detail::StructureChanged();
+    if (raw->searchMarks_) AddMarksBelow(raw->searchMarks_);
+    WakeForFrame();
     if (destroyed_) {
         // Added to an object that is already gone: it is gone too, without hooks.
         raw->destroyed_ = true;
@@ -303,6 +325,7 @@ GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail
     Scene* scene = parent ? parent->scene_ : world.active.get();
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
     GameObject* g = owned.get();
+    detail::StructureChanged();
     if (!parent) {
         scene->roots_.push_back(std::move(owned));
         return g;
@@ -310,6 +333,8 @@ GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail
     parent->children_.push_back(std::move(owned));
     parent->childView_.push_back(g);
     g->parent_ = parent;
+    parent->WakeForFrame();
+    g->activeInHierarchy_ = parent->activeInHierarchy_;
     if (parent->destroyed_) {
         // Made under an object that is already gone: it is gone too, without hooks.
         g->destroyed_ = true;
@@ -320,6 +345,7 @@ GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail
 
 void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
     if (obj.destroyed_) return;
+    detail::StructureChanged();
     std::vector<GameObject*> objects;
     CollectSubtree(&obj, objects);
     std::vector<Component*> comps;
@@ -350,6 +376,7 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
 void ComponentAccess::DestroyComponent(Component& c, detail::World* world) {
     if (c.destroyed_) return;
     c.destroyed_ = true;
+    detail::StructureChanged();
     if (world && world->liveComponents > 0) --world->liveComponents;
     std::unique_ptr<Component> owned = TakeFrom(c.owner_->components_, &c);
     if (c.enabledCalled_) {
@@ -364,6 +391,7 @@ void ComponentAccess::DestroyComponent(Component& c, detail::World* world) {
 
 void ComponentAccess::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
+    detail::StructureChanged();
     std::unique_ptr<GameObject> owned = TakeOut(&root);
     if (!owned) return;
     root.SetSceneOfSubtree(&scene);

@@ -86,13 +86,15 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Hooks, called by the engine in the order of the frame.
+    // Hooks, called by the engine in the order of the frame. The base Update, FixedUpdate and
+    // LateUpdate note that the class has none, and the frame skips the component for that hook
+    // from then on: an override never calls them.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -100,6 +102,10 @@ public:
 
 protected:
     Component() = default;
+    // For a class that a search looks for below every object each frame (the UI layout looks
+    // for canvases): set in its constructor, so that objects know which marks their subtree may
+    // hold and the search passes by the rest without opening them.
+    void MarkSearched(unsigned char mark) { searchMarks_ |= mark; }
     // For generic bases (single-instance classes), so that a derived class overriding OnEnable or
     // OnApplicationQuit cannot skip them: run just before the first OnEnable, and just before
     // OnApplicationQuit.
@@ -111,9 +117,13 @@ private:
     friend class Scene;
     friend class Engine;
     friend struct ComponentAccess;
+    static constexpr unsigned char kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4;
+    static constexpr unsigned char kLacksEveryTick = 7;
     GameObject* owner_ = nullptr;
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
     long long createdFrame_ = 0;  // frame count when added; Start waits for a later frame
+    unsigned char lacks_ = 0;     // per-frame hooks the class turned out not to have
+    unsigned char searchMarks_ = 0;
     bool enabled_ = true;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
@@ -129,6 +139,18 @@ template <class T>
 std::vector<T*> FindObjectsByType(bool includeInactive = false);
 
 class GameObject {
+    // What every frame reads of every object (its walk, the transform chain) comes first and
+    // together, so a frame over many objects touches few cache lines of each.
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*> childView_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
+    unsigned char marksBelow_ = 0;   // never cleared: a stale mark costs a look, never a miss
+    bool frameIdle_ = false;         // see ComponentAccess::FrameIdle
+    bool destroyed_ = false;
+    Transform transform_{*this};
+
 public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -140,7 +162,9 @@ public:
     int layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every activation and move, so the frame asks it of every component
+    // without climbing to the root.
+    bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
     // Runs OnEnable/OnDisable of the components whose effective state changes, children too.
     void SetActive(bool active);
     bool destroyed() const { return destroyed_; }
@@ -157,6 +181,9 @@ public:
     // it comes last in hierarchy order: drawn above its siblings.
     void SetAsLastSibling();
     Scene* scene() const { return scene_; }
+    // False when no component marked for searching (see Component::MarkSearched) with one of
+    // these marks has ever been added here or below; true may still find none.
+    bool MayHoldBelow(unsigned char marks) const { return (marksBelow_ & marks) != 0; }
 
     Ref<GameObject> Self() { return Ref<GameObject>(this, token_); }
 
@@ -213,6 +240,12 @@ private:
     friend std::vector<T*> FindObjectsByType(bool includeInactive);
     GameObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
+    // Recomputes activeInHierarchy_ here and below, where it changed.
+    void RefreshActiveInHierarchy();
+    // Adds marks here and on every parent.
+    void AddMarksBelow(unsigned char marks);
+    // Something below may be in the frame again: the walk opens this object and its parents.
+    void WakeForFrame();
     void SetSceneOfSubtree(Scene* scene);
 
     template <class T>
@@ -247,14 +280,8 @@ private:
 
     std::string name_;
     Scene* scene_;
-    GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
-    std::vector<GameObject*> childView_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_{*this};
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
-    bool activeSelf_ = true;
-    bool destroyed_ = false;
 };
 
 // Creates an object at the root of the active scene (or under parent, in the parent's scene).

@@ -45,6 +45,7 @@ void SwitchTo(detail::World& world, const std::string& name) {
     DestroyInRounds([&] { return dying.RootObjects(); });
     world.deadScenes.push_back(std::move(world.active));
     world.active = std::make_unique<Scene>(name);
+    detail::StructureChanged();
     detail::MarkLevelLoaded();
     LogDebug("Scene '" + name + "' loaded");
     if (builder) builder(*world.active);
@@ -55,6 +56,27 @@ void CollectComponents(GameObject* g, std::vector<Component*>& out, bool include
     for (auto& c : g->components())
         if (!c->destroyed()) out.push_back(c.get());
     for (GameObject* child : g->children()) CollectComponents(child, out, includeInactive);
+}
+
+// Whether nothing here or below is in the frame. An inactive object counts as idle: activating
+// it wakes its parents.
+bool CollectForFrame(GameObject* g, detail::FrameLists& out) {
+    if (!g->activeSelf()) return true;
+    bool& idle = ComponentAccess::FrameIdle(*g);
+    if (idle) return true;
+    bool none = true;
+    for (auto& owned : g->components()) {
+        Component* c = owned.get();
+        if (c->destroyed() || !ComponentAccess::InFrame(*c)) continue;
+        none = false;
+        if (!ComponentAccess::Started(*c)) out.starts.push_back(c);
+        if (ComponentAccess::HasFixedUpdate(*c)) out.fixedUpdates.push_back(c);
+        if (ComponentAccess::HasUpdate(*c)) out.updates.push_back(c);
+        if (ComponentAccess::HasLateUpdate(*c)) out.lateUpdates.push_back(c);
+    }
+    for (GameObject* child : g->children()) none = CollectForFrame(child, out) && none;
+    idle = none;
+    return none;
 }
 
 }  // namespace
@@ -140,6 +162,9 @@ namespace detail {
 World* CurrentWorld() {
     return g_world;
 }
+void StructureChanged() {
+    if (g_world) ++g_world->structureVersion;
+}
 void SetCurrentWorld(World* world) {
     g_world = world;
 }
@@ -161,18 +186,28 @@ std::vector<GameObject*> LoadedRoots() {
 }
 
 // Walks the roots in place: this runs every frame, and collecting copies no root list.
-static void CollectLoaded(std::vector<Component*>& out, bool includeInactive) {
-    for (const auto& roots : LoadedRootLists())
-        for (const auto& root : roots)
-            if (!root->destroyed()) CollectComponents(root.get(), out, includeInactive);
+void FrameLists::Clear() {
+    starts.clear();
+    fixedUpdates.clear();
+    updates.clear();
+    lateUpdates.clear();
 }
 
-void CollectActiveComponents(std::vector<Component*>& out) {
-    CollectLoaded(out, false);
+void FrameLists::Reserve(size_t n) {
+    for (auto* list : {&starts, &fixedUpdates, &updates, &lateUpdates})
+        if (list->capacity() < n) list->reserve(n + n / 2);
+}
+
+void CollectFrameComponents(FrameLists& out) {
+    for (const auto& roots : LoadedRootLists())
+        for (const auto& root : roots)
+            if (!root->destroyed()) CollectForFrame(root.get(), out);
 }
 
 void CollectAllComponents(std::vector<Component*>& out) {
-    CollectLoaded(out, true);
+    for (const auto& roots : LoadedRootLists())
+        for (const auto& root : roots)
+            if (!root->destroyed()) CollectComponents(root.get(), out, true);
 }
 
 void ProcessSceneLoads(World& world) {

@@ -28,6 +28,21 @@ struct ComponentAccess {
         return g.components_;
     }
     static bool Started(const Component& c) { return c.started_; }
+    // Whether the frame calls this hook on the component (the class has it, as far as known).
+    static bool HasUpdate(const Component& c) { return !(c.lacks_ & Component::kLacksUpdate); }
+    static bool HasFixedUpdate(const Component& c) {
+        return !(c.lacks_ & Component::kLacksFixedUpdate);
+    }
+    static bool HasLateUpdate(const Component& c) {
+        return !(c.lacks_ & Component::kLacksLateUpdate);
+    }
+    // Still to start, or with a per-frame hook: the frame's list holds nothing else.
+    static bool InFrame(const Component& c) {
+        return !c.started_ || c.lacks_ != Component::kLacksEveryTick;
+    }
+    // Set by the frame's walk when nothing here or below is in the frame; cleared up the chain
+    // whenever that may have changed.
+    static bool& FrameIdle(GameObject& g) { return g.frameIdle_; }
     static void MarkStarted(Component& c) { c.started_ = true; }
     static long long CreatedFrame(const Component& c) { return c.createdFrame_; }
     static void QuitHook(Component& c) {
@@ -58,7 +73,14 @@ struct World {
     // Components added and not yet destroyed: the frame's lists keep room for all of them, so
     // a frame that adds none takes nothing from the heap however many objects wake up.
     size_t liveComponents = 0;
+    // Moves on whenever what a frame's lists hold may have changed: a component or object
+    // added or destroyed, an object activated, deactivated or moved in the hierarchy. A frame
+    // whose lists are of the current version reuses them without walking the hierarchy.
+    unsigned long long structureVersion = 1;
 };
+
+// Moves the running world's structureVersion on.
+void StructureChanged();
 
 // The running engine's world, or nullptr when no Engine lives.
 World* CurrentWorld();
@@ -67,8 +89,16 @@ void SetCurrentWorld(World* world);
 // Live roots of the loaded scenes: kept objects first, then the active scene. A copy, for
 // callers that destroy while they walk; the rest read LoadedRootLists() in place.
 std::vector<GameObject*> LoadedRoots();
-// Components of active objects in hierarchy order (objects depth-first, components in order).
-void CollectActiveComponents(std::vector<Component*>& out);
+// One frame's components of active objects, each list in hierarchy order (objects depth-first,
+// components in order): those still to start, and those with each per-frame hook as far as
+// known. Subtrees with none of them are passed by without being opened.
+struct FrameLists {
+    std::vector<Component*> starts, fixedUpdates, updates, lateUpdates;
+    void Clear();
+    // Room for n in each list, so collecting allocates only after components were added.
+    void Reserve(size_t n);
+};
+void CollectFrameComponents(FrameLists& out);
 // Every live component, inactive objects included, in the same order.
 void CollectAllComponents(std::vector<Component*>& out);
 

@@ -14,8 +14,12 @@ namespace eng {
 
 class RectTransform;
 
+// The UI layout's search mark for canvases (see Component::MarkSearched).
+inline constexpr unsigned char kCanvasSearchMark = 1;
+
 class Canvas : public Component {
 public:
+    Canvas() { MarkSearched(kCanvasSearchMark); }
     int sortingOrder = 0;
     Vec2 referenceResolution{0, 0};  // 0 × 0: one canvas unit per pixel
     float matchWidthOrHeight = 0.0f;

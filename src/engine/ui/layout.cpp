@@ -69,13 +69,15 @@ void UiLayout::Build() {
     while (!stack_.empty()) {
         const GameObject* obj = stack_.back();
         stack_.pop_back();
-        if (!Shown(obj)) continue;
+        // A subtree that never held a canvas is passed by unopened (a play's notes, say).
+        if (!Shown(obj) || !obj->MayHoldBelow(kCanvasSearchMark)) continue;
         if (auto* cv = obj->GetComponent<Canvas>(); cv && Live(cv)) {
             canvases_.push_back(cv);
             continue;  // a canvas lays out its own subtree
         }
         const auto& kids = obj->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->MayHoldBelow(kCanvasSearchMark)) stack_.push_back(*it);
     }
     Build(canvases_);
     canvases_.clear();
