@@ -16,6 +16,7 @@
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
+#include "play/tutorial_controller.h"
 
 std::vector<std::string> CatalogueSongIds(std::string* error) {
     std::vector<std::string> ids;
@@ -91,6 +92,10 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
         eng::detail::WaitForDecodeWorkers();
         engine.Frame(kFrameTime);
+        // The tutorial waits for its player: every third of a second a tap reads its box on, or
+        // taps the notes under its hands.
+        if (GameController* c = GameController::THIS.Get())
+            if (TutorialController* t = c->tutorial.Get(); t && frame % 20 == 0) t->Answer();
         if (std::optional<std::string> failure = SongPlayFailure()) {
             out.error = std::move(*failure);
             engine.Quit();

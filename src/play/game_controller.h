@@ -45,6 +45,7 @@
 
 class HealthBar;
 class LevelController;
+class TutorialController;
 
 class GameController : public eng::Component, public IGameSceneController {
 public:
@@ -234,6 +235,13 @@ private:
 
 public:
 
+    // -- the tutorial (tutorial_controller.cpp; AddTutorial in game_controller_scenes.cpp) --
+    eng::Ref<TutorialController> tutorial;  // on this object in the tutorial song
+    // Whether opponent notes spawned now are shown in the tutorial song: the tutorial's own
+    // switch, or without a tutorial the remote-tuned ISOPNINTU.
+    bool TutorialShowsOpponentNotes() const;
+    // -- end of the tutorial block --
+
     // The stage's charts (easy, normal, hard) and tracks, for the song clock.
     const std::vector<std::string>* StageCharts() const;
     StageMusic StageClips() const;
@@ -304,6 +312,7 @@ private:
     eng::RoutineHandle countdown_;
     eng::RoutineHandle waitAndPlay_;
     bool leadInPending_ = false;  // the lead-in has not started the song yet
+    bool musicPlayedAtTutorialPause_ = false;
     bool songStarted_ = false;
     float leadInEnd_ = 0.0f;      // playTime at which it does
     float songAnchor_ = 0.0f;     // playTime minus the song position while the song plays

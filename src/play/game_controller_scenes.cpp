@@ -2,6 +2,7 @@
 // each logs what it stands for and lets play go on.
 #include "engine/platform/log.h"
 #include "play/game_controller.h"
+#include "play/tutorial_controller.h"
 
 void GameController::PlayStartAnimations() {
     eng::LogInfo("Start cut-scenes are not built yet; play starts without them");
@@ -15,4 +16,7 @@ void GameController::PlayLoseAnimations() {
     eng::LogInfo("Lose cut-scenes are not built yet");
     OnLoseAnimationsDone();
 }
-void GameController::AddTutorial() { eng::LogInfo("The tutorial is not built yet"); }
+void GameController::AddTutorial() {
+    if (tutorial) return;
+    tutorial = gameObject().AddComponent<TutorialController>()->Self<TutorialController>();
+}

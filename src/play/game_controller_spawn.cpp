@@ -118,7 +118,7 @@ void GameController::GenerateChartNotes() {
         if (spawnedCount == 0)
             displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
         const bool showOpponentNotes =
-            displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1);
+            displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes());
         for (size_t i = 0; i < group->size(); ++i) {
             const ChartSection& section = (*group)[i];
             const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
@@ -156,7 +156,7 @@ void GameController::GenerateOnsetNotes() {
     if (spawnedCount == 0 && onsetRules_.lastOnsetTime == 0.0f)
         displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
     const OnsetSides sides{levels->isSwapCharacter, isDataSwap,
-                           displayOpNotes_ && (songID != core::kTutorialSongId || GameConstants::ISOPNINTU == 1)};
+                           displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes())};
     onsetRules_.Generate(*levels->customSongData, chartTime,
                          GameConstants::DTPMUSIC + GameConstants::DTCDEF, sides, lastPlayerNoteEnd,
                          onsetNotes_);

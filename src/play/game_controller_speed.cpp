@@ -101,15 +101,20 @@ void GameController::ResumeGame() {
 void GameController::PauseTutorial() {
     if (gameState != GameState::PLAYING) return;
     gameState = GameState::PAUSE_TUTORIAL;
+    musicPlayedAtTutorialPause_ = songStarted_ && !leadInPending_;
     if (MusicController* mc = musicController.Get()) mc->PauseMusic();
 }
 
+// The music plays on only if it played when the pause began: a stop in the lead-in leaves the
+// song to the lead-in, which starts it once the notes have travelled the rest of the way. The
+// notes and the song stood still together, so the song keeps its anchor (the paused clock reads
+// ahead of what was heard).
 void GameController::ResumeTutorial() {
     if (gameState != GameState::PAUSE_TUTORIAL) return;
     gameState = GameState::PLAYING;
-    if (!leadInPending_) {
-        PlaySong();
-    } else if (!waitAndPlay_.Running()) {
+    if (musicPlayedAtTutorialPause_) {
+        if (MusicController* mc = musicController.Get()) mc->PlayMusic();
+    } else if (leadInPending_ && !waitAndPlay_.Running()) {
         waitAndPlay_ = StartRoutine(PlayWhenLeadInDone());
     }
 }

@@ -30,6 +30,7 @@
 #include "play/box_base.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
+#include "play/tutorial_controller.h"
 
 namespace play_test {
 
@@ -53,6 +54,9 @@ struct PlaySetup {
     // Runs after the scene's objects exist and before any of them starts: a test may give the
     // stage its own chart (MapData::noteDatas) and clip (MapData::musicInst) here.
     std::function<void(GameController&)> beforeStart = nullptr;
+    // The tutorial song's stops are answered as autoplay answers them, every 20 frames (its
+    // boxes read through, the notes under its hands tapped); off, they wait for the test.
+    bool readTutorialBoxes = true;
 };
 
 // One chart entry; each entry is a group of its own unless `withPrevious` puts it in the
@@ -152,12 +156,21 @@ public:
     MusicController& clock() const { return *gc().musicController.Get(); }
     LevelController& levels() const { return *levels_; }
 
-    void Frame(float dt = kDt) { engine_->Frame(dt); }
+    void Frame(float dt = kDt) {
+        engine_->Frame(dt);
+        if (!setup_.readTutorialBoxes || eng::Time::frameCount() % 20 != 0) return;
+        if (GameController* c = GameController::THIS.Get())
+            if (TutorialController* t = c->tutorial.Get()) t->Answer();
+    }
     void Frames(int n, float dt = kDt) {
         for (int i = 0; i < n; ++i) Frame(dt);
     }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 20000, float dt = kDt) {
-        return engine_->RunUntil(done, dt, maxFrames);
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame(dt);
+        }
+        return done();
     }
     // Until the countdown has let play run (the song's audio loaded first).
     bool RunUntilPlaying(int maxFrames = 2000) {

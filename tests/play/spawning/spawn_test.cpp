@@ -66,10 +66,12 @@ TEST(Visibility, AnOpponentNoteShowsOnlyAfterAGapTheSettingAndOutsideTheTutorial
         int inTutorial;  // ISOPNINTU
         bool shown;
     };
+    // In the tutorial its own switch decides, off until the first tap under its hand, whatever
+    // the remote value.
     for (const Case c : {Case{5.5f, 1, kSong, 1, false},  // the gap must exceed 0.5 s
                          {5.51f, 1, kSong, 1, true},
                          {5.51f, 0, kSong, 1, false},
-                         {5.51f, 1, "tutorial", 1, true},
+                         {5.51f, 1, "tutorial", 1, false},
                          {5.51f, 1, "tutorial", 0, false},
                          {5.51f, 1, kSong, 0, true}}) {
         SCOPED_TRACE(testing::Message() << c.opponentAt << " " << c.song << c.displaySetting);
