@@ -26,6 +26,7 @@
 #include "frontend/gallery/gallery.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/window_pointer.h"
 
 namespace {
 
@@ -78,37 +79,15 @@ protected:
     }
     // A point of an element's box (fractions of it) in window points, through the letterbox.
     SDL_Point PointIn(const std::string& name, float fx = 0.5f, float fy = 0.5f) {
-        const eng::UiNode& n = Node(name);
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
-        const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
-        const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w * fx;
-        const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h * fy;
-        return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
-                static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+        SDL_Point p{0, 0};
+        if (!window_pointer::PointIn(window, name, fx, fy, &p)) ADD_FAILURE() << "no element " << name;
+        return p;
     }
     void Mouse(Uint32 type, SDL_Point p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(window);
-            e.motion.x = p.x;
-            e.motion.y = p.y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(window);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = p.x;
-            e.button.y = p.y;
-        }
-        SDL_PushEvent(&e);
+        window_pointer::PushMouse(window, type, p);
         Frames(1);
     }
-    void Click(SDL_Point p) {
-        Mouse(SDL_MOUSEMOTION, p);
-        Mouse(SDL_MOUSEBUTTONDOWN, p);
-        Mouse(SDL_MOUSEBUTTONUP, p);
-    }
+    void Click(SDL_Point p) { window_pointer::Click(window, p, [this] { Frames(1); }); }
     void Drag(SDL_Point from, SDL_Point to, int steps) {
         Mouse(SDL_MOUSEMOTION, from);
         Mouse(SDL_MOUSEBUTTONDOWN, from);

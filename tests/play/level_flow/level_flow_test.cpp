@@ -377,10 +377,11 @@ TEST_F(LevelFlow, ARevivalCountsDownThenPlaysOnWithTheSongFromWhereItStopped) {
     ASSERT_TRUE(s->RunUntilPlaying(120));
     s->Frames(30);
     EXPECT_NEAR(s->SongPosition(), lostAt + 0.5f, 0.1f) << "PLAYING and the music together";
-    // A second life can be lost again.
+    // A second life can be lost again, and the offer counts from the start again.
     Lose();
     EXPECT_EQ(gc().gameState, GameState::GAME_OVER);
-    EXPECT_TRUE(gc().gameUI->replayScreenShown);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_EQ(Offer()->txtCountDown->text->text, "3");
 }
 
 TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRewardIsIgnored) {

@@ -15,11 +15,9 @@
 #include "engine/engine.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/desktop.h"
-#include "engine/platform/screen.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
-#include "engine/ui/layout.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
@@ -28,6 +26,7 @@
 #include "support/scene_flow_fakes.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/window_pointer.h"
 
 namespace {
 
@@ -89,42 +88,12 @@ protected:
     static GameController* Game() { return GameController::THIS.Get(); }
     static bool Shown(const eng::Ref<eng::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
-    // The middle of a UI element in window points, through the letterbox.
+    // The middle of a UI element in window points.
     SDL_Point Centre(const std::string& name) {
-        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
-            if (n.object->name() == name && n.object->activeInHierarchy()) {
-                int ww = 0, wh = 0, ow = 0, oh = 0;
-                SDL_GetWindowSize(window, &ww, &wh);
-                SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
-                const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
-                const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w * 0.5f;
-                const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h * 0.5f;
-                return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
-                        static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
-            }
-        ADD_FAILURE() << "no element " << name << " on screen";
-        return {-1, -1};
-    }
-    void Mouse(Uint32 type, SDL_Point p) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.windowID = SDL_GetWindowID(window);
-            e.motion.x = p.x;
-            e.motion.y = p.y;
-        } else {
-            e.button.windowID = SDL_GetWindowID(window);
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = p.x;
-            e.button.y = p.y;
-        }
-        SDL_PushEvent(&e);
-        Frames(1);
-    }
-    void Click(SDL_Point p) {
-        Mouse(SDL_MOUSEMOTION, p);
-        Mouse(SDL_MOUSEBUTTONDOWN, p);
-        Mouse(SDL_MOUSEBUTTONUP, p);
+        SDL_Point p{-1, -1};
+        if (!window_pointer::PointIn(window, name, 0.5f, 0.5f, &p))
+            ADD_FAILURE() << "no element " << name << " on screen";
+        return p;
     }
     fs::path Shoot(const char* name) {
         const fs::path file = shots / name;
@@ -172,8 +141,7 @@ TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
         EXPECT_LT(shot.Mean(0, 0, w, 60).r + shot.Mean(0, 0, w, 60).g, 0.5f);
     }
 
-    const SDL_Point skip = Centre("ReviveSkip");
-    Click(skip);
+    window_pointer::Click(window, Centre("ReviveSkip"), [this] { Frames(1); });
     Frames(5);
     EXPECT_FALSE(Shown(Game()->gameUI->gReplayScreen));
     ASSERT_TRUE(Shown(Game()->gGameOver)) << "declined: the final game over";
