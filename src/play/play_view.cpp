@@ -31,19 +31,10 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-// Draw order of the world: backdrop, lane strips, receptors, the judge line through them,
-// glows, bodies, heads.
-enum Order {
-    kBackdrop = -100,
-    kStrip = -50,
-    kReceptor = 0,
-    kJudgeLine = 1,
-    kGlow = 2,
-    kBody = 5,
-    kHead = 10
-};
+// Draw order of the world: backdrop, lane strips, then the tap area and notes in their look's
+// order.
+enum Order { kBackdrop = -100, kStrip = -50 };
 
-constexpr float kBodyWidth = 0.55f;
 constexpr float kLaneWidth = 1.5f;
 // Half a lane: a finger further than this from every lane lights none.
 constexpr float kLaneReach = 0.8f;
@@ -79,83 +70,19 @@ eng::Text* Label(eng::GameObject* g, int size, eng::TextAnchor align, bool bold,
     return t;
 }
 
-template <size_t N>
-SpriteList List(const std::array<PlayArt::SpritePtr, N>& a) {
-    return SpriteList(a.begin(), a.end());
-}
-
-void DressBody(eng::SpriteRenderer* body, eng::SpriteRenderer* cap) {
-    if (body) {
-        body->size = {kBodyWidth, 1};  // stretched by its object to the note's length
-        body->pivot = {0.5f, 0};       // reaching up from the head
-        body->sortingOrder = kBody;
-    }
-    if (cap) {
-        // At the body's top, mirrored by its scale: it rounds the body off above the top.
-        cap->transform().SetLocalPosition({0, 1, 0});
-        cap->size = {kBodyWidth, kBodyWidth * 0.5f};
-        cap->pivot = {0.5f, 1};
-        cap->sortingOrder = kBody;
-    }
-}
-
-// A note template, dressed: heads by lane, and for a long note its body and end cap.
-eng::Prefab DressNote(eng::Prefab make, bool isLong) {
-    return [make, isLong](eng::GameObject* parent) -> eng::GameObject* {
+// The scene's own note and tap-area templates, dressed in a look.
+eng::Prefab Dressed(eng::Prefab make, const NoteLook& look, bool isLong) {
+    return [make, look, isLong](eng::GameObject* parent) -> eng::GameObject* {
         eng::GameObject* g = make ? make(parent) : nullptr;
-        BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr;
-        if (!box) return g;
-        const PlayArt& art = PlayArt::Get();
-        box->iconSpriteList = List(art.noteHead);
-        box->iconSpriteListOpponent = List(art.noteHeadOpponent);
-        if (isLong) {
-            box->lineSpriteList = box->lineSpriteListOpponent = List(art.noteBody);
-            box->lineEndSpriteList = box->lineEndSpriteListOpponent = List(art.noteEnd);
-        }
-        if (auto* icon = box->icon.Get()) {
-            // A short note carries the note size as its object's scale; a long note's object
-            // is not scaled, so its head takes the size itself.
-            const float size = isLong ? GameConstants::DBSIZE : 1.0f;
-            icon->size = {size, size};
-            icon->sortingOrder = kHead;
-        }
-        if (isLong) {
-            DressBody(box->line.Get(), box->lineEnd.Get());
-            DressBody(box->lineClone.Get(), box->lineCloneEnd.Get());
-        }
+        if (BoxBase* box = g ? g->GetComponent<BoxBase>() : nullptr) look.Dress(*box, isLong);
         return g;
     };
 }
 
-// The tap area, dressed: a receptor and a glow on each lane anchor (the glow follows the
-// lane's touch effect) and the judge line across the lanes.
-eng::Prefab DressTapArea(eng::Prefab make) {
-    return [make](eng::GameObject* parent) -> eng::GameObject* {
+eng::Prefab DressedTapArea(eng::Prefab make, const NoteLook& look) {
+    return [make, look](eng::GameObject* parent) -> eng::GameObject* {
         eng::GameObject* tap = make ? make(parent) : nullptr;
-        if (!tap) return tap;
-        const PlayArt& art = PlayArt::Get();
-        const float size = GameConstants::DBSIZE;
-        int lane = 0;
-        for (eng::GameObject* anchor : tap->children()) {
-            if (lane >= PlayArt::kLanes) break;
-            Sprite(anchor, art.receptor[lane], {size, size}, kReceptor);
-            LaneTouchEffect* effect = anchor->GetComponent<LaneTouchEffect>();
-            if (!effect) effect = anchor->AddComponent<LaneTouchEffect>();
-            Color glow = PlayArt::LaneColor(lane);
-            glow.a = 0;
-            eng::GameObject* glowObject = eng::CreateObject("glow", anchor);
-            Sprite(glowObject, art.laneGlow, {size * 1.6f, size * 1.6f}, kGlow, glow);
-            // A hit plays the burst on the glow; a hold loops it.
-            auto* burst = glowObject->AddComponent<eng::ImageAnimate>();
-            burst->spriteList.assign(art.laneBurst.begin(), art.laneBurst.end());
-            burst->timeChange = 0.04f;
-            burst->autoPlay = false;
-            burst->isLoop = false;
-            effect->animate = burst->Self<eng::ImageAnimate>();
-            ++lane;
-        }
-        Sprite(eng::CreateObject("judgeLine", tap), art.white, {6.4f, 0.04f}, kJudgeLine,
-               {1, 1, 1, 0.55f});
+        if (tap) look.DressTapArea(*tap);
         return tap;
     };
 }
@@ -267,7 +194,21 @@ void PlayView::SyncPopup() {
     }
 }
 
+const NoteLook& PlayView::look() const {
+    const NoteLookData* own = tapLook_.Get();
+    return own ? own->look : defaultLook;
+}
+
 void PlayView::FindLaneParts(eng::GameObject& tap) {
+    // A theme's tap area comes in its own look; dressed once, when it first shows.
+    NoteLookData* own = tap.GetComponent<NoteLookData>();
+    tapLook_ = own ? own->Self<NoteLookData>() : eng::Ref<NoteLookData>();
+    look().DressTapArea(tap);
+    for (int lane = 0; lane < kLanes; ++lane)
+        if (eng::SpriteRenderer* strip = laneStrips[static_cast<size_t>(lane)].Get()) {
+            strip->color = look().LaneColour(lane);
+            strip->color.a = 0.13f;
+        }
     const auto& kids = tap.children();
     lanesOf_ = tap.Self();
     lanesChildren_ = kids.size();
@@ -325,7 +266,7 @@ void PlayView::SyncLanes() {
         if (eng::SpriteRenderer* sr = part.glow.Get()) sr->color.a = glow;
         if (eng::SpriteRenderer* receptor = part.receptor.Get()) {
             const float k = pressed[lane] ? 1.0f : 0.0f;
-            const Color lc = PlayArt::LaneColor(lane);
+            const Color lc = look().LaneColour(lane);
             receptor->color = {eng::Lerp(1.0f, 0.6f + lc.r * 0.6f, k),
                                eng::Lerp(1.0f, 0.6f + lc.g * 0.6f, k),
                                eng::Lerp(1.0f, 0.6f + lc.b * 0.6f, k), 1};
@@ -388,13 +329,15 @@ void AttachPlayView() {
         return;
     }
     const PlayArt& art = PlayArt::Get();
-    gc->boxSquarePrefab = DressNote(gc->boxSquarePrefab, false);
-    gc->boxSquareLongPrefab = DressNote(gc->boxSquareLongPrefab, true);
-    gc->gDefaultTapArea = DressTapArea(gc->gDefaultTapArea);
-
     eng::GameObject* root = eng::CreateObject("PlayView");
     PlayView* view = root->AddComponent<PlayView>();
     view->controller = gc->Self<GameController>();
+    std::string why;
+    if (!NoteLook::OfTheme(kDefaultNoteTheme, &view->defaultLook, &why))
+        eng::LogError("The notes have no look: " + why);
+    gc->boxSquarePrefab = Dressed(gc->boxSquarePrefab, view->defaultLook, false);
+    gc->boxSquareLongPrefab = Dressed(gc->boxSquareLongPrefab, view->defaultLook, true);
+    gc->gDefaultTapArea = DressedTapArea(gc->gDefaultTapArea, view->defaultLook);
 
     // The backdrop goes with the camera; the lane strips stand under the lane anchors.
     if (eng::Camera* cam = gc->mainCamera.Get()) {
@@ -409,9 +352,8 @@ void AttachPlayView() {
         if (!anchor) continue;
         eng::GameObject* s = eng::CreateObject("strip", strips);
         s->transform().SetPosition({anchor->transform().position().x, 0, 0});
-        Color c = PlayArt::LaneColor(lane);
-        c.a = 0.13f;
-        Sprite(s, art.laneStrip, {kLaneWidth, 40}, kStrip, c);
+        view->laneStrips[static_cast<size_t>(lane)] =
+            Sprite(s, art.laneStrip, {kLaneWidth, 40}, kStrip)->Self<eng::SpriteRenderer>();
     }
 
     // The HUD: laid out for a 540 × 960 screen, scaled with the window.

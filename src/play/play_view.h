@@ -1,9 +1,9 @@
 #pragma once
-// What the play screen shows, attached to the play scene from outside its rules: the notes'
-// and the tap area's pictures (by decorating the scene's templates), the stage backdrop and
-// lane strips, and a HUD canvas with the judgement popup, the health bar and the message of a
-// song that cannot be played (the score line and the end screens are the GameUI's). It also
-// tells the lane keys where the lanes' anchors are on the screen.
+// What the play screen shows, attached to the play scene from outside its rules: the tap area
+// and the notes dressed in their note theme's look (the default theme's for the scene's own),
+// the backdrop and lane strips, and a HUD canvas with the judgement popup, the health bar and
+// the message of a song that cannot be played (the score line and the end screens are the
+// GameUI's). It also tells the lane keys where the lanes' anchors are on the screen.
 //
 //   eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
 //       BuildPlayScene();
@@ -21,6 +21,7 @@
 #include "engine/render/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "play/note_look.h"
 
 class GameController;
 class LaneTouchEffect;
@@ -39,6 +40,11 @@ public:
     eng::Ref<eng::Text> comboText;
     eng::Ref<eng::GameObject> resultPanel;
     eng::Ref<eng::Text> resultText;
+    std::array<eng::Ref<eng::SpriteRenderer>, kLanes> laneStrips;
+    // The default note theme's look, for a tap area that brings none of its own.
+    NoteLook defaultLook;
+    // The look of the tap area on the screen.
+    const NoteLook& look() const;
 
     void Start() override;
     void LateUpdate() override;
@@ -69,6 +75,7 @@ private:
     size_t lanesChildren_ = 0;
     int laneCount_ = 0;
     std::array<LanePart, kLanes> lanes_;
+    eng::Ref<NoteLookData> tapLook_;
 };
 
 // Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).

@@ -8,6 +8,7 @@
 #include "play/character.h"
 #include "play/dialog.h"
 #include "play/map_data.h"
+#include "play/note_look.h"
 #include "play/note_theme_data.h"
 #include "play/stage_motion.h"
 #include "play/test_character_controller.h"
@@ -17,75 +18,6 @@ namespace {
 
 using nlohmann::json;
 using eng::TemplateContext;
-
-// Draw order of a note: bodies under heads.
-constexpr int kBodyOrder = 5, kHeadOrder = 10;
-constexpr float kBodyWidth = 0.55f;
-
-// A list of four sprites, one a lane.
-bool Lanes(const json& f, const char* key, TemplateContext& ctx, SpriteList* out) {
-    if (!f.contains(key)) return true;
-    const json& v = f[key];
-    if (!v.is_array() || v.size() != 4) return ctx.Fail(std::string("\"") + key + "\" must list four pictures, one a lane");
-    out->assign(4, nullptr);
-    for (size_t i = 0; i < 4; ++i) {
-        const json one = {{"s", v[i]}};
-        if (!ctx.SpriteRef(one, "s", &(*out)[i])) return false;
-    }
-    return true;
-}
-
-eng::SpriteRenderer* Renderer(const char* name, eng::GameObject* parent, int order) {
-    auto* sr = eng::CreateObject(name, parent)->AddComponent<eng::SpriteRenderer>();
-    sr->sortingOrder = order;
-    return sr;
-}
-
-void Body(eng::SpriteRenderer* body, eng::SpriteRenderer* cap) {
-    body->size = {kBodyWidth, 1};  // stretched by its object to the note's length
-    body->pivot = {0.5f, 0};       // reaching up from the head
-    body->sortingOrder = kBodyOrder;
-    // At the body's top, mirrored by its scale: it rounds the body off above the top.
-    cap->transform().SetLocalPosition({0, 1, 0});
-    cap->size = {kBodyWidth, kBodyWidth * 0.5f};
-    cap->pivot = {0.5f, 1};
-    cap->sortingOrder = kBodyOrder;
-}
-
-// A note object: its BoxBase, head and, for a long note, the body and the held body.
-bool Note(eng::GameObject& g, const json& f, TemplateContext& ctx, bool isLong) {
-    BoxBase* box = g.AddComponent<BoxBase>();
-    SpriteList heads, bodies, ends;
-    if (!Lanes(f, "heads", ctx, &heads) || !Lanes(f, "bodies", ctx, &bodies) ||
-        !Lanes(f, "ends", ctx, &ends))
-        return false;
-    box->iconSpriteList = box->iconSpriteListOpponent = heads;
-    eng::SpriteRenderer* icon = Renderer("icon", &g, kHeadOrder);
-    // A short note carries the note size as its object's scale; a long note's object is not
-    // scaled, so its head takes the size itself.
-    const float size = isLong ? GameConstants::DBSIZE : 1.0f;
-    icon->size = {size, size};
-    box->icon = icon->Self<eng::SpriteRenderer>();
-    if (!isLong) return true;
-    box->lineSpriteList = box->lineSpriteListOpponent = bodies;
-    box->lineEndSpriteList = box->lineEndSpriteListOpponent = ends;
-    eng::GameObject* body = eng::CreateObject("lineObj", &g);
-    box->lineObj = body->Self();
-    auto* line = body->AddComponent<eng::SpriteRenderer>();
-    auto* end = Renderer("lineEnd", body, kBodyOrder);
-    Body(line, end);
-    box->line = line->Self<eng::SpriteRenderer>();
-    box->lineEnd = end->Self<eng::SpriteRenderer>();
-    eng::GameObject* held = eng::CreateObject("cloneLineObj", &g);
-    box->cloneLineObj = held->Self();
-    auto* heldLine = held->AddComponent<eng::SpriteRenderer>();
-    auto* heldEnd = Renderer("lineCloneEnd", held, kBodyOrder);
-    Body(heldLine, heldEnd);
-    box->lineClone = heldLine->Self<eng::SpriteRenderer>();
-    box->lineCloneEnd = heldEnd->Self<eng::SpriteRenderer>();
-    held->SetActive(false);
-    return true;
-}
 
 }  // namespace
 
@@ -157,19 +89,19 @@ void RegisterStageComponents() {
         return ctx.ObjectRef(f, "tapArea", [t](eng::GameObject* o) { t->tapArea = o->Self(); }) &&
                ctx.PrefabRef(f, "shortNote", &t->shortNote) && ctx.PrefabRef(f, "longNote", &t->longNote);
     });
-    // The look of a theme, for what reads it from the theme object (the note templates carry
-    // their own copy).
-    eng::RegisterComponent("NoteLook", [](eng::GameObject&, const json& f, TemplateContext& ctx) {
-        SpriteList a, b, c, d;
-        return Lanes(f, "heads", ctx, &a) && Lanes(f, "bodies", ctx, &b) && Lanes(f, "ends", ctx, &c) &&
-               Lanes(f, "receptors", ctx, &d);
+    // The look of a theme, on its object and its tap area, for the view that dresses them.
+    eng::RegisterComponent("NoteLook", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        return NoteLook::Read(f, ctx, &g.AddComponent<NoteLookData>()->look);
     });
-    eng::RegisterComponent("ShortNote", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
-        return Note(g, f, ctx, false);
-    });
-    eng::RegisterComponent("LongNote", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
-        return Note(g, f, ctx, true);
-    });
+    // A note object in a theme's look (the note templates carry their own copy of it).
+    for (const bool isLong : {false, true})
+        eng::RegisterComponent(isLong ? "LongNote" : "ShortNote",
+                               [isLong](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+                                   NoteLook look;
+                                   if (!NoteLook::Read(f, ctx, &look)) return false;
+                                   look.BuildNote(g, isLong);
+                                   return true;
+                               });
     eng::RegisterComponent("LaneTouchEffect", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         auto* e = g.AddComponent<LaneTouchEffect>();
         return ctx.Bool(f, "isLoop", &e->isLoop);

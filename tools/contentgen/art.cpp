@@ -327,36 +327,53 @@ std::string Stages(const fs::path& artDir, const fs::path& outDir, const json& s
   return "";
 }
 
-// Note themes: one sheet of every part for every lane, and the theme's template: its tap area
-// (a receptor a lane), and the short and long note templates, whose look is all decided here.
+// Note themes: one sheet of every part for every lane, and the theme's template: its look (the
+// pictures, colours, sizes and draw order of every part), its tap area (a lane a receptor, with
+// the look for the view to dress it), and the short and long note templates in the same look.
 std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& list) {
   static constexpr float kLaneX[4] = {-2.4f, -0.8f, 0.8f, 2.4f};
   for (const json& n : list) {
     const std::string id = n.value("id", "");
     if (id.empty()) return "a note theme without an id";
     const std::string sheet = "Art/notes/" + id;
-    json entry = {{"svg", n.value("svg", "notes/note.svg")}, {"poses", n.value("poses", "")},
+    const std::string posesFile = n.value("poses", "");
+    json entry = {{"svg", n.value("svg", "notes/note.svg")}, {"poses", posesFile},
                   {"frame", {128, 128}}, {"out", sheet}};
     if (auto err = Sheet(artDir, outDir, entry); !err.empty()) return err;
+    json poses;
+    if (auto err = ReadJson(artDir / posesFile, &poses); !err.empty()) return err;
+    auto frame = [&](const std::string& name) { return json{{"frame", sheet + "#" + name}}; };
     auto frames = [&](const char* part) {
       json a = json::array();
-      for (int lane = 0; lane < 4; ++lane)
-        a.push_back({{"frame", sheet + "#" + part + std::to_string(lane)}});
+      for (int lane = 0; lane < 4; ++lane) a.push_back(frame(part + std::to_string(lane)));
       return a;
     };
+    // The lane colours are the heads' own.
+    json colours = json::array();
+    for (int lane = 0; lane < 4; ++lane) {
+      const std::string hex = PoseSlots(poses, "head" + std::to_string(lane)).value("colour", "#ffffff");
+      json c = json::array();
+      for (int k = 0; k < 3; ++k)
+        c.push_back(hex.size() == 7 ? std::stoi(hex.substr(1 + 2 * k, 2), nullptr, 16) / 255.0 : 1.0);
+      c.push_back(1.0);
+      colours.push_back(c);
+    }
+    json burst = json::array();
+    for (int i = 0; i < 4; ++i) burst.push_back(frame("burst" + std::to_string(i)));
+    json look = {{"type", "NoteLook"}, {"heads", frames("head")}, {"bodies", frames("body")},
+                 {"ends", frames("end")}, {"receptors", frames("receptor")}, {"glow", frame("glow")},
+                 {"burst", burst}, {"burstFrameTime", 0.04}, {"line", frame("line")},
+                 {"laneColours", colours}};
+    for (const char* key : {"receptorSize", "glowSize", "bodyWidth", "lineWidth", "lineThickness"})
+      if (n.contains(key)) look[key] = n[key];
+    if (n.contains("lineColour")) look["lineColour"] = n["lineColour"];
     json lanes = json::array();
     for (int lane = 0; lane < 4; ++lane)
       lanes.push_back({{"name", "lane"}, {"position", {kLaneX[lane], 0, 0}},
-                       {"components", {{{"type", "SpriteRenderer"},
-                                        {"sprite", {{"frame", sheet + "#receptor" + std::to_string(lane)}}},
-                                        {"size", {1.3, 1.3}}, {"sortingOrder", 1}},
-                                       {{"type", "LaneTouchEffect"}}}}});
-    json look = {{"type", "NoteLook"}, {"heads", frames("head")}, {"bodies", frames("body")},
-                 {"ends", frames("end")}, {"receptors", frames("receptor")}};
+                       {"components", {{{"type", "LaneTouchEffect"}}}}});
     auto noteOf = [&](const char* type) {
       json c = look;
       c["type"] = type;
-      c.erase("receptors");
       return c;
     };
     json tpl = {{"name", id},
@@ -364,7 +381,7 @@ std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& li
                                  {"shortNote", {{"node", "short"}}}, {"longNote", {{"node", "long"}}}},
                                 look}},
                 {"children",
-                 {{{"id", "tap"}, {"name", "TapArea"}, {"children", lanes}},
+                 {{{"id", "tap"}, {"name", "TapArea"}, {"components", {look}}, {"children", lanes}},
                   {{"id", "short"}, {"name", "BoxSquare"}, {"prefab", true},
                    {"components", {noteOf("ShortNote")}}},
                   {{"id", "long"}, {"name", "BoxSquareLong"}, {"prefab", true},

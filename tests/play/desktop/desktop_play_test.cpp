@@ -30,7 +30,7 @@
 #include "play/box_base.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
-#include "play/play_art.h"
+#include "play/note_look.h"
 #include "play/play_view.h"
 #include "support/play_fixture.h"
 #include "support/scratch_folder.h"
@@ -68,14 +68,14 @@ void Hsv(Rgb c, float& h, float& s, float& v) {
 }
 
 // The lane whose colour is nearest in hue to a clearly coloured pixel; -1 for dull pixels.
-int NearestLaneHue(Rgb c) {
+int NearestLaneHue(Rgb c, const NoteLook& look) {
     float h, s, v;
     Hsv(c, h, s, v);
     if (s < 0.4f || v < 0.3f) return -1;
     int best = -1;
     float bestD = 1e9f;
     for (int k = 0; k < 4; ++k) {
-        const eng::Color lc = PlayArt::LaneColor(k);
+        const eng::Color lc = look.LaneColour(k);
         float lh, ls, lv;
         Hsv({lc.r, lc.g, lc.b}, lh, ls, lv);
         float d = std::fabs(h - lh);
@@ -290,7 +290,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
         const int x1 = static_cast<int>(anchors[lane].x + laneHalf);
         for (int y = shot.h() / 12; y < shot.h() - shot.h() / 10; y += 2)
             for (int x = x0; x < x1; x += 2) {
-                const int k = NearestLaneHue(shot.At(x, y));
+                const int k = NearestLaneHue(shot.At(x, y), view->look());
                 if (k >= 0) ++votes[k];
             }
         const int best = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
@@ -325,7 +325,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     // Notes above the receptors, in their lane's colour.
     int noteHeads = 0;
     for (int lane = 0; lane < 4; ++lane) {
-        const eng::Color lc = PlayArt::LaneColor(lane);
+        const eng::Color lc = view->look().LaneColour(lane);
         const int x = static_cast<int>(anchors[lane].x);
         const int yTop = band, yBottom = shot.h() - static_cast<int>(anchors[lane].y) - 80;
         for (int y = yTop; y < yBottom; y += 2)

@@ -1,5 +1,5 @@
-// The play screen's view, headless: the texts it writes, the pictures it gives the notes and
-// the tap area, where it draws them, and where the lane keys press.
+// The play screen's view, headless: the texts it writes, the pictures of the note theme's look it
+// gives the notes and the tap area, where it draws them, and where the lane keys press.
 #include "play/play_view.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "play/health_bar.h"
-#include "play/play_art.h"
+#include "play/note_look.h"
 #include "play/touch_effect.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -101,17 +101,17 @@ TEST_F(PlayViewTest, LaneAnchorsAreTheTapAreaLanesOnTheScreenAndTheKeysUseThem) 
 }
 
 TEST_F(PlayViewTest, NotesDrawInTheirLanesPicturesWithLongBodiesReachingUp) {
-    const PlayArt& art = PlayArt::Get();
+    const NoteLook& look = view->look();
     BoxBase* tap = Spawn(1, 3.0f);
     BoxBase* hold = Spawn(3, 1.0f, 4.0f);
     ASSERT_TRUE(tap && hold);
     ASSERT_TRUE(hold->gameObject().GetComponent<BoxBase>()->rules.sizeY >= 2.8f);
     eng::DrawList list;
     list.Build();
-    const eng::DrawCommand* head = CommandOf(list, art.noteHead[1]);
-    const eng::DrawCommand* longHead = CommandOf(list, art.noteHead[3]);
-    const eng::DrawCommand* body = CommandOf(list, art.noteBody[3]);
-    const eng::DrawCommand* cap = CommandOf(list, art.noteEnd[3]);
+    const eng::DrawCommand* head = CommandOf(list, look.heads[1]);
+    const eng::DrawCommand* longHead = CommandOf(list, look.heads[3]);
+    const eng::DrawCommand* body = CommandOf(list, look.bodies[3]);
+    const eng::DrawCommand* cap = CommandOf(list, look.ends[3]);
     ASSERT_TRUE(head && longHead && body && cap);
     eng::Camera* cam = gc->mainCamera.Get();
     const float ppu = static_cast<float>(cam->pixelHeight) / (2 * cam->orthographicSize);
@@ -132,30 +132,30 @@ TEST_F(PlayViewTest, NotesDrawInTheirLanesPicturesWithLongBodiesReachingUp) {
     // Heads over bodies, bodies over the receptors.
     const auto index = [&](const eng::DrawCommand* c) { return c - list.commands().data(); };
     EXPECT_LT(index(body), index(longHead));
-    EXPECT_LT(index(CommandOf(list, art.receptor[3])), index(body));
+    EXPECT_LT(index(CommandOf(list, look.receptors[3])), index(body));
 }
 
 TEST_F(PlayViewTest, TheTapAreaShowsAReceptorPerLaneAndTheJudgeLine) {
-    const PlayArt& art = PlayArt::Get();
+    const NoteLook& look = view->look();
     eng::DrawList list;
     list.Build();
     eng::Camera* cam = gc->mainCamera.Get();
     const float lineTop = static_cast<float>(cam->pixelHeight) -
                           cam->WorldToScreenPoint({0, gc->JudgeLineY(), 0}).y;
     for (int lane = 0; lane < 4; ++lane) {
-        const eng::DrawCommand* r = CommandOf(list, art.receptor[lane]);
+        const eng::DrawCommand* r = CommandOf(list, look.receptors[lane]);
         ASSERT_TRUE(r) << lane;
         EXPECT_NEAR(r->dst.y + r->dst.h / 2, lineTop, 0.5f);
         EXPECT_NEAR(r->dst.x + r->dst.w / 2, view->LaneAnchorOnScreen(lane)->x, 0.5f);
     }
-    const eng::DrawCommand* line = CommandOf(list, art.white);
+    const eng::DrawCommand* line = CommandOf(list, look.line);
     ASSERT_TRUE(line);
     EXPECT_NEAR(line->dst.y + line->dst.h / 2, lineTop, 0.5f);
     EXPECT_GE(line->dst.w, static_cast<float>(cam->pixelWidth) - 1);
 }
 
 TEST_F(PlayViewTest, ALaneEffectPlaysItsBurstOnceForATapAndLoopsForAHold) {
-    const PlayArt& art = PlayArt::Get();
+    const NoteLook& look = view->look();
     LaneTouchEffect* effect = gc->LaneEffect(2);
     ASSERT_TRUE(effect && effect->animate);
     eng::SpriteRenderer* glow = effect->animate->gameObject().GetComponent<eng::SpriteRenderer>();
@@ -168,8 +168,8 @@ TEST_F(PlayViewTest, ALaneEffectPlaysItsBurstOnceForATapAndLoopsForAHold) {
         if (shown.empty() || shown.back() != glow->sprite.get()) shown.push_back(glow->sprite.get());
     }
     // The glow picture, then each burst frame once, resting on the last.
-    ASSERT_EQ(shown.size(), 1 + art.laneBurst.size());
-    for (size_t i = 0; i < art.laneBurst.size(); ++i) EXPECT_EQ(shown[i + 1], art.laneBurst[i].get());
+    ASSERT_EQ(shown.size(), 1 + look.burst.size());
+    for (size_t i = 0; i < look.burst.size(); ++i) EXPECT_EQ(shown[i + 1], look.burst[i].get());
     EXPECT_FALSE(effect->animate->isPlaying);
     effect->isLoop = true;
     effect->Play();
@@ -177,7 +177,7 @@ TEST_F(PlayViewTest, ALaneEffectPlaysItsBurstOnceForATapAndLoopsForAHold) {
     EXPECT_TRUE(effect->animate->isPlaying);
     effect->Stop();
     EXPECT_FALSE(effect->animate->isPlaying);
-    EXPECT_EQ(glow->sprite, art.laneBurst.back());
+    EXPECT_EQ(glow->sprite, look.burst.back());
 }
 
 TEST_F(PlayViewTest, TheHealthBarFollowsTheHealth) {
