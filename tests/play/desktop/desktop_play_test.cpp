@@ -33,6 +33,7 @@
 #include "play/note_look.h"
 #include "play/play_view.h"
 #include "support/play_fixture.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 
@@ -40,15 +41,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr SDL_Keycode kLaneKeys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
-
-void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
+using play_window::kLaneKeys;
+using play_window::PushKey;
 
 using screenshot::Rgb;
 using screenshot::Shot;
@@ -131,15 +125,7 @@ protected:
         GameConstants::ResetToDefaults();
     }
 
-    std::vector<BoxBase*> Notes() const {
-        std::vector<BoxBase*> out;
-        GameController* gc = GameController::THIS.Get();
-        for (ObjectPool* pool : {&gc->boxSquarePool, &gc->boxSquareLongPool})
-            for (const auto& ref : pool->activeObjects())
-                if (eng::GameObject* obj = ref.Get())
-                    if (BoxBase* box = obj->GetComponent<BoxBase>()) out.push_back(box);
-        return out;
-    }
+    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*GameController::THIS.Get()); }
 
     test_support::ScratchFolder data;
     std::string songId;

@@ -36,6 +36,7 @@
 #include "play/stage_components.h"
 #include "play/map_data.h"
 #include "support/play_fixture.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 
@@ -46,15 +47,8 @@ using Clock = std::chrono::steady_clock;
 using screenshot::Rgb;
 using screenshot::Shot;
 
-constexpr SDL_Keycode kLaneKeys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
-
-void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
+using play_window::kLaneKeys;
+using play_window::PushKey;
 
 bool Differs(Rgb a, Rgb b) {
     return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.12f;
@@ -172,15 +166,7 @@ protected:
         return out;
     }
 
-    std::vector<BoxBase*> Notes() const {
-        std::vector<BoxBase*> out;
-        GameController* gc = GameController::THIS.Get();
-        for (ObjectPool* pool : {&gc->boxSquarePool, &gc->boxSquareLongPool})
-            for (const auto& ref : pool->activeObjects())
-                if (eng::GameObject* obj = ref.Get())
-                    if (BoxBase* box = obj->GetComponent<BoxBase>()) out.push_back(box);
-        return out;
-    }
+    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*GameController::THIS.Get()); }
 
     test_support::ScratchFolder data;
     std::string songId;
