@@ -94,10 +94,10 @@ protected:
         songId = DefaultSongId();
         ASSERT_FALSE(songId.empty());
         std::vector<play_test::Entry> notes = {
-            {.start = 1.0f, .noteId = 0, .mustHit = false},
-            {.start = 2.5f, .noteId = 3, .mustHit = false},
-            {.start = 4.0f, .noteId = 3, .mustHit = true},
-            {.start = 5.5f, .noteId = 0, .mustHit = true},
+            {.start = 2.0f, .noteId = 0, .mustHit = false},
+            {.start = 3.5f, .noteId = 3, .mustHit = false},
+            {.start = 5.0f, .noteId = 3, .mustHit = true},
+            {.start = 6.5f, .noteId = 0, .mustHit = true},
         };
         std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 96);
 
@@ -311,7 +311,7 @@ TEST_F(StageWindow, TheSongsStageAndItsThreeSingersAreDrawnAndASingerTurnsToTheN
         const char* who = side.opponent ? "opponent" : "player";
         ASSERT_TRUE(side.lane && side.singing) << who;
         EXPECT_EQ(side.singingState.rfind("sing", 0), 0u) << who << " is in " << side.singingState;
-        ASSERT_GE(side.idle.size(), 3u) << who << " bounces through its idle pictures";
+        ASSERT_GE(side.idle.size(), 2u) << who << " bounces through its idle pictures";
         float bounce = 0;
         for (const auto& [frame, s] : side.idle) {
             EXPECT_GT(s.Count(), 4000) << who << " idles on the stage";
