@@ -1,6 +1,8 @@
-// Template texts of any shape: the reader must not crash, and a tree it accepts keeps the
-// bounds that instantiation relies on (depth, object and component counts, unique ids).
-// fuzz-sources: src/engine/template/template_reader.cpp src/engine/resources/resources.cpp src/engine/platform/log.cpp src/engine/store/files.cpp
+// Template texts of any shape: the reader must not crash, a tree it accepts keeps the bounds
+// that instantiation relies on (depth, object and component counts, unique ids), and making
+// it (every engine component reader, the UI ones among them, on its fields) leaves either the
+// whole tree or nothing.
+// fuzz-libs: engine
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.h"
+#include "engine/object/scene.h"
 #include "engine/platform/log.h"
 #include "engine/template/template.h"
 
@@ -22,14 +26,15 @@ int Check(const eng::TemplateNode& n, int depth, std::set<std::string>& ids) {
     return count;
 }
 
+size_t Roots() { return eng::SceneManager::ActiveScene()->RootObjects().size(); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
+    static eng::Engine* engine = [] {
         eng::SetLogLevel(eng::LogLevel::Error);
-        return true;
+        return new eng::Engine();  // headless, kept for the run
     }();
-    (void)quiet;
     std::string error;
     auto t = eng::Template::ParseText(std::string_view(reinterpret_cast<const char*>(data), size),
                                       "fuzz", &error);
@@ -39,5 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::set<std::string> ids;
     if (Check(t->root(), 0, ids) > eng::Template::kMaxNodes) std::abort();
+    const size_t before = Roots();
+    eng::InstantiateResult r = eng::Instantiate(t, nullptr);
+    if (!r.object) {
+        if (r.error.empty() || Roots() != before) std::abort();
+        return 0;
+    }
+    eng::Destroy(r.object);
+    engine->RunFrames(1, 1.0f / 60);
     return 0;
 }

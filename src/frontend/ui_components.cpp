@@ -58,6 +58,7 @@ void RegisterFrontendUiComponents() {
     Plain<ToastHolder>("ToastHolder");
     Plain<ButtonController>("ButtonController");
     Plain<TabController>("TabController");
+    Plain<sprite>("sprite");
     eng::RegisterComponent("CanvasScaleMatchModifier", [](GameObject& g, const json& f, TemplateContext& ctx) {
         auto* m = g.AddComponent<CanvasScaleMatchModifier>();
         return KnownFields(f, {"referenceSize"}, ctx) && ctx.Vector2(f, "referenceSize", &m->referenceSize);

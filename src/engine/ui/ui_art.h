@@ -11,6 +11,7 @@
 //   bar-track, bar-fill    a slider's track and fill; any bar that grows from one end (sliced)
 //   check, knob            a toggle's mark, a slider's handle (64 px)
 //   lock, star, heart, advert, back, pause                  icons (96 px, dark rim)
+//   spinner                a sheet of 8 frames, "Art/ui/spinner#0" to "#7": a busy mark
 //
 //   img->sprite = eng::ui::UiPicture("Art/ui/panel");   // with its borders
 //   img->type = eng::ImageType::Sliced;

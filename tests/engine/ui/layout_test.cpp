@@ -188,6 +188,43 @@ TEST_F(Layout, ANineSliceKeepsItsCornersAndAMaskClipsWhatItHolds) {
     }
 }
 
+TEST_F(Layout, AnImageOfASheetFrameShowsThatFrameOnlyWholeFilledOrSliced) {
+    // The right half of the top row of a 2 × 2 sheet of 32-pixel frames.
+    auto frame = std::make_shared<eng::Sprite>();
+    frame->picture = "sheet";
+    frame->width = frame->height = 32;
+    frame->u0 = 0.5f, frame->u1 = 1.0f, frame->v0 = 0.0f, frame->v1 = 0.5f;
+    eng::GameObject* whole = eng::ui::Element(canvas, "Whole", Box::TopLeft({0, 0}, {64, 64}));
+    whole->AddComponent<eng::Image>()->sprite = frame;
+    eng::GameObject* half = eng::ui::Element(canvas, "Half", Box::TopLeft({100, 0}, {64, 64}));
+    auto* filled = half->AddComponent<eng::Image>();
+    filled->sprite = frame;
+    filled->type = eng::ImageType::Filled;
+    filled->fillAmount = 0.5f;
+    auto sliced = std::make_shared<eng::Sprite>(*frame);
+    for (int& b : sliced->border) b = 8;
+    eng::ui::AddImage(eng::ui::Element(canvas, "Sliced", Box::TopLeft({200, 0}, {96, 96})), {1, 1, 1, 1}, sliced);
+    list.Build();
+    const auto& cmds = list.commands();
+    ASSERT_EQ(cmds.size(), 11u);
+    struct Want {
+        size_t cmd;
+        float u0, u1, v0, v1;
+        const char* what;
+    };
+    const Want wants[] = {{0, 0.5f, 1.0f, 0.0f, 0.5f, "whole frame"},
+                          {1, 0.5f, 0.75f, 0.0f, 0.5f, "left half of the frame"},
+                          {2, 0.5f, 0.625f, 0.0f, 0.125f, "sliced top-left corner"},
+                          {6, 0.625f, 0.875f, 0.125f, 0.375f, "sliced middle"},
+                          {10, 0.875f, 1.0f, 0.375f, 0.5f, "sliced bottom-right corner"}};
+    for (const Want& w : wants) {
+        EXPECT_NEAR(cmds[w.cmd].u0, w.u0, 1e-5f) << w.what;
+        EXPECT_NEAR(cmds[w.cmd].u1, w.u1, 1e-5f) << w.what;
+        EXPECT_NEAR(cmds[w.cmd].v0, w.v0, 1e-5f) << w.what;
+        EXPECT_NEAR(cmds[w.cmd].v1, w.v1, 1e-5f) << w.what;
+    }
+}
+
 TEST_F(Layout, TheFocusedWidgetIsFramed) {
     eng::Button* b = eng::ui::MakeButton(canvas, "Play", "", Box::TopLeft({100, 100}, {200, 80}));
     list.Build();
