@@ -93,8 +93,16 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             GoToHome();
             co_return;
         }
-        eng::InstantiateResult made = eng::Instantiate(choice.stage, bg, eng::Placement::Local);
-        if (MapData* m = made.object ? made.object->GetComponent<MapData>() : nullptr) {
+        // The stage made from `path` becomes the play's; false (logged) when it cannot be made.
+        auto place = [&](const std::string& path) {
+            eng::InstantiateResult made = eng::Instantiate(path, bg, eng::Placement::Local);
+            MapData* m = made.object ? made.object->GetComponent<MapData>() : nullptr;
+            if (!m) {
+                if (made.object) eng::Destroy(made.object);
+                eng::LogError("Cannot load the stage \"" + path + "\": " +
+                              (made.object ? "it has no stage data" : made.error));
+                return false;
+            }
             if (MapData* old = mapData.Get(); old && old != m) {
                 // Charts, clips and a note mapping set on the scene's own stage stay with the
                 // play when the loaded stage has none of its own.
@@ -106,17 +114,20 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             }
             mapData = m->Self<MapData>();
             for (auto* slot : {&m->myPlayer, &m->opPlayer, &m->girlFriendPlayer}) Show(*slot, false);
-        } else {
-            if (made.object) eng::Destroy(made.object);
-            eng::LogError("Cannot load the stage \"" + choice.stage + "\": " + made.error);
-        }
+            return true;
+        };
+        const bool placed = place(choice.stage);
         if (!choice.characterSource.empty()) {
-            eng::InstantiateResult own = eng::Instantiate(choice.characterSource, bg, eng::Placement::Local);
-            if (MapData* m = own.object ? own.object->GetComponent<MapData>() : nullptr) {
-                source = m->Self<MapData>();
-                own.object->SetActive(false);
-            } else if (own.object) {
-                eng::Destroy(own.object);
+            if (!placed) {
+                place(choice.characterSource);  // a chosen stage that is not there: the song's own
+            } else {
+                eng::InstantiateResult own = eng::Instantiate(choice.characterSource, bg, eng::Placement::Local);
+                if (MapData* m = own.object ? own.object->GetComponent<MapData>() : nullptr) {
+                    source = m->Self<MapData>();
+                    own.object->SetActive(false);
+                } else if (own.object) {
+                    eng::Destroy(own.object);
+                }
             }
         }
         if (choice.consumeMapKey) prefs.DeleteKey(player_keys::InUseCharacter("MAP-"));
@@ -224,9 +235,10 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
     ConnectSingers();
 
     if (MusicController* mc = musicController.Get()) {
-        // The girlfriend idles on the beat too, unless she is the opponent and so has already.
+        // The girlfriend idles on the beat too, unless she is one of the two singers (on a
+        // stage where she is the opponent, who may have been swapped to the player's side).
         Character* gf = stage ? stage->girlFriendPlayer.Get() : nullptr;
-        for (Character* c : {MyPlayer(), OpPlayer(), gf != OpPlayer() ? gf : nullptr}) {
+        for (Character* c : {MyPlayer(), OpPlayer(), gf != OpPlayer() && gf != MyPlayer() ? gf : nullptr}) {
             if (!c) continue;
             beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = c->Self<Character>()](int bpm) {
                 if (Character* ch = ref.Get()) ch->Idle(bpm);

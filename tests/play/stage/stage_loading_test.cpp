@@ -26,7 +26,8 @@ constexpr const char* kLocked = "nova-reyes_paper-rockets";  // its second side 
 
 // Stages of the tests' own, in a mounted pack: "maps/t-lone" has no girlfriend, tap area or
 // note templates; in "maps/t-one" the opponent is also the girlfriend; "maps/t-solo" has only
-// an opponent. Their singers are marked by an offsetShowCam of 7.
+// an opponent; "maps/t-nodata" is no stage at all. Their singers are marked by an
+// offsetShowCam of 7.
 class StagePack {
 public:
     StagePack() {
@@ -44,6 +45,7 @@ public:
         Write("maps/t-solo.json", R"({"name": "t-solo", "components": [{"type": "MapData",
             "opPlayer": {"ref": "op"}}], "children": [
             {"id": "op", "name": "Op", "position": [-2, 0], )" + singer + "}]}");
+        Write("maps/t-nodata.json", R"({"name": "t-nodata"})");
         eng::MountPack("stage-loading-test", dir_.path());
         eng::ClearTemplateCache();
     }
@@ -255,6 +257,25 @@ TEST_F(StageLoading, AMissingTemplateIsLoggedAndTheStagesOwnKept) {
         EXPECT_EQ(l.gc().tTapArea->parent(), &l.gc().gameObject()) << "the stage's own tap area";
         EXPECT_EQ(LaneHeads(l.gc()), 4u);
         ASSERT_TRUE(l.session->RunUntilPlaying());
+    }
+}
+
+// A chosen stage that is not there (a stored id of a stage no longer shipped) is logged, and
+// the song's own stage is played with its own singers; the key is used up all the same.
+TEST_F(StageLoading, AChosenStageThatIsNotThereGivesTheSongsOwn) {
+    for (const char* id : {"t-nowhere", "t-nodata"}) {
+        SCOPED_TRACE(id);
+        eng::LogCapture log;
+        Loaded l = Load({id});
+        MapData& stage = l.stage();
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, std::string("Cannot load the stage \"maps/") + id));
+        EXPECT_EQ(stage.gameObject().name(), kSong);
+        EXPECT_EQ(NameOf(stage.myPlayer), "Player");
+        EXPECT_EQ(NameOf(stage.girlFriendPlayer), "Girlfriend");
+        for (const Character* s : {stage.myPlayer.Get(), stage.opPlayer.Get(), stage.girlFriendPlayer.Get()})
+            EXPECT_TRUE(Shown(s));
+        EXPECT_EQ(l.gc().background->children().size(), 1u);
+        EXPECT_FALSE(Stored("MAP-"));
     }
 }
 
