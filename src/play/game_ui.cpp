@@ -46,6 +46,7 @@ void Pop(eng::GameObject& g) {
 
 std::string OneDecimal(float value) {
     // Rounded on the shortest decimal form of the float, as it reads: 0.35 is 0.4, not 0.3.
+    if (!(std::fabs(value) < 1.0e9f)) return StringUtils::ToText(value);  // no speed rate
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
     if (ec != std::errc()) return StringUtils::ToText(value);
@@ -64,11 +65,13 @@ std::string OneDecimal(float value) {
     return s;
 }
 
-GameController* GameUI::Controller() const {
+GameController* ScenePlayController() {
     if (GameStatic* holder = GameStatic::ins.Get())
         if (auto* gc = dynamic_cast<GameController*>(holder->gameController.Get())) return gc;
     return GameController::THIS.Get();
 }
+
+GameController* GameUI::Controller() const { return ScenePlayController(); }
 
 void GameUI::Sfx(std::string_view name) {
     if (playSound)

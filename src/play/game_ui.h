@@ -80,6 +80,9 @@ private:
     std::string line_;       // kept for its capacity: the line is rewritten on every judgement
 };
 
+// The play controller, as the player-data holder of the scene knows it.
+GameController* ScenePlayController();
+
 // "0.#": rounded half away from zero to one decimal, without a trailing zero (1.25 → "1.3",
 // 2 → "2", 0.8 → "0.8").
 std::string OneDecimal(float value);

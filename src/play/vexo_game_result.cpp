@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "catalogue/level_controller.h"
-#include "core/game_static.h"
 #include "core/player_data.h"
 #include "core/string_utils.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "play/game_controller.h"
+#include "play/game_ui.h"
 
 int TopPercent(float accuracy, float perfectPercent) {
     const double top = std::trunc(200.0 - static_cast<double>(accuracy) - perfectPercent);
@@ -35,19 +35,9 @@ std::string ResultText(const ResultFacts& f) {
            "%\n<color=#4BCEFF>Top " + StringUtils::ToText(f.top) + "% player</color>";
 }
 
-namespace {
-
-GameController* Controller() {
-    if (GameStatic* holder = GameStatic::ins.Get())
-        if (auto* gc = dynamic_cast<GameController*>(holder->gameController.Get())) return gc;
-    return GameController::THIS.Get();
-}
-
-}  // namespace
-
 void VexoGameResult::UpdateInfo() {
     LevelController* levels = LevelController::ins.Get();
-    GameController* gc = Controller();
+    GameController* gc = ScenePlayController();
     std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
     if (!gc || !song) return;
     ResultFacts f;

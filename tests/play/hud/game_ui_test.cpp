@@ -96,10 +96,12 @@ TEST(GameUIScoreLine, TheSpeedRateHasAtMostOneDecimalRoundedHalfAwayFromZero) {
     }
 }
 
+// Beside the table of the view's tests: halves of either sign, and as the decimal reads.
 TEST(OneDecimalText, RoundsHalfAwayFromZero) {
     EXPECT_EQ(OneDecimal(1.25f), "1.3");
     EXPECT_EQ(OneDecimal(-1.25f), "-1.3");
     EXPECT_EQ(OneDecimal(0.35f), "0.4");
+    EXPECT_EQ(OneDecimal(9.96f), "10");
 }
 
 // Which countdown element shows at each step, and the sounds, for a list of three.

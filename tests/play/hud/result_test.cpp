@@ -265,6 +265,25 @@ TEST_F(Boosts, AnActiveBoostAsksNoAdvertAndShowsOnItemsMadeLaterUntilCleared) {
     EXPECT_TRUE(Flag(BoostType::Health));
 }
 
+TEST(HudRevivalAdvert, ARewardAddsThePlaysScoreAndPlaysAgainAnythingElseEndsTheGame) {
+    RewardAdverts adverts;
+    eng::SetAdvertServiceProvider([&] { return &adverts; });
+    for (auto outcome : {RewardAdverts::Outcome::Success, RewardAdverts::Outcome::Fail, RewardAdverts::Outcome::Skip}) {
+        SCOPED_TRACE(static_cast<int>(outcome));
+        adverts.outcome = outcome;
+        PlaySession s = Session();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        s.gc().judge().score = 321;
+        LevelController::ins->currentScore = 1000;
+        s.gc().gameUI->ShowAdsRewardToRevival();
+        const bool rewarded = outcome == RewardAdverts::Outcome::Success;
+        EXPECT_EQ(LevelController::ins->currentScore, 1321) << "the play's points count once either way";
+        EXPECT_EQ(s.gc().IsLeaving(), rewarded) << "the scene is loaded again";
+        EXPECT_EQ(s.gc().IsFinalGameOver(), !rewarded);
+    }
+    eng::SetAdvertServiceProvider(nullptr);
+}
+
 TEST(BoostEffects, ABoostEarnedBeforeAPlayScalesItsHealthAndNoteSpeed) {
     auto play = [](bool boosted) {
         PlaySession s({.songId = "nova-reyes_first-light",
