@@ -1,6 +1,6 @@
 #pragma once
 // Pointer input for window tests, as a player makes it: where a UI element is in window points
-// (through the letterbox), and SDL mouse events pushed there.
+// (through the letterbox), and SDL mouse events pushed there; and a key's press and release.
 #include <SDL.h>
 
 #include <functional>
@@ -51,6 +51,19 @@ inline void PushMouse(SDL_Window* window, Uint32 type, SDL_Point p) {
 inline void Click(SDL_Window* window, SDL_Point p, const std::function<void()>& frame) {
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         PushMouse(window, type, p);
+        frame();
+    }
+}
+
+// A key pressed and let go, with `frame` run after each event.
+inline void Key(SDL_Window* window, SDL_Keycode key, const std::function<void()>& frame) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.keysym.sym = key;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
         frame();
     }
 }

@@ -95,17 +95,7 @@ protected:
             Mouse(SDL_MOUSEMOTION, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
         Mouse(SDL_MOUSEBUTTONUP, to);
     }
-    void Key(SDL_Keycode k) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window);
-            e.key.keysym.sym = k;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            Frames(1);
-        }
-    }
+    void Key(SDL_Keycode k) { window_pointer::Key(window, k, [this] { Frames(1); }); }
     void Type(const char* utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;

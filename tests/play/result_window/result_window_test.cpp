@@ -97,17 +97,7 @@ protected:
         ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
         window_pointer::Click(window, p, [this] { Frame(); });
     }
-    void Key(SDL_Keycode k) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window);
-            e.key.keysym.sym = k;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            SDL_PushEvent(&e);
-            Frame();
-        }
-    }
+    void Key(SDL_Keycode k) { window_pointer::Key(window, k, [this] { Frame(); }); }
     fs::path Screenshot(const std::string& name) {
         const fs::path file = fs::path(GAME_BINARY_DIR) / "screenshots" / name;
         fs::create_directories(file.parent_path());
