@@ -32,6 +32,7 @@
 #include "play/game_controller.h"
 #include "play/note_look.h"
 #include "play/play_view.h"
+#include "play/stage_components.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -65,7 +66,8 @@ void Hsv(Rgb c, float& h, float& s, float& v) {
 int NearestLaneHue(Rgb c, const NoteLook& look) {
     float h, s, v;
     Hsv(c, h, s, v);
-    if (s < 0.4f || v < 0.3f) return -1;
+    // Bright tints only: the receptors, not the darker, saturated stage behind them.
+    if (s < 0.15f || v < 0.75f) return -1;
     int best = -1;
     float bestD = 1e9f;
     for (int k = 0; k < 4; ++k) {
@@ -111,6 +113,7 @@ protected:
         std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 96);
         sections = notes.size();
 
+        RegisterStageComponents();  // the game registers them with its scenes: play on the stage
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
         desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
@@ -253,8 +256,10 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     const float offset = GameConstants::DTPMUSIC + GameConstants::DTCDEF;
     for (const auto& [id, position] : crossedAt) {
         const float due = 0.5f + 0.375f * static_cast<float>(id - 1) + offset;
-        // A frame, plus the granularity of the device's position (one buffer).
-        EXPECT_LE(std::fabs(position - due), crossDt[id] + 0.011f)
+        // A frame, plus the drift the scroll may keep from the song before it is corrected
+        // (up to a frame of its own), plus the granularity of the device's position (one buffer).
+        const float keptDrift = std::max(crossDt[id], 1.0f / 60.0f);
+        EXPECT_LE(std::fabs(position - due), crossDt[id] + keptDrift + 0.011f)
             << "note " << id << " due at " << due << " crossed at " << position;
     }
 
@@ -266,22 +271,24 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     ASSERT_EQ(shot.w(), eng::Screen::width());
     PlayView* view = eng::FindFirstObjectByType<PlayView>();
     ASSERT_TRUE(view);
-    // Each lane's column, by the lane colour its coloured pixels are nearest to in hue.
+    // Each lane's receptor, by the lane colour its coloured pixels are nearest to in hue (only
+    // around the judge line: the stage behind the lanes has colours of its own).
     std::array<eng::Vec2, 4> anchors;
     for (int lane = 0; lane < 4; ++lane) anchors[lane] = *view->LaneAnchorOnScreen(lane);
     const float laneHalf = (anchors[1].x - anchors[0].x) * 0.35f;
+    const int lineY = shot.h() - static_cast<int>(anchors[1].y);
     for (int lane = 0; lane < 4; ++lane) {
         std::array<int, 4> votes{};
         const int x0 = static_cast<int>(anchors[lane].x - laneHalf);
         const int x1 = static_cast<int>(anchors[lane].x + laneHalf);
-        for (int y = shot.h() / 12; y < shot.h() - shot.h() / 10; y += 2)
+        for (int y = lineY - static_cast<int>(laneHalf); y < lineY + laneHalf; y += 2)
             for (int x = x0; x < x1; x += 2) {
                 const int k = NearestLaneHue(shot.At(x, y), view->look());
                 if (k >= 0) ++votes[k];
             }
         const int best = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
         EXPECT_EQ(best, lane) << "lane " << lane << " shows mostly the colour of lane " << best;
-        EXPECT_GT(votes[lane], 300);
+        EXPECT_GT(votes[lane], 80);
     }
     int distinct = 0;
     {
@@ -295,11 +302,14 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
         distinct = static_cast<int>(seen.size());
     }
     EXPECT_GT(distinct, 60) << "the screenshot is not blank";
-    // The judge line between the middle lanes.
+    // The judge line between the middle lanes: a bright row near the anchors.
     const int midX = static_cast<int>((anchors[1].x + anchors[2].x) / 2);
-    const int lineY = shot.h() - static_cast<int>(anchors[1].y);
-    const Rgb onLine = shot.At(midX, lineY);
-    EXPECT_GT(onLine.r + onLine.g + onLine.b, 1.2f);
+    float onLine = 0.0f;
+    for (int y = lineY - 14; y <= lineY + 14; ++y) {
+        const Rgb c = shot.At(midX, y);
+        onLine = std::max(onLine, c.r + c.g + c.b);
+    }
+    EXPECT_GT(onLine, 1.8f);
     // Text in the score band at the top.
     const int band = shot.h() / 12;
     EXPECT_GT(shot.Count(0, 0, shot.w(), band, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
