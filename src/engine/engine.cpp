@@ -26,6 +26,21 @@ bool Ticks(const Component* c) {
     return ComponentAccess::Started(*c) && c->isActiveAndEnabled();
 }
 
+// Calls hook on each component of a frame list that ticks. With many objects in play the walk
+// waits on memory more than it works, so the components a few places ahead, and then their
+// objects, are asked for early.
+template <class Hook>
+void TickEach(const std::vector<Component*>& list, Hook hook) {
+    constexpr size_t kAhead = 16;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+        if (i + kAhead / 2 < n) ComponentAccess::PrefetchObject(*list[i + kAhead / 2]);
+        Component* c = list[i];
+        if (Ticks(c)) hook(*c);
+    }
+}
+
 }  // namespace
 
 struct Engine::Impl {
@@ -115,20 +130,23 @@ void Engine::Frame(float dt) {
     // Fixed steps that fell due, after Start so every FixedUpdate follows its Start.
     for (int i = 0; i < fixedSteps; ++i) {
         detail::SetInFixedStep(true);
-        for (Component* c : lists.fixedUpdates)
-            if (ComponentAccess::HasFixedUpdate(*c) && Ticks(c)) c->FixedUpdate();
+        TickEach(lists.fixedUpdates, [](Component& c) {
+            if (ComponentAccess::HasFixedUpdate(c)) c.FixedUpdate();
+        });
         detail::ResumeFixedStepRoutines();
         detail::SetInFixedStep(false);
     }
 
     // 5. Update. 6. Routines.
-    for (Component* c : lists.updates)
-        if (ComponentAccess::HasUpdate(*c) && Ticks(c)) c->Update();
+    TickEach(lists.updates, [](Component& c) {
+        if (ComponentAccess::HasUpdate(c)) c.Update();
+    });
     detail::ResumeRoutines();
 
     // 7. LateUpdate, tweens, end-of-frame waits.
-    for (Component* c : lists.lateUpdates)
-        if (ComponentAccess::HasLateUpdate(*c) && Ticks(c)) c->LateUpdate();
+    TickEach(lists.lateUpdates, [](Component& c) {
+        if (ComponentAccess::HasLateUpdate(c)) c.LateUpdate();
+    });
     detail::AdvanceTweens(Time::deltaTime(), Time::unscaledDeltaTime());
     detail::ResumeEndOfFrameRoutines();
 

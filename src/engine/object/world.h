@@ -36,6 +36,13 @@ struct ComponentAccess {
     static bool HasLateUpdate(const Component& c) {
         return !(c.lacks_ & Component::kLacksLateUpdate);
     }
+    // Asks for the lines the frame reads of the component's object (its flags, its transform).
+    static void PrefetchObject(const Component& c) {
+        if (const GameObject* g = c.owner_) {
+            __builtin_prefetch(g);
+            __builtin_prefetch(&g->transform_);
+        }
+    }
     // Still to start, or with a per-frame hook: the frame's list holds nothing else.
     static bool InFrame(const Component& c) {
         return !c.started_ || c.lacks_ != Component::kLacksEveryTick;
