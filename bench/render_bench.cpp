@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "alloc_counter.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
@@ -56,12 +57,16 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         const eng::Vec3 at = notes.localPosition();
         int step = 0, turn = 0;
         eng::Transform* stage = state.range(2) == 2 && gc->background ? &gc->background->transform() : nullptr;
+        const long long allocationsBefore = AllocationCount();
         for (auto _ : state) {
             if (moving) notes.SetLocalPosition({at.x, at.y - 0.01f * static_cast<float>(++step % 50), at.z});
             if (stage) stage->SetLocalPosition({-0.02f * static_cast<float>(++turn % 50), 0, 0});
             r->Draw();
         }
+        const long long allocations = AllocationCount() - allocationsBefore;
         state.counters["commands"] = static_cast<double>(r->drawList().commands().size());
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
     }
     eng::SetSettings(nullptr);
     GameConstants::ResetToDefaults();

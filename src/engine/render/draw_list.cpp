@@ -59,14 +59,25 @@ Camera* MainCamera() {
     return pick.get();
 }
 
-// The list with inactive cameras holds the active ones in the same order, so the pick here is
-// the one MainCamera() makes.
+// Every camera in hierarchy order, inactive ones too: the active ones come in the order
+// MainCamera() sees them, so the pick here is the one it makes. Called every frame, so the walk
+// keeps its stack rather than asking for a new list.
 Camera* SyncCamerasToScreen() {
+    static std::vector<const GameObject*> stack;
     MainCameraPick pick;
-    for (Camera* c : FindObjectsByType<Camera>(true)) {
-        c->pixelWidth = Screen::width();
-        c->pixelHeight = Screen::height();
-        pick.Offer(c);
+    detail::PushLoadedRoots(stack);
+    while (!stack.empty()) {
+        const GameObject* obj = stack.back();
+        stack.pop_back();
+        if (obj->destroyed()) continue;
+        for (const auto& comp : obj->components())
+            if (auto* c = dynamic_cast<Camera*>(comp.get()); c && !c->destroyed()) {
+                c->pixelWidth = Screen::width();
+                c->pixelHeight = Screen::height();
+                pick.Offer(c);
+            }
+        const auto& kids = obj->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
     return pick.get();
 }
