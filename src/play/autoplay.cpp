@@ -91,6 +91,8 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     // machine cannot let the frame budget run out before the song has even loaded.
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
         eng::detail::WaitForDecodeWorkers();
+        // Cut-scene dialogue is read line by line, as a player taps through it.
+        if (GameController* c = GameController::THIS.Get()) c->AnswerCutScenes();
         engine.Frame(kFrameTime);
         // The tutorial waits for its player: every third of a second a tap reads its box on, or
         // taps the notes under its hands.

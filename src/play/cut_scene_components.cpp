@@ -1,4 +1,5 @@
-// The template readers of the cut-scene objects: the dialogue box and the video player.
+#include "play/cut_scene_components.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 
 #include "audio/sound_clips.h"
 #include "engine/template/template.h"
+#include "engine/ui/ui_art.h"
 #include "engine/video/video_player.h"
 #include "play/dialog.h"
 
@@ -28,8 +30,20 @@ bool SpriteList(const json& f, const char* key, TemplateContext& ctx,
     return true;
 }
 
-// A built-in sound by name ("Audio/" + name); a name that finds none is an error.
-bool Sound(const json& f, const char* key, TemplateContext& ctx, eng::AudioClipPtr* out) {
+// {"picture": path} with the nine-slice borders the art build wrote for it.
+bool Panel(const json& f, TemplateContext& ctx, std::shared_ptr<const eng::Sprite>* out) {
+    if (!f.contains("panel")) return true;
+    const json& v = f["panel"];
+    if (!v.is_object() || !v.contains("picture") || !v["picture"].is_string())
+        return ctx.Fail("\"panel\" must be {\"picture\": path}");
+    std::string why;
+    *out = eng::ui::UiPicture(v["picture"].get<std::string>(), &why);
+    return *out ? true : ctx.Fail(why);
+}
+
+}  // namespace
+
+bool ReadSoundField(const json& f, const char* key, TemplateContext& ctx, eng::AudioClipPtr* out) {
     std::string name;
     if (!ctx.String(f, key, &name)) return false;
     if (name.empty()) return true;
@@ -37,16 +51,16 @@ bool Sound(const json& f, const char* key, TemplateContext& ctx, eng::AudioClipP
     return *out ? true : ctx.Fail("no sound \"" + name + "\"");
 }
 
-}  // namespace
-
 void RegisterCutSceneComponents() {
     // {"panel": picture, "opPortrait"/"myPortrait": [talking pictures…, the one at rest],
+    //  "opBadge"/"myBadge": pictures behind the portraits,
     //  "opPlayerSound"/"myPlayerSound": sound names, "dialogTextId", "dialogTextAsset": {"text"},
     //  "isRandomText", "isUseCustomCharacter", "listCustomPlayer": [{"ref"}]}
     eng::RegisterComponent("Dialog", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         Dialog::Look look;
-        if (!ctx.SpriteRef(f, "panel", &look.panel) || !SpriteList(f, "opPortrait", ctx, &look.opFrames) ||
-            !SpriteList(f, "myPortrait", ctx, &look.myFrames) || !ctx.Int(f, "fontSize", &look.fontSize))
+        if (!Panel(f, ctx, &look.panel) || !SpriteList(f, "opPortrait", ctx, &look.opFrames) ||
+            !SpriteList(f, "myPortrait", ctx, &look.myFrames) || !ctx.SpriteRef(f, "opBadge", &look.opBadge) ||
+            !ctx.SpriteRef(f, "myBadge", &look.myBadge) || !ctx.Int(f, "fontSize", &look.fontSize))
             return false;
         if (look.fontSize < 8 || look.fontSize > 96) return ctx.Fail("\"fontSize\" must be 8 to 96");
         Dialog* d = Dialog::Build(g, look);
@@ -54,8 +68,8 @@ void RegisterCutSceneComponents() {
         if (!ctx.String(f, "dialogTextId", &d->dialogTextId) || !ctx.Bool(f, "isRandomText", &d->isRandomText) ||
             !ctx.Bool(f, "isUseCustomCharacter", &d->isUseCustomCharacter) ||
             !ctx.ObjectRefList(f, "listCustomPlayer", &d->listCustomPlayer) ||
-            !ctx.TextRef(f, "dialogTextAsset", &preset) || !Sound(f, "opPlayerSound", ctx, &d->opPlayerSound) ||
-            !Sound(f, "myPlayerSound", ctx, &d->myPlayerSound))
+            !ctx.TextRef(f, "dialogTextAsset", &preset) || !ReadSoundField(f, "opPlayerSound", ctx, &d->opPlayerSound) ||
+            !ReadSoundField(f, "myPlayerSound", ctx, &d->myPlayerSound))
             return false;
         if (f.contains("dialogTextAsset")) d->dialogTextAsset = std::move(preset);
         return true;

@@ -15,6 +15,7 @@
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
+#include "engine/ui/ui_art.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void Dialog::ShowPortrait(DialoguePortrait p, bool on) {
 
 void Dialog::AnimatePortrait(DialoguePortrait p, bool playing) {
     eng::GameObject* g = PortraitObject(p);
-    eng::ImageAnimate* anim = g ? g->GetComponent<eng::ImageAnimate>() : nullptr;
+    eng::ImageAnimate* anim = g ? g->GetComponentInChildren<eng::ImageAnimate>(true) : nullptr;
     if (!anim) return;
     if (playing)
         anim->Play();
@@ -165,21 +166,26 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     canvas->sortingOrder = look.sortingOrder;
     eng::GameObject* c = &canvas->gameObject();
 
-    // Portraits stand on the panel's top edge, behind it.
-    auto portrait = [&](const char* n, float x, const std::vector<std::shared_ptr<const eng::Sprite>>& frames) {
-        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 228}, {190, 190}});
-        auto* img = g->AddComponent<eng::Image>();
+    // Portraits stand on the panel's top edge, behind it: a badge with the face on it.
+    auto portrait = [&](const char* n, float x, const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
+                        const std::shared_ptr<const eng::Sprite>& badge) {
+        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 214}, {170, 170}});
+        auto* back = g->AddComponent<eng::Image>();
+        back->sprite = badge;
+        if (!badge) back->color = {0, 0, 0, 0};
+        eng::GameObject* face = ui::Element(g, "Face", ui::Box::Fill(12));
+        auto* img = face->AddComponent<eng::Image>();
         img->sprite = frames.empty() ? nullptr : frames.back();
         if (!img->sprite) img->color = {0, 0, 0, 0};
-        auto* anim = g->AddComponent<eng::ImageAnimate>();
+        auto* anim = face->AddComponent<eng::ImageAnimate>();
         anim->spriteList = frames;
         anim->timeChange = 0.12f;
         anim->autoPlay = false;
         g->SetActive(false);
         return g;
     };
-    eng::GameObject* op = portrait("OpPortrait", -150, look.opFrames);
-    eng::GameObject* my = portrait("MyPortrait", 150, look.myFrames);
+    eng::GameObject* op = portrait("OpPortrait", -160, look.opFrames, look.opBadge);
+    eng::GameObject* my = portrait("MyPortrait", 160, look.myFrames, look.myBadge);
 
     eng::GameObject* panel = ui::Element(c, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {510, 210}});
     auto* img = panel->AddComponent<eng::Image>();
@@ -187,6 +193,7 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     img->sprite = look.panel;
     if (img->sprite) {
         img->type = eng::ImageType::Sliced;
+        img->borderScale = eng::ui::kUiArtScale;
     } else {
         img->color = {0.08f, 0.06f, 0.16f, 0.92f};
     }

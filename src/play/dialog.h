@@ -59,10 +59,12 @@ public:
 
     // The box drawn with our look under `parent`: its own canvas, the panel (which takes the
     // taps), the opponent's portrait on the left, the player's on the right, and the text.
-    // Portrait frames are the talking pictures; the last one is shown at rest.
+    // Portrait frames are the talking pictures; the last one is shown at rest. A portrait's
+    // frame animation is on its face, a child of the portrait object.
     struct Look {
         std::shared_ptr<const eng::Sprite> panel;
         std::vector<std::shared_ptr<const eng::Sprite>> opFrames, myFrames;
+        std::shared_ptr<const eng::Sprite> opBadge, myBadge;  // behind each portrait
         int sortingOrder = 20;
         int fontSize = 26;
     };
@@ -80,6 +82,3 @@ private:
 // Line breaks in place of the spaces where the visible text would pass maxWidth, measured with
 // the text metrics in use; tags are kept and not measured. Lengths do not change.
 std::string WrapDialogueText(std::string text, float maxWidth, int fontSize);
-
-// "Dialog" and "VideoPlayer" for stage templates.
-void RegisterCutSceneComponents();

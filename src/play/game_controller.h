@@ -15,6 +15,7 @@
 // controller, the HUD, the effects and the singers subscribe to.
 //   game_controller_flow.cpp   song end, game over, revival, level flow, and the hooks of the
 //                              tutorial, adverts, analytics and scene loading
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,17 @@ public:
     bool TutorialShowsOpponentNotes() const;
     // -- end of the tutorial block --
 
+    // -- cut-scenes (game_controller_scenes.cpp) --
+    // The done-action of the phase that runs; cleared once it has run, so it runs once.
+    std::function<void()> skipAction;
+    // The skip button: ends the phase that runs at once.
+    void SkipAnimation();
+    // Plays one cut-scene object: an animator, a dialogue box or a video player.
+    eng::Routine RunAnimation(eng::Ref<eng::GameObject> object);
+    // Headless play (autoplay): taps every open dialogue box whose line has typed in.
+    void AnswerCutScenes();
+    // -- end of the cut-scene block --
+
     // The stage's charts (easy, normal, hard) and tracks, for the song clock.
     const std::vector<std::string>* StageCharts() const;
     StageMusic StageClips() const;
@@ -292,6 +304,10 @@ private:
     void PlayEndAnimations();
     void PlayLoseAnimations();
     void AddTutorial();
+    eng::Routine StartAnimationsRoutine();
+    eng::Routine EndAnimationsRoutine(bool lose);
+    void FinishAnimations();
+    bool startPhaseRuns_ = false;
     void EndLoading();
     void IncreasePlaySongCount();
     void ShowBanner(bool shown);

@@ -29,6 +29,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> listStartAnimation;
     std::vector<eng::Ref<eng::GameObject>> listEndAnimation;
     std::vector<eng::Ref<eng::GameObject>> listLoseAnimation;
+    eng::AudioClipPtr backgroundMusicStart;  // during the start cut-scenes
+    eng::AudioClipPtr backgroundMusicEnd;    // during the end and lose cut-scenes
     std::vector<eng::Ref<eng::GameObject>> listTick;
     eng::Prefab tapArea;  // empty: none
     eng::Prefab shortNote;

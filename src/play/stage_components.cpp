@@ -6,7 +6,7 @@
 #include "play/animation_tool.h"
 #include "play/box_base.h"
 #include "play/character.h"
-#include "play/dialog.h"
+#include "play/cut_scene_components.h"
 #include "play/map_data.h"
 #include "play/note_look.h"
 #include "play/note_theme_data.h"
@@ -57,7 +57,9 @@ void RegisterStageComponents() {
             !ctx.ObjectRefList(f, "listEndAnimation", &m->listEndAnimation) ||
             !ctx.ObjectRefList(f, "listLoseAnimation", &m->listLoseAnimation) ||
             !ctx.ObjectRefList(f, "listTick", &m->listTick) || !ctx.PrefabRef(f, "tapArea", &m->tapArea) ||
-            !ctx.PrefabRef(f, "shortNote", &m->shortNote) || !ctx.PrefabRef(f, "longNote", &m->longNote))
+            !ctx.PrefabRef(f, "shortNote", &m->shortNote) || !ctx.PrefabRef(f, "longNote", &m->longNote) ||
+            !ReadSoundField(f, "backgroundMusicStart", ctx, &m->backgroundMusicStart) ||
+            !ReadSoundField(f, "backgroundMusicEnd", ctx, &m->backgroundMusicEnd))
             return false;
         if (f.contains("noteDatas")) {
             const json& v = f["noteDatas"];

@@ -207,8 +207,8 @@ json PoseSlots(const json& poses, const std::string& frame) {
   return json::object();
 }
 
-// Each singer: its sheet and controller, its icon and lost icon (the head, cropped), and its
-// character template.
+// Each singer: its sheet and controller, its icon, lost icon and talking icon (the head,
+// cropped), and its character template.
 std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& rig) {
   json poses;
   if (auto err = ReadJson(artDir / rig.value("poses", ""), &poses); !err.empty()) return err;
@@ -222,7 +222,8 @@ std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& 
     json sheet = {{"svg", rig["svg"]}, {"poses", rig["poses"]}, {"frame", rig["frame"]},
                   {"out", "Art/chars/" + id}, {"controller", "anim/" + id}, {"slots", slots}};
     if (auto err = Sheet(artDir, outDir, sheet); !err.empty()) return err;
-    for (const auto& [suffix, pose] : {std::pair{"-icon", "iconPose"}, std::pair{"-lost", "lostPose"}}) {
+    for (const auto& [suffix, pose] : {std::pair{"-icon", "iconPose"}, std::pair{"-lost", "lostPose"},
+                                      std::pair{"-talk", "talkPose"}}) {
       json icon = {{"svg", rig["svg"]}, {"out", "Art/chars/" + id + suffix}, {"size", rig["icon"]},
                    {"crop", rig["iconCrop"]}, {"slots", slots},
                    {"pose", PoseSlots(poses, rig.value(pose, ""))}};

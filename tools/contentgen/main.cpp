@@ -21,6 +21,7 @@
 #include "composer.h"
 #include "core/builtin_songs.h"
 #include "core/song_files.h"
+#include "cutscenes.h"
 #include "recipe.h"
 #include "sounds.h"
 
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
   if (!artDir.empty()) {
     if (auto err = BuildArt(artDir, outDir, recipesPath); !err.empty()) {
       std::fprintf(stderr, "contentgen: art: %s\n", err.c_str());
+      return 1;
+    }
+    if (auto err = recipesPath.empty() ? std::string() : BuildCutScenes(artDir, outDir); !err.empty()) {
+      std::fprintf(stderr, "contentgen: %s\n", err.c_str());
       return 1;
     }
     return 0;

@@ -92,6 +92,16 @@ StereoBuffer SoftClick(double seconds, double held, int midi) {
   return e.Finish(0.f, kClickPeak);
 }
 
+// A singer's voice blip while a dialogue line types: two quick plucks, the second a step
+// away, so each singer chatters in a pitch of its own. The clip's length is the interval at
+// which the blips repeat.
+StereoBuffer VoiceBlip(double seconds, int midi, int step) {
+  Effect e(seconds);
+  Pluck(e.out, nullptr, 0.0, 0.035, midi, 1.f, 0.f);
+  Pluck(e.out, nullptr, 0.045, 0.04, midi + step, 0.8f, 0.f);
+  return e.Finish(0.f, kClickPeak);
+}
+
 // Falls through a minor arpeggio onto a low held chord.
 StereoBuffer GameOverJingle() {
   Effect e(2.0);
@@ -185,6 +195,12 @@ std::vector<SoundClip> RenderSounds() {
   add("clickText", SoftClick(0.08, 0.015, 88));
   // Dialogue lines repeat this blip at intervals of its own length while they type.
   add("pixelText", SoftClick(0.09, 0.03, 79));
+  add("voiceBf", VoiceBlip(0.12, 84, 3));
+  add("voiceGf", VoiceBlip(0.12, 88, -4));
+  add("voiceOp", VoiceBlip(0.15, 64, -3));
+  add("voiceNova", VoiceBlip(0.13, 79, 2));
+  add("voiceKip", VoiceBlip(0.13, 74, 5));
+  add("voiceMara", VoiceBlip(0.14, 71, -2));
   add("gameOverEnd", GameOverJingle());
   add("menuTheme", MenuTheme());
   return clips;

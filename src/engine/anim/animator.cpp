@@ -186,6 +186,13 @@ void Animator::FireEvents(float from, float to) {
 }
 
 void Animator::ShowFrame() {
+    if (state_ >= 0 && controller_->states[state_].clip >= 0) {
+        Vec2 p;
+        if (controller_->clips[controller_->states[state_].clip].PositionAt(time_, &p)) {
+            const Vec3 now = transform().localPosition();
+            transform().SetLocalPosition({p.x, p.y, now.z});
+        }
+    }
     SpriteRenderer* target = target_.Get();
     if (!target) {
         // Looked for again while missing: a reader may add the renderer after the animator.

@@ -49,6 +49,22 @@ const AnimationOperation* FindAnimationOperation(std::string_view name) {
     return it == Operations().end() ? nullptr : &it->second;
 }
 
+bool AnimationClip::PositionAt(float t, Vec2* out) const {
+    if (moves.empty()) return false;
+    const MoveKey* before = &moves.front();
+    for (const MoveKey& k : moves) {
+        if (k.time > t) {
+            const float span = k.time - before->time;
+            const float f = span > 0 && t > before->time ? (t - before->time) / span : 0.0f;
+            *out = before->position + (k.position - before->position) * f;
+            return true;
+        }
+        before = &k;
+    }
+    *out = before->position;
+    return true;
+}
+
 const AnimationClip::Key* AnimationClip::KeyAt(float t) const {
     const Key* shown = keys.empty() ? nullptr : &keys.front();
     for (const Key& k : keys) {
@@ -113,6 +129,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         }
         clip.length = static_cast<float>(frames.size()) / fps;
         if (!r.Num(cj, "length", 0, 3600, &clip.length)) return fail("");
+        const json& moves = cj.value("moves", json::array());
+        if (!moves.is_array() || moves.size() > kMaxKeys) return fail("\"moves\" must be a list");
+        for (const json& mj : moves) {
+            AnimationClip::MoveKey k;
+            const json& p = mj.is_object() ? mj.value("position", json()) : json();
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+                !std::isfinite(p[0].get<float>()) || !std::isfinite(p[1].get<float>()))
+                return fail("a move of \"" + clipName + "\" needs a \"position\" [x, y]");
+            if (!r.Num(mj, "time", 0, clip.length, &k.time)) return fail("");
+            k.position = {p[0].get<float>(), p[1].get<float>()};
+            clip.moves.push_back(k);
+        }
+        std::stable_sort(clip.moves.begin(), clip.moves.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
         const json& events = cj.value("events", json::array());
         if (!events.is_array() || events.size() > kMaxKeys) return fail("\"events\" must be a list");
         for (const json& ej : events) {

@@ -47,8 +47,17 @@ struct AnimationClip {
     bool loop = false;
     std::vector<Key> keys;  // by time
     std::vector<Event> events;  // by time
+    // Where the animated object stands (its local x and y) along the clip, straight between
+    // keys: a cut-scene walks its actors in.
+    struct MoveKey {
+        float time = 0;
+        Vec2 position;
+    };
+    std::vector<MoveKey> moves;  // by time
     // The key shown at a time of the clip (its last key at or before it).
     const Key* KeyAt(float t) const;
+    // The position at a time of the clip; false when the clip has no moves.
+    bool PositionAt(float t, Vec2* out) const;
 };
 
 struct AnimatorCondition {
@@ -86,6 +95,7 @@ public:
     // {"sheet": picture sheet, "clips": {name: {"frames": [...], "fps", "loop", "events"}},
     //  "parameters": [{"name", "type": "trigger|bool|float|int", "default"}],
     //  "states": [{"name", "clip", "speed", "speedParameter"}], "default": state,
+    //  clips may hold "moves": [{"time", "position": [x, y]}] and a "length" of their own,
     //  "transitions": [{"from": state or "any", "to", "trigger"|"if"|"ifNot": parameter,
     //                   "atEnd": bool}]}
     // Nothing (and *error says why) for anything it cannot use.
