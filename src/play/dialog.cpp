@@ -30,6 +30,9 @@ float VisibleWidth(std::string_view raw, int fontSize) {
     return eng::TextMetrics().LineWidth(visible, fontSize, false);
 }
 
+// The panel's lower edge, in canvas units from the bottom: above the play screen's skip button.
+constexpr float kPanelY = 160.0f;
+
 }  // namespace
 
 std::string WrapDialogueText(std::string text, float maxWidth, int fontSize) {
@@ -169,7 +172,7 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     // Portraits stand on the panel's top edge, behind it: a badge with the face on it.
     auto portrait = [&](const char* n, float x, const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
                         const std::shared_ptr<const eng::Sprite>& badge) {
-        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 214}, {170, 170}});
+        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kPanelY + 186}, {170, 170}});
         auto* back = g->AddComponent<eng::Image>();
         back->sprite = badge;
         if (!badge) back->color = {0, 0, 0, 0};
@@ -187,7 +190,7 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     eng::GameObject* op = portrait("OpPortrait", -160, look.opFrames, look.opBadge);
     eng::GameObject* my = portrait("MyPortrait", 160, look.myFrames, look.myBadge);
 
-    eng::GameObject* panel = ui::Element(c, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {510, 210}});
+    eng::GameObject* panel = ui::Element(c, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {510, 200}});
     auto* img = panel->AddComponent<eng::Image>();
     img->raycastTarget = true;
     img->sprite = look.panel;

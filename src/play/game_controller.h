@@ -45,6 +45,9 @@
 #include "play/rules/onset_note_rules.h"
 
 class HealthBar;
+namespace eng {
+class Button;
+}
 class LevelController;
 class TutorialController;
 
@@ -307,7 +310,10 @@ private:
     eng::Routine StartAnimationsRoutine();
     eng::Routine EndAnimationsRoutine(bool lose);
     void FinishAnimations();
+    // The HUD's skip button ends the phase (connected once).
+    void ConnectSkipButton();
     bool startPhaseRuns_ = false;
+    eng::Ref<eng::Button> skipButton_;
     void EndLoading();
     void IncreasePlaySongCount();
     void ShowBanner(bool shown);

@@ -10,6 +10,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/log.h"
+#include "engine/ui/widgets.h"
 #include "engine/video/video_player.h"
 #include "play/dialog.h"
 #include "play/game_controller.h"
@@ -50,17 +51,29 @@ void Hide(const eng::Ref<eng::GameObject>& object) {
 
 }  // namespace
 
+void GameController::ConnectSkipButton() {
+    GameUI* ui = gameUI.Get();
+    eng::GameObject* skip = ui ? ui->gButtonSkip.Get() : nullptr;
+    eng::Button* button = skip ? skip->GetComponent<eng::Button>() : nullptr;
+    if (!button || skipButton_.Get() == button) return;
+    skipButton_ = button->Self<eng::Button>();
+    button->onClick.Connect(*this, [this] { SkipAnimation(); });
+}
+
 void GameController::PlayStartAnimations() {
+    ConnectSkipButton();
     startPhaseRuns_ = true;
     animationRoutine = StartRoutine(StartAnimationsRoutine());
 }
 
 void GameController::PlayEndAnimations() {
+    ConnectSkipButton();
     startPhaseRuns_ = false;
     animationRoutine = StartRoutine(EndAnimationsRoutine(false));
 }
 
 void GameController::PlayLoseAnimations() {
+    ConnectSkipButton();
     startPhaseRuns_ = false;
     animationRoutine = StartRoutine(EndAnimationsRoutine(true));
 }

@@ -57,6 +57,9 @@ struct PlaySetup {
     // The tutorial song's stops are answered as autoplay answers them, every 20 frames (its
     // boxes read through, the notes under its hands tapped); off, they wait for the test.
     bool readTutorialBoxes = true;
+    // Each frame taps the open cut-scene dialogue boxes whose line has typed in, as autoplay
+    // does, so a song with cut-scenes plays on.
+    bool readCutScenes = true;
 };
 
 // One chart entry; each entry is a group of its own unless `withPrevious` puts it in the
@@ -157,6 +160,7 @@ public:
     LevelController& levels() const { return *levels_; }
 
     void Frame(float dt = kDt) {
+        if (GameController* c = setup_.readCutScenes ? GameController::THIS.Get() : nullptr) c->AnswerCutScenes();
         engine_->Frame(dt);
         if (!setup_.readTutorialBoxes || eng::Time::frameCount() % 20 != 0) return;
         if (GameController* c = GameController::THIS.Get())

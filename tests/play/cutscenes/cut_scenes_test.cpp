@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
+#include "engine/video/video_player.h"
 #include "play/dialog.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
@@ -42,7 +43,7 @@ std::string Animated(const char* id, const char* controller) {
 }
 
 // A stage of our own, chosen as the player's stage: start [a (3 s), junk, b (3 s at speed 2),
-// still (speed 0), bare (no clips), box], end [e], lose [l].
+// still (speed 0), bare (no clips), video (0.5 s), box], end [e], lose [l].
 class CutScenes : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,13 +57,15 @@ protected:
           "components": [{"type": "MapData", "myPlayer": {"ref": "bf"}, "opPlayer": {"ref": "op"},
             "girlFriendPlayer": {"ref": "op"}, "backgroundMusicStart": "menuTheme",
             "listStartAnimation": [{"ref": "a"}, {"ref": "junk"}, {"ref": "b"}, {"ref": "still"},
-                                   {"ref": "bare"}, {"ref": "box"}],
+                                   {"ref": "bare"}, {"ref": "video"}, {"ref": "box"}],
             "listEndAnimation": [{"ref": "e"}], "listLoseAnimation": [{"ref": "l"}]}],
           "children": [
             {"id": "op", "name": "Opponent", "template": "chars/default-op", "position": [-1.7, -1.45, 0]},
             {"id": "bf", "name": "Player", "template": "chars/default-bf", "position": [1.7, -1.55, 0]},
             {"id": "junk", "name": "junk", "active": false},
             {"id": "box", "name": "box", "components": [{"type": "Dialog"}]},
+            {"id": "video", "name": "video", "active": false, "components": [{"type": "VideoPlayer",
+              "clip": {"picture": "Art/cutscenes/curtain"}, "length": 0.5}]},
             )") + Animated("a", "cut-3s") + ", " + Animated("b", "cut-3s-fast") + ", " +
                   Animated("still", "cut-still") + ", " + Animated("bare", "cut-bare") + ", " +
                   Animated("e", "cut-1s") + ", " + Animated("l", "cut-1s") + "]}");
@@ -83,7 +86,8 @@ protected:
             .stageClipSeconds = clipSeconds,
             .beforeStart = [](GameController&) {
                 eng::Settings().SetString(player_keys::InUseCharacter("MAP-"), "cut-test");
-            }});
+            },
+            .readCutScenes = false});
     }
     static eng::GameObject* Object(GameController& gc, std::vector<eng::Ref<eng::GameObject>> MapData::*list, size_t i) {
         return (gc.mapData.Get()->*list)[i].Get();
@@ -131,9 +135,17 @@ TEST_F(CutScenes, StartPhasePlaysItsObjectsInListOrderThenPlayStarts) {
     s->Frames(4);
     EXPECT_TRUE(log.Contains("plays at speed 0"));
     EXPECT_TRUE(log.Contains("has no animation clip"));
+    // The video shows its still for the main camera for its clip's length.
+    eng::GameObject* video = Object(gc, &MapData::listStartAnimation, 5);
+    ASSERT_TRUE(video->activeSelf());
+    auto* player = video->GetComponent<eng::VideoPlayer>();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->targetCamera.Get(), gc.mainCamera.Get());
+    const int v = FramesUntil(*s, [&] { return !video->activeSelf(); });
+    EXPECT_NEAR((v + 4) * play_test::kDt, 0.5f, 3 * play_test::kDt);
 
     // The dialogue box reads "maps/" + song + "Dialogue" and the phase waits for it.
-    Dialog* box = Object(gc, &MapData::listStartAnimation, 5)->GetComponent<Dialog>();
+    Dialog* box = Object(gc, &MapData::listStartAnimation, 6)->GetComponent<Dialog>();
     ASSERT_TRUE(box->gameObject().activeSelf());
     EXPECT_EQ(box->runner().lines().size(), 2u);
     s->Frames(60);

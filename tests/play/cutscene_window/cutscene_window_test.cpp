@@ -1,0 +1,178 @@
+// A story week's first song in a real window: its start cut-scene (the singers walk in under
+// spotlights), then the dialogue box with the speaker's portrait, which a click advances; the
+// skip button ends the scene and play starts. Driven by SDL events, checked on screenshots.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/screen.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "play/desktop_play.h"
+#include "play/dialog.h"
+#include "play/game_controller.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+class CutSceneWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        fs::create_directories(shots);
+    }
+    void TearDown() override {
+        desktop.reset();
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+    void RunFor(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    // Real frames until the condition holds; false when it did not within the time.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            engine->Frame(desktop->NextFrameTime());
+        }
+        return true;
+    }
+    fs::path Shot(const char* name) {
+        const fs::path file = shots / name;
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+    // The middle of an element in window points, through the letterbox.
+    SDL_Point Middle(const eng::GameObject* object) {
+        const eng::UiNode* n = eng::UiLayout::Shared().NodeOf(object);
+        if (!n) {
+            ADD_FAILURE() << "not laid out: " << object->name();
+            return {0, 0};
+        }
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
+        const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
+        const float x = static_cast<float>(box.x) + n->rect.x + n->rect.w / 2;
+        const float y = static_cast<float>(box.y) + n->rect.y + n->rect.h / 2;
+        return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
+                static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+    }
+    void Click(SDL_Point p) {
+        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.windowID = SDL_GetWindowID(window);
+                e.motion.x = p.x;
+                e.motion.y = p.y;
+            } else {
+                e.button.windowID = SDL_GetWindowID(window);
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = p.x;
+                e.button.y = p.y;
+            }
+            SDL_PushEvent(&e);
+            engine->Frame(desktop->NextFrameTime());
+        }
+    }
+    static Dialog* OpenBox() {
+        for (Dialog* d : eng::FindObjectsByType<Dialog>()) return d;  // active ones only
+        return nullptr;
+    }
+
+    test_support::ScratchFolder data;
+    fs::path shots = fs::path(GAME_BINARY_DIR) / "screenshots";
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+bool Reddish(screenshot::Rgb c) { return c.r > 0.35f && c.r > 2 * c.g && c.r > 1.5f * c.b; }
+bool Violet(screenshot::Rgb c) { return c.b > 0.15f && c.b > c.g && c.r < 0.4f; }
+
+TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
+    std::string error;
+    ASSERT_TRUE(StartDesktopPlay("mara-vale_tide-runner", DifficultMode::normal, &error)) << error;
+    RunFor(1.2);
+    GameController* gc = GameController::THIS.Get();
+    ASSERT_TRUE(gc);
+    EXPECT_FALSE(gc->isReady);
+
+    // The intro: drapes at both sides of the screen, the hall dark between them.
+    {
+        screenshot::Shot intro(Shot("cutscene_intro.png"));
+        ASSERT_TRUE(intro.ok());
+        EXPECT_TRUE(Reddish(intro.Mean(0, 300, 30, 600))) << "the left drape";
+        EXPECT_TRUE(Reddish(intro.Mean(510, 300, 540, 600))) << "the right drape";
+    }
+
+    // Then the dialogue: the opponent speaks first, the box types the line in.
+    Dialog* box = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (box = OpenBox()) != nullptr; }, 6.0)) << "the dialogue opens";
+    ASSERT_TRUE(RunUntil([&] { return !box->runner().typing(); }, 6.0));
+    EXPECT_EQ(box->runner().lineIndex(), 0);
+    EXPECT_TRUE(box->opPlayer->activeSelf());
+    EXPECT_FALSE(box->myPlayer->activeSelf());
+    eng::GameObject* panel = box->dialogText->gameObject().parent();
+    {
+        screenshot::Shot a(Shot("cutscene_dialogue_op.png"));
+        ASSERT_TRUE(a.ok());
+        const eng::UiNode* p = eng::UiLayout::Shared().NodeOf(panel);
+        ASSERT_TRUE(p);
+        const int x = static_cast<int>(p->rect.x), y = static_cast<int>(p->rect.y);
+        // The box's face (inside its rim), and white text in it.
+        EXPECT_TRUE(Violet(a.Mean(x + 20, y + p->rect.h * 0.7f, x + 60, y + p->rect.h * 0.9f)));
+        int white = 0;
+        for (int yy = y + 20; yy < y + 70; ++yy)
+            for (int xx = x + 20; xx < x + 400; ++xx) {
+                const screenshot::Rgb c = a.At(xx, yy);
+                white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
+            }
+        EXPECT_GT(white, 150) << "the typed line";
+    }
+
+    // A click on the box shows the next line: the player's side speaks.
+    Click(Middle(panel));
+    EXPECT_EQ(box->runner().lineIndex(), 1);
+    EXPECT_TRUE(box->myPlayer->activeSelf());
+    EXPECT_FALSE(box->opPlayer->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !box->runner().typing(); }, 6.0));
+    Shot("cutscene_dialogue_bf.png");
+
+    // The skip button ends the cut-scene: the box goes, play starts.
+    ASSERT_TRUE(gc->gameUI && gc->gameUI->gButtonSkip && gc->gameUI->gButtonSkip->activeInHierarchy());
+    Click(Middle(gc->gameUI->gButtonSkip.Get()));
+    EXPECT_TRUE(gc->isReady);
+    EXPECT_FALSE(box->gameObject().activeSelf());
+    for (const auto& object : gc->mapData->listStartAnimation) EXPECT_FALSE(object->activeSelf());
+    EXPECT_TRUE(RunUntil([&] { return gc->gameState == GameState::PLAYING; }, 8.0));
+    Shot("cutscene_skipped.png");
+}
+
+}  // namespace
