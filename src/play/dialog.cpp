@@ -33,6 +33,15 @@ float VisibleWidth(std::string_view raw, int fontSize) {
 // The panel's lower edge, in canvas units from the bottom: above the play screen's skip button.
 constexpr float kPanelY = 160.0f;
 
+// The panel takes the taps for its box: pointers find their handler below the canvas only.
+class PanelTap : public eng::Component, public eng::IPointerHandler {
+public:
+    eng::Ref<Dialog> box;
+    void OnPointerClick(const eng::PointerEvent& e) override {
+        if (Dialog* d = box.Get()) d->OnPointerClick(e);
+    }
+};
+
 }  // namespace
 
 std::string WrapDialogueText(std::string text, float maxWidth, int fontSize) {
@@ -190,7 +199,7 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     eng::GameObject* op = portrait("OpPortrait", -160, look.opFrames, look.opBadge);
     eng::GameObject* my = portrait("MyPortrait", 160, look.myFrames, look.myBadge);
 
-    eng::GameObject* panel = ui::Element(c, "Panel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {510, 200}});
+    eng::GameObject* panel = ui::Element(c, "DialoguePanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {510, 200}});
     auto* img = panel->AddComponent<eng::Image>();
     img->raycastTarget = true;
     img->sprite = look.panel;
@@ -208,6 +217,7 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     text->outline = 2;
 
     Dialog* d = root->AddComponent<Dialog>();
+    panel->AddComponent<PanelTap>()->box = d->Self<Dialog>();
     d->opPlayer = op->Self();
     d->myPlayer = my->Self();
     d->dialogText = text->Self<eng::Text>();

@@ -393,6 +393,9 @@ std::string Notes(const fs::path& artDir, const fs::path& outDir, const json& li
 }
 }  // namespace
 
+std::string ReadJsonFile(const fs::path& p, json* doc) { return ReadJson(p, doc); }
+std::string WriteJsonFile(const fs::path& p, const json& doc) { return WriteJson(p, doc); }
+
 bool FillSlots(const std::string& svgIn, const std::map<std::string, std::string>& pose,
                const std::map<std::string, std::string>& defaults, std::string* out,
                std::string* error) {

@@ -5,8 +5,11 @@
 // in several poses (a pose fills the drawing's {{slot}} marks, mostly transforms of its parts),
 // its frames packed in a grid, with an index of the frames beside the PNG; a poses file that
 // also holds clips and a state graph gives an animator controller over that sheet.
+#include <filesystem>
 #include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace contentgen {
 
@@ -21,5 +24,9 @@ std::string BuildArt(const std::string& artDir, const std::string& outDir,
 bool FillSlots(const std::string& svg, const std::map<std::string, std::string>& pose,
                const std::map<std::string, std::string>& defaults, std::string* out,
                std::string* error);
+
+// A JSON file read whole, and one written whole (its folders made): an error text, or empty.
+std::string ReadJsonFile(const std::filesystem::path& p, nlohmann::json* doc);
+std::string WriteJsonFile(const std::filesystem::path& p, const nlohmann::json& doc);
 
 }  // namespace contentgen

@@ -1,31 +1,16 @@
 #include "cutscenes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "art.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace contentgen {
 namespace {
-
-std::string ReadJson(const fs::path& p, json* doc) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return "cannot read " + p.string();
-  *doc = json::parse(in, nullptr, false);
-  return doc->is_discarded() ? p.string() + " is not valid JSON" : "";
-}
-
-std::string WriteJson(const fs::path& p, const json& doc) {
-  std::error_code ec;
-  fs::create_directories(p.parent_path(), ec);
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << doc.dump(1) << "\n";
-  return out.flush() ? "" : "cannot write " + p.string();
-}
 
 std::string CopyText(const fs::path& from, const fs::path& to) {
   std::error_code ec;
@@ -57,7 +42,7 @@ std::string SingerOf(json& stage, const std::string& childId, const fs::path& ou
   s->id = tpl.substr(6);
   s->position = child->value("position", json::array({0, 0, 0}));
   json ch;
-  if (auto err = ReadJson(out / (tpl + ".json"), &ch); !err.empty()) return err;
+  if (auto err = ReadJsonFile(out / (tpl + ".json"), &ch); !err.empty()) return err;
   for (const json& c : ch.value("components", json::array()))
     if (c.value("type", "") == "SpriteRenderer") s->renderer = c;
   if (s->renderer.is_null()) return tpl + " has no picture";
@@ -111,11 +96,11 @@ std::string Scene(const fs::path& dir, const fs::path& out, const json& look, co
   const std::string song = scene.value("song", "");
   if (song.empty()) return "a cut-scene without a song";
   json map;
-  if (auto err = ReadJson(out / "maps" / (song + ".json"), &map); !err.empty()) return err;
+  if (auto err = ReadJsonFile(out / "maps" / (song + ".json"), &map); !err.empty()) return err;
   const std::string stagePath = map.value("template", "");
   if (stagePath.empty()) return "maps/" + song + " is not a stage of the art";
   json stage;
-  if (auto err = ReadJson(out / (stagePath + ".json"), &stage); !err.empty()) return err;
+  if (auto err = ReadJsonFile(out / (stagePath + ".json"), &stage); !err.empty()) return err;
   Singer op, my;
   if (auto err = SingerOf(stage, "op", out, &op); !err.empty()) return song + ": " + err;
   if (auto err = SingerOf(stage, "bf", out, &my); !err.empty()) return song + ": " + err;
@@ -132,7 +117,7 @@ std::string Scene(const fs::path& dir, const fs::path& out, const json& look, co
     for (auto [suffix, doc] : {std::pair{"-intro", Controller({{"length", length}})},
                                std::pair{"-op", WalkIn(op, -6.0, walk, length, 0)},
                                std::pair{"-my", WalkIn(my, 6.0, walk, length, 3)}})
-      if (auto err = WriteJson(out / (base + suffix + ".json"), doc); !err.empty()) return err;
+      if (auto err = WriteJsonFile(out / (base + suffix + ".json"), doc); !err.empty()) return err;
     json curtain = {{"name", "Curtain"}, {"position", {0, 0.5, 0}},
                     {"components", {{{"type", "SpriteRenderer"},
                                      {"sprite", {{"picture", look.value("curtain", "")}}},
@@ -158,7 +143,7 @@ std::string Scene(const fs::path& dir, const fs::path& out, const json& look, co
       return err;
   }
   stage["name"] = song;
-  return WriteJson(out / "maps" / (song + ".json"), stage);
+  return WriteJsonFile(out / "maps" / (song + ".json"), stage);
 }
 
 }  // namespace
@@ -167,7 +152,7 @@ std::string BuildCutScenes(const std::string& artDir, const std::string& outDir)
   const fs::path dir = fs::path(artDir) / "cutscenes";
   if (!fs::exists(dir / "cutscenes.json")) return "";
   json doc;
-  if (auto err = ReadJson(dir / "cutscenes.json", &doc); !err.empty()) return err;
+  if (auto err = ReadJsonFile(dir / "cutscenes.json", &doc); !err.empty()) return err;
   const json look = doc.value("look", json::object());
   for (const json& scene : doc.value("scenes", json::array()))
     if (auto err = Scene(dir, outDir, look, scene); !err.empty()) return "cut-scenes: " + err;

@@ -68,11 +68,11 @@ TEST_F(TweenPieces, TypeTextRevealsEvenlyIntoItsLabelAndStopsWithIt) {
                                   "<color=#00ff00>go</color>!", "done",
                                   "<color=#00ff00>go</color>!!"));
 
-    eng::TypeText(*label, "gone", 1.0f);
+    eng::TweenHandle typing = eng::TypeText(*label, "gone", 1.0f);
     engine.Frame(kDt);
     eng::Destroy(obj);
     engine.Frame(kDt);  // the label is gone: the tween is dropped, nothing is touched
-    EXPECT_FALSE(eng::Tweens::IsTweening(label));
+    EXPECT_FALSE(typing.IsActive());
 }
 
 TEST_F(TweenPieces, IdentityGroupsTweensOfDifferentTargets) {

@@ -11,7 +11,6 @@
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/platform/desktop.h"
-#include "engine/platform/screen.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
@@ -20,8 +19,10 @@
 #include "play/desktop_play.h"
 #include "play/dialog.h"
 #include "play/game_controller.h"
+#include "play/stage_components.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/window_pointer.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(desktop) << error;
         window = desktop->renderer()->window();
         fs::create_directories(shots);
+        RegisterStageComponents();  // the game registers them with its scenes
     }
     void TearDown() override {
         desktop.reset();
@@ -65,41 +67,14 @@ protected:
         EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
         return file;
     }
-    // The middle of an element in window points, through the letterbox.
-    SDL_Point Middle(const eng::GameObject* object) {
-        const eng::UiNode* n = eng::UiLayout::Shared().NodeOf(object);
-        if (!n) {
-            ADD_FAILURE() << "not laid out: " << object->name();
-            return {0, 0};
-        }
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
-        const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
-        const float x = static_cast<float>(box.x) + n->rect.x + n->rect.w / 2;
-        const float y = static_cast<float>(box.y) + n->rect.y + n->rect.h / 2;
-        return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
-                static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+    // The middle of the laid-out element of that name, in window points.
+    SDL_Point Middle(std::string_view name) {
+        SDL_Point p{0, 0};
+        EXPECT_TRUE(window_pointer::PointIn(window, name, 0.5f, 0.5f, &p)) << "not laid out: " << name;
+        return p;
     }
     void Click(SDL_Point p) {
-        for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            if (type == SDL_MOUSEMOTION) {
-                e.motion.windowID = SDL_GetWindowID(window);
-                e.motion.x = p.x;
-                e.motion.y = p.y;
-            } else {
-                e.button.windowID = SDL_GetWindowID(window);
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-                e.button.clicks = 1;
-                e.button.x = p.x;
-                e.button.y = p.y;
-            }
-            SDL_PushEvent(&e);
-            engine->Frame(desktop->NextFrameTime());
-        }
+        window_pointer::Click(window, p, [this] { engine->Frame(desktop->NextFrameTime()); });
     }
     static Dialog* OpenBox() {
         for (Dialog* d : eng::FindObjectsByType<Dialog>()) return d;  // active ones only
@@ -128,8 +103,8 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     {
         screenshot::Shot intro(Shot("cutscene_intro.png"));
         ASSERT_TRUE(intro.ok());
-        EXPECT_TRUE(Reddish(intro.Mean(0, 300, 30, 600))) << "the left drape";
-        EXPECT_TRUE(Reddish(intro.Mean(510, 300, 540, 600))) << "the right drape";
+        EXPECT_TRUE(Reddish(intro.Mean(0, 700, 30, 900))) << "the left drape";
+        EXPECT_TRUE(Reddish(intro.Mean(510, 700, 540, 900))) << "the right drape";
     }
 
     // Then the dialogue: the opponent speaks first, the box types the line in.
@@ -158,7 +133,7 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     }
 
     // A click on the box shows the next line: the player's side speaks.
-    Click(Middle(panel));
+    Click(Middle("DialoguePanel"));
     EXPECT_EQ(box->runner().lineIndex(), 1);
     EXPECT_TRUE(box->myPlayer->activeSelf());
     EXPECT_FALSE(box->opPlayer->activeSelf());
@@ -167,7 +142,7 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
 
     // The skip button ends the cut-scene: the box goes, play starts.
     ASSERT_TRUE(gc->gameUI && gc->gameUI->gButtonSkip && gc->gameUI->gButtonSkip->activeInHierarchy());
-    Click(Middle(gc->gameUI->gButtonSkip.Get()));
+    Click(Middle(gc->gameUI->gButtonSkip->name()));
     EXPECT_TRUE(gc->isReady);
     EXPECT_FALSE(box->gameObject().activeSelf());
     for (const auto& object : gc->mapData->listStartAnimation) EXPECT_FALSE(object->activeSelf());
