@@ -1,7 +1,9 @@
 #include "play/tutorial_controller.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/game_constants.h"
 #include "engine/platform/log.h"
@@ -153,15 +155,24 @@ void TutorialController::DestroyMarkers() {
 }
 
 namespace {
-// The box stands in the upper half of the screen (canvas units), so that the judge line and the
+// The box stands at the top of the screen, under the score line, so that the judge line and the
 // note it explains stay in sight below it.
-constexpr float kBoxRaise = 500.0f;
+constexpr float kTopMargin = 90.0f;  // canvas units
 
 void RaiseBox(eng::GameObject& box) {
     eng::Canvas* canvas = box.GetComponentInChildren<eng::Canvas>(true);
-    if (!canvas) return;
+    if (!canvas || !(canvas->referenceResolution.y > 0.0f)) return;
+    // The parts of the box stand on the bottom edge: their highest top, and how far to lift them.
+    float top = -1.0f;
+    std::vector<eng::RectTransform*> parts;
     for (eng::GameObject* child : canvas->gameObject().children())
-        if (auto* rect = child->GetComponent<eng::RectTransform>()) rect->anchoredPosition.y += kBoxRaise;
+        if (auto* rect = child->GetComponent<eng::RectTransform>(); rect && rect->anchorMax.y == 0.0f) {
+            parts.push_back(rect);
+            top = std::max(top, rect->anchoredPosition.y + (1.0f - rect->pivot.y) * rect->sizeDelta.y);
+        }
+    const float raise = canvas->referenceResolution.y - kTopMargin - top;
+    if (parts.empty() || raise <= 0.0f) return;
+    for (eng::RectTransform* rect : parts) rect->anchoredPosition.y += raise;
 }
 }  // namespace
 

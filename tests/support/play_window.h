@@ -1,7 +1,11 @@
 #pragma once
-// What the window tests of play share: the lane keys sent as SDL events, and the notes in play.
+// What the window tests of play share: the lane keys sent as SDL events, the notes in play, and
+// a player at the keyboard.
 #include <SDL.h>
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "play/box_base.h"
@@ -28,5 +32,56 @@ inline std::vector<BoxBase*> ActiveNotes(GameController& gc) {
                 if (BoxBase* box = obj->GetComponent<BoxBase>()) out.push_back(box);
     return out;
 }
+
+// Each frame a lane key goes down for a player note about to reach the judge line and comes up
+// a few frames later, or for a long note once its tail has passed the line: the notes are hit
+// by the touch path.
+class Player {
+public:
+    // One frame: releases what is due, then presses for the notes about to reach the line,
+    // except those `skip` holds back.
+    void Frame(GameController& gc, const std::function<bool(const BoxBase&)>& skip = {}) {
+        const float line = gc.JudgeLineY();
+        const std::vector<BoxBase*> notes = ActiveNotes(gc);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!held_[lane]) continue;
+            Hold& h = *held_[lane];
+            bool release = false;
+            if (h.untilTopPasses) {
+                release = true;
+                for (BoxBase* box : notes)
+                    if (box->rules.boxID == h.boxID && box->Y() + box->rules.sizeY > line) release = false;
+            } else {
+                release = --h.framesLeft <= 0;
+            }
+            if (release) {
+                PushKey(kLaneKeys[lane], false);
+                held_[lane].reset();
+            }
+        }
+        for (BoxBase* box : notes) {
+            const int lane = box->rules.lane;
+            if (box->rules.isOpponent || box->rules.isTouched || lane < 0 || lane > 3 || held_[lane]) continue;
+            if (skip && skip(*box)) continue;
+            const float ahead = box->Y() - line;
+            if (ahead < 0.25f && ahead > -0.5f) Press(*box);
+        }
+    }
+    // A press for this note now: a tap, or a hold until its tail has passed.
+    void Press(const BoxBase& box) {
+        const int lane = box.rules.lane;
+        if (lane < 0 || lane > 3 || held_[lane]) return;
+        PushKey(kLaneKeys[lane], true);
+        held_[lane] = Hold{box.rules.boxID, 3, box.rules.sizeY >= 2.8f};
+    }
+
+private:
+    struct Hold {
+        int boxID = 0;
+        int framesLeft = 0;  // a tap of a few frames
+        bool untilTopPasses = false;
+    };
+    std::array<std::optional<Hold>, 4> held_;
+};
 
 }  // namespace play_window

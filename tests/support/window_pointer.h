@@ -12,19 +12,24 @@
 
 namespace window_pointer {
 
+// A point of the play area (pixels, y down) in window points, through the letterbox.
+inline SDL_Point WindowPoint(SDL_Window* window, float x, float y) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
+    const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
+    x += static_cast<float>(box.x);
+    y += static_cast<float>(box.y);
+    return {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
+            static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+}
+
 // A point of the box of the first laid-out element of that name (fractions of its box, y
 // down), in window points; false when there is none.
 inline bool PointIn(SDL_Window* window, std::string_view name, float fx, float fy, SDL_Point* out) {
     for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
         if (n.object->name() != name) continue;
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(window), &ow, &oh);
-        const eng::Letterbox box = eng::detail::ScreenLetterbox(ow, oh);
-        const float x = static_cast<float>(box.x) + n.rect.x + n.rect.w * fx;
-        const float y = static_cast<float>(box.y) + n.rect.y + n.rect.h * fy;
-        *out = {static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(ow)),
-                static_cast<int>(y * static_cast<float>(wh) / static_cast<float>(oh))};
+        *out = WindowPoint(window, n.rect.x + n.rect.w * fx, n.rect.y + n.rect.h * fy);
         return true;
     }
     return false;

@@ -42,9 +42,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using play_window::kLaneKeys;
-using play_window::PushKey;
-
 using screenshot::Rgb;
 using screenshot::Shot;
 
@@ -145,13 +142,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     int touched = 0;
     eng::Subscription sub;
     std::set<int> keyFingersSeen;
-    // Which key is held for which note, and until when.
-    struct Hold {
-        int boxID = 0;
-        int framesLeft = 0;  // short notes: a tap of a few frames
-        bool untilTopPasses = false;
-    };
-    std::array<std::optional<Hold>, 4> held;
+    play_window::Player keys;
     std::map<int, float> crossedAt;  // boxID -> song position in the frame it crossed
     std::map<int, float> crossDt;
     float checkedAt = 0.0f;
@@ -188,7 +179,6 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
             if (eng::Input::GetTouch(i).fingerId >= eng::KeyFingers::kFingerIdBase)
                 keyFingersSeen.insert(eng::Input::GetTouch(i).fingerId);
 
-        const float line = gc->JudgeLineY();
         const float pos = gc->musicController->GetCurrentTimePlay();
         if (gc->IsSongStarted() && pos > 0.05f) {
             if (songStartPos < 0) {
@@ -198,33 +188,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
             lastPos = pos;
             lastWall = Clock::now();
         }
-        // Release what is due, then press for notes about to reach the line.
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!held[lane]) continue;
-            Hold& h = *held[lane];
-            bool release = false;
-            if (h.untilTopPasses) {
-                release = true;
-                for (BoxBase* box : Notes())
-                    if (box->rules.boxID == h.boxID && box->Y() + box->rules.sizeY > line) release = false;
-            } else {
-                release = --h.framesLeft <= 0;
-            }
-            if (release) {
-                PushKey(kLaneKeys[lane], false);
-                held[lane].reset();
-            }
-        }
-        for (BoxBase* box : Notes()) {
-            const int lane = box->rules.lane;
-            if (box->rules.isOpponent || box->rules.isTouched || lane < 0 || lane > 3 || held[lane])
-                continue;
-            const float ahead = box->Y() - line;
-            if (ahead < 0.25f && ahead > -0.5f) {
-                PushKey(kLaneKeys[lane], true);
-                held[lane] = Hold{box->rules.boxID, 3, box->rules.sizeY >= 2.8f};
-            }
-        }
+        keys.Frame(*gc);
 
         int onScreen = 0;
         for (BoxBase* box : Notes()) onScreen += box->Y() < 6 ? 1 : 0;

@@ -4,62 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
+#include <cmath>
 
-#include "core/game_constants.h"
-#include "engine/engine.h"
-#include "engine/platform/desktop.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/store/files.h"
-#include "engine/store/settings.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
-#include "play/stage_components.h"
 #include "play/stage_motion.h"
-#include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "window_fixture.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-class StageMotionWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetSettings(std::make_unique<eng::MemorySettings>());
-        eng::SetDataFolder(data.path());
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
-        std::string error;
-        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
-        ASSERT_TRUE(desktop) << error;
-        fs::create_directories(shots);
-        RegisterStageComponents();  // the game registers them with its scenes
-    }
-    void TearDown() override {
-        desktop.reset();
-        engine.reset();
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
-    }
-    void RunFor(double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) engine->Frame(desktop->NextFrameTime());
-    }
-    fs::path Shot(const char* name) {
-        const fs::path file = shots / name;
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
-    }
-
-    test_support::ScratchFolder data;
-    fs::path shots = fs::path(GAME_BINARY_DIR) / "screenshots";
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-};
+using StageMotionWindow = play_window::WindowTest;
 
 // Share of pixels of a box that differ clearly between two screenshots.
 float Changed(const screenshot::Shot& a, const screenshot::Shot& b, int x0, int y0, int x1, int y1) {
@@ -85,12 +40,18 @@ TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
     const Case c = GetParam();
     std::string error;
     ASSERT_TRUE(StartDesktopPlay(c.song, DifficultMode::normal, &error)) << error;
-    RunFor(1.0);
+    // Until the week's stage, with its decorations, has loaded (slow in a sanitizer build).
+    auto decorated = [] {
+        return !eng::FindObjectsByType<RotationLoop>().empty() || !eng::FindObjectsByType<MovingLoop>().empty();
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!decorated() && std::chrono::steady_clock::now() < giveUp) Frame();
+    ASSERT_TRUE(decorated());
     GameController* gc = GameController::THIS.Get();
     ASSERT_TRUE(gc);
     // Play holds still (the camera does not turn between the singers), the decorations do not.
+    RunFor(0.5);
     gc->PauseGame();
-    ASSERT_FALSE(eng::FindObjectsByType<RotationLoop>().empty() && eng::FindObjectsByType<MovingLoop>().empty());
     RunFor(0.3);
     screenshot::Shot a(Shot(c.first));
     RunFor(1.5);

@@ -1,0 +1,63 @@
+#pragma once
+// A real window (software drawing, 540 × 960) with the game's settings in memory and a scratch
+// data folder, for the stage-motion and tutorial window tests.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/platform/desktop.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "play/stage_components.h"
+#include "support/scratch_folder.h"
+
+namespace play_window {
+
+inline constexpr int kW = 540, kH = 960;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        eng::SetDataFolder(data.path());
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = eng::Desktop::Open({.width = kW, .height = kH, .software = true, .vsync = false}, &error);
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        std::filesystem::create_directories(shots);
+        RegisterStageComponents();  // the game registers them with its scenes
+    }
+    void TearDown() override {
+        desktop.reset();
+        engine.reset();
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+    }
+    void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    void RunFor(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) Frame();
+    }
+    std::filesystem::path Shot(const char* name) {
+        const std::filesystem::path file = shots / name;
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+
+    test_support::ScratchFolder data;
+    std::filesystem::path shots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+}  // namespace play_window
