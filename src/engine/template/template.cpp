@@ -1,5 +1,7 @@
 #include "engine/template/template.h"
 
+#include <cfloat>
+#include <cmath>
 #include <map>
 #include <thread>
 #include <unordered_map>
@@ -102,9 +104,18 @@ bool TemplateContext::Fail(std::string why) {
     const json& v = f[key];                                                        \
     if (!(check)) return Fail(std::string("\"") + key + "\" must be " what ", not a " + Kind(v));
 
+bool TemplateFloat(const json& v, float* out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    *out = static_cast<float>(d);
+    return true;
+}
+
 bool TemplateContext::Float(const json& f, const char* key, float* out) {
-    GAME_FIELD_START(v.is_number() && std::isfinite(v.get<float>()), "a number")
-    *out = v.get<float>();
+    float read = 0.0f;
+    GAME_FIELD_START(TemplateFloat(v, &read), "a number")
+    *out = read;
     return true;
 }
 bool TemplateContext::Int(const json& f, const char* key, int* out) {
@@ -128,9 +139,7 @@ namespace {
 bool Numbers(const json& v, size_t lo, size_t hi, float* out) {
     if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
     for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        if (!TemplateFloat(v[i], &out[i])) return false;
     }
     return true;
 }

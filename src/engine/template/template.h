@@ -96,6 +96,10 @@ using ComponentReader =
 void RegisterComponent(std::string type, ComponentReader reader);
 bool IsComponentRegistered(std::string_view type);
 
+// A JSON number as a float, refused when it is not finite or beyond float range (a template
+// is outside input, and casting such a double to float is undefined).
+bool TemplateFloat(const nlohmann::json& v, float* out);
+
 // What a reader uses: field readers that check the kind (a missing key leaves the value as it
 // is), and references resolved after the tree is made.
 class TemplateContext {

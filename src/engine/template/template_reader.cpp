@@ -32,8 +32,8 @@ struct Parser {
         float c[3] = {out->x, out->y, out->z};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return Fail(where, std::string("\"") + key + "\" holds a " + Kind(v[i]));
-            c[i] = v[i].get<float>();
-            if (!std::isfinite(c[i])) return Fail(where, std::string("\"") + key + "\" is not finite");
+            if (!TemplateFloat(v[i], &c[i]))
+                return Fail(where, std::string("\"") + key + "\" is not a finite number");
         }
         *out = {c[0], c[1], c[2]};
         return true;
@@ -73,9 +73,8 @@ struct Parser {
             return false;
         if (j.contains("scale") && !(n->hasScale = ReadVec3(j, where, "scale", &n->scale))) return false;
         if (j.contains("rotation")) {
-            if (!j["rotation"].is_number() || !std::isfinite(j["rotation"].get<float>()))
+            if (!TemplateFloat(j["rotation"], &n->rotation))
                 return Fail(where, "\"rotation\" must be a number of degrees");
-            n->rotation = j["rotation"].get<float>();
             n->hasRotation = true;
         }
         if (j.contains("components")) {

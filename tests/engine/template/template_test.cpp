@@ -246,6 +246,8 @@ TEST_F(TemplateTest, BadInputAcrossIncludesGivesAnErrorAndNoObject) {
         "children": [{"id": "p", "prefab": true}]})");
     Write("t/include-kind.json", R"({"name": "K", "children": [{"template": 5}]})");
     Write("t/huge-number.json", R"({"name": "N", "components": [{"type": "Probe", "speed": 1e300}]})");
+    Write("t/huge-position.json", R"({"name": "N", "position": [1e39, 0]})");
+    Write("t/huge-rotation.json", R"({"name": "N", "rotation": -1e39})");
     struct Case {
         const char* path;
         const char* message;
@@ -258,6 +260,8 @@ TEST_F(TemplateTest, BadInputAcrossIncludesGivesAnErrorAndNoObject) {
         {"t/prefab-ref", "no object has the id \"p\""},      // a prefab node is not made with the tree
         {"t/include-kind", "\"template\""},
         {"t/huge-number", "\"speed\" must be a number"},
+        {"t/huge-position", "\"position\" is not a finite number"},  // beyond float range
+        {"t/huge-rotation", "\"rotation\" must be a number of degrees"},
     };
     for (const Case& c : cases) test_support::ExpectNoObject(engine, c.path, c.message);
     // Under the limits the same pieces are fine.
