@@ -144,9 +144,12 @@ void DrawList::Build(Camera* cam) {
                 continue;
             world_.push_back({sr->sortingOrder, p.z, order++, std::move(cmd)});
         }
-        std::stable_sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+        // Hierarchy order breaks the ties, so a plain sort orders as a stable one would, without
+        // the heap buffer a stable sort takes every frame.
+        std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-            return a.z > b.z;
+            if (a.z != b.z) return a.z > b.z;
+            return a.order < b.order;
         });
         for (auto& item : world_) commands_.push_back(std::move(item.cmd));
     }
