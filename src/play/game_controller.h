@@ -312,6 +312,7 @@ private:
     void FinishAnimations();
     // The HUD's skip button ends the phase (connected once).
     void ConnectSkipButton();
+    void HideSkipButton();
     bool startPhaseRuns_ = false;
     eng::Ref<eng::Button> skipButton_;
     void EndLoading();

@@ -117,8 +117,15 @@ eng::Routine GameController::EndAnimationsRoutine(bool lose) {
 }
 
 void GameController::FinishAnimations() {
-    startPhaseRuns_ = false;
+    const bool wasStart = std::exchange(startPhaseRuns_, false);
     if (std::function<void()> done = std::exchange(skipAction, nullptr)) done();
+    if (!wasStart) HideSkipButton();
+}
+
+// After the end or a loss nothing gives the play screen back: the skip button goes by itself.
+void GameController::HideSkipButton() {
+    GameUI* ui = gameUI.Get();
+    if (eng::GameObject* skip = ui ? ui->gButtonSkip.Get() : nullptr) skip->SetActive(false);
 }
 
 eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
@@ -160,8 +167,10 @@ void GameController::SkipAnimation() {
         for (auto* list : {&stage->listStartAnimation, &stage->listEndAnimation, &stage->listLoseAnimation})
             for (const eng::Ref<eng::GameObject>& object : *list) Hide(object);
     // Only the start phase gives the play screen back; after the end or a loss it stays away.
-    if (wasStart)
-        if (GameUI* ui = gameUI.Get()) ui->EndAnimation();
+    if (!wasStart)
+        HideSkipButton();
+    else if (GameUI* ui = gameUI.Get())
+        ui->EndAnimation();
 }
 
 void GameController::AnswerCutScenes() {

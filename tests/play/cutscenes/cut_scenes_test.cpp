@@ -96,6 +96,9 @@ protected:
         return Object(gc, &MapData::listStartAnimation, startIndex)->activeSelf();
     }
     static bool TapAreaShown(GameController& gc) { return gc.tTapArea && gc.tTapArea->activeSelf(); }
+    static bool SkipShown(GameController& gc) {
+        return gc.gameUI->gButtonSkip && gc.gameUI->gButtonSkip->activeSelf();
+    }
     // Frames until the predicate holds; their count.
     static int FramesUntil(PlaySession& s, const std::function<bool()>& done) {
         int n = 0;
@@ -221,6 +224,7 @@ TEST_P(EndPhases, ShowTheBannerWaitOneSecondThenPlayTheirObjects) {
     EndThePlay(*s);
     EXPECT_FALSE(gc.isReady);
     EXPECT_THAT(adverts.banner, ::testing::ElementsAre("show"));
+    EXPECT_TRUE(SkipShown(gc));
     const int wait = FramesUntil(*s, [&] { return Object(gc)->activeSelf(); });
     EXPECT_NEAR(wait * play_test::kDt, 1.0f, 2 * play_test::kDt);
     EXPECT_FALSE(Done(gc));
@@ -229,6 +233,7 @@ TEST_P(EndPhases, ShowTheBannerWaitOneSecondThenPlayTheirObjects) {
     s->Frame();
     EXPECT_TRUE(gc.isReady);
     EXPECT_TRUE(Done(gc));
+    EXPECT_FALSE(SkipShown(gc));
 }
 
 TEST_P(EndPhases, SkippedTheyRunTheirDoneActionAndLeaveThePlayScreenAway) {
@@ -242,6 +247,7 @@ TEST_P(EndPhases, SkippedTheyRunTheirDoneActionAndLeaveThePlayScreenAway) {
     EXPECT_TRUE(gc.isReady);
     EXPECT_FALSE(Object(gc)->activeSelf());
     EXPECT_FALSE(TapAreaShown(gc));  // no play HUD over the result or the offer
+    EXPECT_FALSE(SkipShown(gc));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, EndPhases,
