@@ -379,14 +379,14 @@ SDL_Texture* SdlRenderer::StretchOf(const StretchKey& key) {
             return s.texture;
         }
     // Reuse a kept texture that this frame has not drawn and that is large enough.
-    Stretch* slot = nullptr;
-    for (Stretch& s : stretches_)
-        if (s.lastUsed != frame_ && s.capW >= key.vw && s.capH >= key.vh &&
-            (!slot || s.capW * s.capH < slot->capW * slot->capH))
-            slot = &s;
     const Picture& p = *key.picture;
     Uint32 format = 0;
     SDL_QueryTexture(p.texture, &format, nullptr, nullptr, nullptr);
+    Stretch* slot = nullptr;
+    for (Stretch& s : stretches_)
+        if (s.lastUsed != frame_ && s.format == format && s.capW >= key.vw && s.capH >= key.vh &&
+            (!slot || s.capW * s.capH < slot->capW * slot->capH))
+            slot = &s;
     if (!slot) {
         int sw = 0, sh = 0;
         SDL_GetRendererOutputSize(renderer_, &sw, &sh);
@@ -399,6 +399,7 @@ SDL_Texture* SdlRenderer::StretchOf(const StretchKey& key) {
         s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, s.capW,
                                       s.capH);
         if (!s.texture) return nullptr;
+        s.format = format;
         stretches_.push_back(s);
         slot = &stretches_.back();
     }

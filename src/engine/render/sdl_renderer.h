@@ -129,6 +129,7 @@ private:
         StretchKey key;
         SDL_Texture* texture = nullptr;
         int capW = 0, capH = 0;
+        uint32_t format = 0;  // a kept texture is reused only for pictures of its own format
         long long lastUsed = -1;
     };
     const Picture* PictureOf(const std::shared_ptr<const Sprite>& sprite);

@@ -20,6 +20,7 @@
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "engine/resources/resources.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -293,6 +294,35 @@ TEST_F(SdlRendererTest, AStretchThatStaysTheSameIsScaledOnceAndAGiantOneOnlyWher
     EXPECT_EQ(renderer->cachedStretches(), 1u);
     Picture p = Shot();
     EXPECT_GT(p.At(100, 50).r + p.At(100, 50).g + p.At(100, 50).b, 100);
+}
+
+// A kept stretch texture freed by one picture and taken by the next must be of the next one's
+// pixel format: a picture without alpha (a three-byte PNG) after one made at run time would
+// otherwise show with red and blue swapped.
+TEST_F(SdlRendererTest, AKeptStretchIsReusedOnlyForAPictureOfItsOwnPixelFormat) {
+    const std::filesystem::path previousRoot = eng::ContentRoot();
+    eng::SetContentRoot(scratch.path());
+    SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_TRUE(flat);
+    SDL_FillRect(flat, nullptr, SDL_MapRGB(flat->format, 230, 20, 10));
+    ASSERT_EQ(IMG_SavePNG(flat, (scratch.path() / "flat.png").string().c_str()), 0);
+    SDL_FreeSurface(flat);
+
+    auto* cam = eng::CreateObject("Camera")->AddComponent<eng::Camera>();
+    cam->orthographicSize = 1.0f;
+    auto* sr = eng::CreateObject("Backdrop")->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = Banded(true);
+    sr->size = {3.0f, 3.0f};  // past the screen's edges: stretched by the renderer's own path
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+    ASSERT_EQ(renderer->cachedStretches(), 1u);
+    auto picture = std::make_shared<eng::Sprite>();
+    picture->picture = "flat";
+    picture->width = picture->height = 8;
+    sr->sprite = picture;
+    engine.Frame(1.0f / 60);
+    const Rgba centre = Shot().At(100, 50);
+    eng::SetContentRoot(previousRoot);
+    ExpectColour(centre, {230, 20, 10, 255});
 }
 
 class CountingRenderer : public eng::Renderer {
