@@ -1,17 +1,52 @@
 #pragma once
-// What the window tests of play share: the lane keys sent as SDL events, the notes in play, and
-// a player at the keyboard.
+// What the window tests of play share: the engine and the window they draw in, the lane keys
+// sent as SDL events, the notes in play, and a player at the keyboard.
 #include <SDL.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "core/game_constants.h"
+#include "engine/engine.h"
+#include "engine/platform/desktop.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
 
 namespace play_window {
+
+// A drawing engine over fresh constants, settings in memory and the given data folder.
+inline std::unique_ptr<eng::Engine> StartEngine(const std::filesystem::path& dataFolder) {
+    GameConstants::ResetToDefaults();
+    eng::SetSettings(std::make_unique<eng::MemorySettings>());
+    eng::SetDataFolder(dataFolder);
+    return std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+}
+
+// The 540 × 960 software window, tried for a while: the X server may still be starting up.
+inline std::unique_ptr<eng::Desktop> OpenWindow(std::string* error, std::string title = "Game") {
+    std::unique_ptr<eng::Desktop> desktop;
+    for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
+        if (attempt) SDL_Delay(250);
+        desktop = eng::Desktop::Open(
+            {.title = title, .width = 540, .height = 960, .software = true, .vsync = false}, error);
+    }
+    return desktop;
+}
+
+// Undoes both, window first.
+inline void Close(std::unique_ptr<eng::Desktop>& desktop, std::unique_ptr<eng::Engine>& engine) {
+    desktop.reset();
+    engine.reset();
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+}
 
 inline constexpr SDL_Keycode kLaneKeys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
 

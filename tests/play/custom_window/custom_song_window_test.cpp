@@ -21,6 +21,7 @@
 #include "play/game_controller.h"
 #include "play/play_view.h"
 #include "support/audio_file.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -47,21 +48,15 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        GameConstants::ResetToDefaults();
-        eng::SetSettings(std::make_unique<eng::MemorySettings>());
-        eng::SetDataFolder(data.path());
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        engine = play_window::StartEngine(data.path());
         std::string error;
-        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         RegisterPlaySceneWithView();
         fs::create_directories(shots);
     }
     void TearDown() override {
-        desktop.reset();
-        engine.reset();
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
+        play_window::Close(desktop, engine);
     }
     void RunFor(double seconds, const std::function<bool()>& done = [] { return false; }) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);

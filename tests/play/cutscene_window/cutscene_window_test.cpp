@@ -20,6 +20,7 @@
 #include "play/dialog.h"
 #include "play/game_controller.h"
 #include "play/stage_components.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -32,22 +33,16 @@ namespace fs = std::filesystem;
 class CutSceneWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetSettings(std::make_unique<eng::MemorySettings>());
-        eng::SetDataFolder(data.path());
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        engine = play_window::StartEngine(data.path());
         std::string error;
-        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         window = desktop->renderer()->window();
         fs::create_directories(shots);
         RegisterStageComponents();  // the game registers them with its scenes
     }
     void TearDown() override {
-        desktop.reset();
-        engine.reset();
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
+        play_window::Close(desktop, engine);
     }
     void RunFor(double seconds) {
         RunUntil([] { return false; }, seconds);

@@ -113,8 +113,7 @@ protected:
         RegisterStageComponents();  // the game registers them with its scenes: play on the stage
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
-        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
-                                     &error);
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
@@ -316,8 +315,7 @@ TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable)
     {
         eng::Engine engine(eng::EngineConfig{.headless = false});
         std::string error;
-        auto desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
-                                          &error);
+        auto desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
         const auto giveUp = Clock::now() + std::chrono::seconds(10);

@@ -24,6 +24,7 @@
 #include "play/replay_game.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -53,12 +54,7 @@ protected:
 
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
-        // The X server may still be starting up.
-        for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
-            if (attempt) SDL_Delay(250);
-            desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false},
-                                         &error);
-        }
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         window = desktop->renderer()->window();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -67,11 +63,8 @@ protected:
         fs::create_directories(shots);
     }
     void TearDown() override {
-        desktop.reset();
-        engine.reset();
+        play_window::Close(desktop, engine);
         eng::SetAdvertServiceProvider(nullptr);
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
     }
 
     bool RunUntil(const std::function<bool()>& done, double seconds) {

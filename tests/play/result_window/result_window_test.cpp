@@ -27,6 +27,7 @@
 #include "play/vexo_game_result.h"
 #include "support/audio_file.h"
 #include "support/play_fixture.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -57,11 +58,7 @@ protected:
         fs::create_directories(data.path() / "MusicData");
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
-        for (int attempt = 0; attempt < 20 && !desktop; ++attempt) {
-            if (attempt) SDL_Delay(250);
-            desktop = eng::Desktop::Open({.title = "Result", .width = 540, .height = 960,
-                                          .software = true, .vsync = false}, &error);
-        }
+        desktop = play_window::OpenWindow(&error, "Result");
         ASSERT_TRUE(desktop) << error;
         window = desktop->renderer()->window();
         ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;

@@ -103,7 +103,7 @@ protected:
 
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
-        desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true, .vsync = false}, &error);
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // The stage and its singers from their templates, as the game loads them.
@@ -112,10 +112,7 @@ protected:
         fs::create_directories(shots);
     }
     void TearDown() override {
-        desktop.reset();
-        engine.reset();
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
+        play_window::Close(desktop, engine);
     }
 
     eng::SdlRenderer& renderer() { return *desktop->renderer(); }

@@ -15,6 +15,7 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "play/stage_components.h"
+#include "support/play_window.h"
 #include "support/scratch_folder.h"
 
 namespace play_window {
@@ -24,22 +25,16 @@ inline constexpr int kW = 540, kH = 960;
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetSettings(std::make_unique<eng::MemorySettings>());
-        eng::SetDataFolder(data.path());
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        engine = play_window::StartEngine(data.path());
         std::string error;
-        desktop = eng::Desktop::Open({.width = kW, .height = kH, .software = true, .vsync = false}, &error);
+        desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         window = desktop->renderer()->window();
         std::filesystem::create_directories(shots);
         RegisterStageComponents();  // the game registers them with its scenes
     }
     void TearDown() override {
-        desktop.reset();
-        engine.reset();
-        eng::SetSettings(nullptr);
-        GameConstants::ResetToDefaults();
+        play_window::Close(desktop, engine);
     }
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
     void RunFor(double seconds) {
