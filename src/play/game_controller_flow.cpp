@@ -234,14 +234,7 @@ void GameController::EndLoading() {
     if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
 }
 void GameController::IncreasePlaySongCount() { PlayCounter::IncreasePlaySongCount(); }
-void GameController::ShowBanner(bool shown) {
-    eng::AdvertService* ads = eng::CurrentAdvertService();
-    if (!ads) return;
-    if (shown)
-        ads->ShowBannerView();
-    else
-        ads->HideBannerView();
-}
+void GameController::ShowBanner(bool shown) { eng::SetBannerShown(shown); }
 void GameController::ProgressionEvent(const char* kind) {
     const int index = Levels() ? Levels()->currentSongId : 0;
     std::string status = kind;

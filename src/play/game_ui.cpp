@@ -22,15 +22,6 @@ void SetShown(const eng::Ref<eng::GameObject>& ref, bool shown) {
     if (eng::GameObject* g = ref.Get()) g->SetActive(shown);
 }
 
-void Banner(bool shown) {
-    eng::AdvertService* ads = eng::CurrentAdvertService();
-    if (!ads) return;
-    if (shown)
-        ads->ShowBannerView();
-    else
-        ads->HideBannerView();
-}
-
 void StopBGM() {
     if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
 }
@@ -161,7 +152,7 @@ void GameUI::StartAnimation() {
 void GameUI::EndAnimation() {
     SetShown(gButtonSkip, false);
     SetPlayItems(true);
-    if (GameConstants::ISBINGAME < 1) Banner(false);
+    if (GameConstants::ISBINGAME < 1) eng::SetBannerShown(false);
 }
 
 void GameUI::ShowResultScreen() {
@@ -194,7 +185,7 @@ void GameUI::OnPauseButtonClick(eng::GameObject* panel) {
     gc->PauseGame();  // refuses unless playing or counting down
     if (gc->gameState != GameState::PAUSE) return;
     if (panel) panel->SetActive(true);
-    Banner(true);
+    eng::SetBannerShown(true);
 }
 
 void GameUI::OnPauseScreenPlayButtonClick(eng::GameObject* panel) {
@@ -206,7 +197,7 @@ void GameUI::OnPauseScreenPlayButtonClick(eng::GameObject* panel) {
         if (!ui || !ui->resuming_) return;
         ui->resuming_ = false;
         if (GameController* gc = ui->Controller()) gc->ResumeGame();
-        Banner(false);
+        eng::SetBannerShown(false);
     };
     eng::AdvertService* ads = eng::CurrentAdvertService();
     if (!ads) {

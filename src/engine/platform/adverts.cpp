@@ -48,6 +48,15 @@ void SetAdvertServiceProvider(std::function<AdvertService*()> provider) {
     Provider() = std::move(provider);
 }
 
+void SetBannerShown(bool shown) {
+    AdvertService* ads = CurrentAdvertService();
+    if (!ads) return;
+    if (shown)
+        ads->ShowBannerView();
+    else
+        ads->HideBannerView();
+}
+
 std::shared_ptr<AdNetwork> MakeNoAdNetwork() { return std::make_shared<NoAdNetwork>(); }
 std::shared_ptr<PlacementAdNetwork> MakeNoPlacementNetwork() {
     return std::make_shared<NoPlacementNetwork>();

@@ -32,6 +32,8 @@ public:
 // The advert control, made on demand by the installed provider; null when none is installed.
 AdvertService* CurrentAdvertService();
 void SetAdvertServiceProvider(std::function<AdvertService*()> provider);
+// Shows or hides the banner of the current advert control; nothing without one.
+void SetBannerShown(bool shown);
 
 // ---- The networks ----
 

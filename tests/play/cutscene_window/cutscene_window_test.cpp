@@ -21,6 +21,7 @@
 #include "play/game_controller.h"
 #include "play/stage_components.h"
 #include "support/play_window.h"
+#include "support/play_window_test.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -28,39 +29,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
 
-class CutSceneWindow : public ::testing::Test {
+class CutSceneWindow : public play_window::WindowTest {
 protected:
-    void SetUp() override {
-        engine = play_window::StartEngine(data.path());
-        std::string error;
-        desktop = play_window::OpenWindow(&error);
-        ASSERT_TRUE(desktop) << error;
-        window = desktop->renderer()->window();
-        fs::create_directories(shots);
-        RegisterStageComponents();  // the game registers them with its scenes
-    }
-    void TearDown() override {
-        play_window::Close(desktop, engine);
-    }
-    void RunFor(double seconds) {
-        RunUntil([] { return false; }, seconds);
-    }
     // Real frames until the condition holds; false when it did not within the time.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (Clock::now() > end) return false;
-            engine->Frame(desktop->NextFrameTime());
+            Frame();
         }
         return true;
-    }
-    fs::path Shot(const char* name) {
-        const fs::path file = shots / name;
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
     }
     // The middle of the laid-out element of that name, in window points.
     SDL_Point Middle(std::string_view name) {
@@ -69,18 +48,12 @@ protected:
         return p;
     }
     void Click(SDL_Point p) {
-        window_pointer::Click(window, p, [this] { engine->Frame(desktop->NextFrameTime()); });
+        window_pointer::Click(window, p, [this] { Frame(); });
     }
     static Dialog* OpenBox() {
         for (Dialog* d : eng::FindObjectsByType<Dialog>()) return d;  // active ones only
         return nullptr;
     }
-
-    test_support::ScratchFolder data;
-    fs::path shots = fs::path(GAME_BINARY_DIR) / "screenshots";
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-    SDL_Window* window = nullptr;
 };
 
 bool Reddish(screenshot::Rgb c) { return c.r > 0.35f && c.r > 2 * c.g && c.r > 1.5f * c.b; }

@@ -10,7 +10,7 @@
 #include "play/game_controller.h"
 #include "play/stage_motion.h"
 #include "support/screenshot.h"
-#include "window_fixture.h"
+#include "support/play_window_test.h"
 
 namespace {
 

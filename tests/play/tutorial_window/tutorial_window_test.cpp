@@ -22,7 +22,7 @@
 #include "support/play_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
-#include "window_fixture.h"
+#include "support/play_window_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A real window (software drawing, 540 × 960) with the game's settings in memory and a scratch
-// data folder, for the stage-motion and tutorial window tests.
+// data folder, for the window tests of play that start their song themselves.
 #include <gtest/gtest.h>
 
 #include <chrono>
