@@ -110,6 +110,24 @@ std::string StringUtils::ConvertStringToUnUnicode(std::string_view text) {
     });
 }
 
+std::string StringUtils::ToNfc(std::string_view text) {
+    utf8proc_uint8_t* out = nullptr;
+    const utf8proc_ssize_t n =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                     static_cast<utf8proc_ssize_t>(text.size()), &out,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (n < 0) return std::string(text);
+    std::string composed(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n));
+    std::free(out);
+    return composed;
+}
+
+std::string StringUtils::ToLowerUtf8(std::string_view text) {
+    return MapCodePoints(text, [](std::string& out, utf8proc_int32_t cp) {
+        AppendUtf8(out, utf8proc_tolower(cp));
+    });
+}
+
 std::string StringUtils::convertToUnSign3(std::string_view text) {
     utf8proc_uint8_t* decomposed = nullptr;
     utf8proc_ssize_t n =

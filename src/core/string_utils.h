@@ -16,6 +16,11 @@ public:
     // Canonical decomposition, combining marks U+0300..U+036F removed, then đ -> d, Đ -> D.
     static std::string convertToUnSign3(std::string_view text);
 
+    // Unicode canonical composition (NFC); text that is not UTF-8 comes back as it was.
+    static std::string ToNfc(std::string_view text);
+    // Every letter in its simple lower-case form; malformed bytes stay as they are.
+    static std::string ToLowerUtf8(std::string_view text);
+
     // Plain decimal, independent of the locale; a float in the shortest form that reads back
     // the same (0.1f -> "0.1").
     static std::string ToText(int n);
