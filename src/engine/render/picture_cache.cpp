@@ -23,10 +23,6 @@ Cache& TheCache() {
     return c;
 }
 
-uint32_t BigEndian(const unsigned char* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 template <class T>
 std::shared_ptr<const T> Fail(std::string* error, std::string why) {
     if (error) *error = std::move(why);
@@ -36,18 +32,12 @@ std::shared_ptr<const T> Fail(std::string* error, std::string why) {
 }  // namespace
 
 bool ReadPngSize(std::string_view head, int* width, int* height) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (head.size() < 24) return false;
-    const auto* b = reinterpret_cast<const unsigned char*>(head.data());
-    for (int i = 0; i < 8; ++i)
-        if (b[i] != kSignature[i]) return false;
-    if (head.substr(12, 4) != "IHDR") return false;
-    const uint32_t w = BigEndian(b + 16), h = BigEndian(b + 20);
-    if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxPictureSide) ||
-        h > static_cast<uint32_t>(kMaxPictureSide))
+    const auto header = ReadPictureHeader(head);
+    if (!header || header->format != PictureFormat::Png || header->width <= 0 ||
+        header->height <= 0 || header->width > kMaxPictureSide || header->height > kMaxPictureSide)
         return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
+    *width = static_cast<int>(header->width);
+    *height = static_cast<int>(header->height);
     return true;
 }
 
@@ -65,8 +55,15 @@ std::shared_ptr<const Sprite> LoadPicture(std::string_view path, std::string* er
     auto sprite = std::make_shared<Sprite>();
     sprite->picture = key;
     if (!ReadPngSize(std::string_view(head, static_cast<size_t>(in.gcount())), &sprite->width,
-                     &sprite->height))
+                     &sprite->height)) {
+        const auto header = ReadPictureHeader(std::string_view(head, in.gcount()));
+        if (header && header->format == PictureFormat::Png)
+            return Fail<Sprite>(error, "\"" + key + "\" claims " + std::to_string(header->width) +
+                                           " x " + std::to_string(header->height) +
+                                           " pixels; each side must be 1 to " +
+                                           std::to_string(kMaxPictureSide));
         return Fail<Sprite>(error, "\"" + key + "\" is not a PNG picture");
+    }
     c.pictures.emplace(key, sprite);
     return sprite;
 }

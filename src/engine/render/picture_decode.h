@@ -1,5 +1,5 @@
 #pragma once
-// Turns downloaded picture bytes (PNG, JPEG, BMP, ...) into an RGBA sprite.
+// Turns downloaded picture bytes (PNG, JPEG or BMP) into an RGBA sprite.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,9 +11,23 @@ namespace eng {
 
 inline constexpr std::size_t kMaxPictureBytes = 32u << 20;
 inline constexpr int kMaxPictureSide = 8192;
+// Bounds the decoded RGBA bytes (64 MiB) whatever the file claims.
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 
-// Nothing (and *error says why) for bytes that are not a picture, more than kMaxPictureBytes,
-// or a picture wider or higher than kMaxPictureSide.
+enum class PictureFormat { Png, Jpeg, Bmp };
+
+struct PictureHeader {
+    PictureFormat format;
+    long long width = 0, height = 0;  // as the file claims them, before any check
+};
+
+// The format and size a picture's first bytes claim; nothing for another format or a header
+// that is cut short or damaged.
+std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
+
+// Nothing (and *error says why) for bytes that are not a PNG, JPEG or BMP picture, more than
+// kMaxPictureBytes, or a picture whose header claims a side beyond kMaxPictureSide or more
+// than kMaxPicturePixels: those are refused from the header, before anything is decoded.
 std::optional<Sprite> DecodePicture(std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace eng
