@@ -2,13 +2,16 @@
 // with the three singers' places and the note templates that play uses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "catalogue/song.h"
 #include "core/builtin_songs.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
+#include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "play/box_base.h"
 #include "play/character.h"
@@ -64,7 +67,8 @@ TEST_F(StageContentTest, EverySongHasItsWeeksStageWithThreeSingers) {
 }
 
 TEST_F(StageContentTest, EverySingerAndNoteThemeInstantiates) {
-    for (const char* id : {"default-bf", "default-gf", "default-op", "nova", "kip", "mara"}) {
+    for (const char* id : {"default-bf", "default-gf", "default-op", "nova", "kip", "mara", "juno", "rio",
+                           "lyra", "tempo-twins"}) {
         eng::InstantiateResult r = eng::Instantiate(std::string("chars/") + id, nullptr);
         ASSERT_TRUE(r.object) << id << ": " << r.error;
         ExpectSinger(r.object->GetComponent<Character>(), id);
@@ -77,6 +81,58 @@ TEST_F(StageContentTest, EverySingerAndNoteThemeInstantiates) {
         ASSERT_TRUE(t && t->tapArea && t->shortNote && t->longNote) << id;
         EXPECT_EQ(t->tapArea->children().size(), 4u) << "a receptor a lane";
         eng::Destroy(r.object);
+    }
+}
+
+// The opponent's icon names the picture its look is drawn from.
+std::string OpponentLook(const std::string& songId) {
+    eng::InstantiateResult r = eng::Instantiate("maps/" + songId, nullptr);
+    const MapData* m = r.object ? r.object->GetComponent<MapData>() : nullptr;
+    std::string look = m && m->opPlayer && m->opPlayer->icon ? m->opPlayer->icon->picture : "";
+    if (r.object) eng::Destroy(r.object);
+    return look;
+}
+
+TEST_F(StageContentTest, EverySingerOfTheCatalogueHasALookOfTheirOwn) {
+    const auto songs = LoadSongData("Catalogue/main");
+    ASSERT_TRUE(songs && !songs->listSong.empty());
+    std::map<std::string, std::string> lookOf;    // singer -> picture
+    std::map<std::string, std::string> singerOf;  // picture -> singer
+    for (const auto& song : songs->listSong) {
+        if (song->week < 1) continue;  // the tutorial's coach stands where the girlfriend does
+        const std::string look = OpponentLook(song->id);
+        ASSERT_FALSE(look.empty()) << song->id;
+        auto [it, fresh] = lookOf.emplace(song->singer, look);
+        EXPECT_EQ(it->second, look) << song->singer << " changes look in " << song->id;
+        auto [other, first] = singerOf.emplace(look, song->singer);
+        EXPECT_EQ(other->second, song->singer) << song->singer << " is drawn as " << other->second;
+    }
+    EXPECT_EQ(lookOf.size(), 8u) << "one singer a story week";
+}
+
+TEST_F(StageContentTest, EachCutSceneIsSpokenByItsOwnSingers) {
+    // The dialogue's speakers other than the player are the stage's opponent, by character id.
+    for (const char* song : {"mara-vale_tide-runner", "juno-park_candy-circuit"}) {
+        const std::string look = OpponentLook(song);  // "Art/chars/<id>-icon.png"
+        const std::string id = look.substr(10, look.rfind("-icon") - 10);
+        for (const std::string& text : {std::string("maps/") + song + "Dialogue", std::string("maps/") + song + "-end"}) {
+            const eng::TextResource r = eng::LoadText(text);
+            if (r.status != eng::ResourceStatus::Ok) continue;
+            const std::string& lines = r.text;
+            size_t at = 0, opponentLines = 0;
+            while (at < lines.size()) {
+                size_t end = lines.find('\n', at);
+                if (end == std::string::npos) end = lines.size();
+                const std::string line = lines.substr(at, end - at);
+                at = end + 1;
+                if (line.size() < 4) continue;
+                const std::string speaker = line.substr(1, line.find(':', 1) - 1);
+                if (speaker == "bf") continue;
+                EXPECT_EQ(speaker, id) << text << ": " << line;
+                ++opponentLines;
+            }
+            EXPECT_GT(opponentLines, 0u) << text;
+        }
     }
 }
 

@@ -208,7 +208,7 @@ json PoseSlots(const json& poses, const std::string& frame) {
 }
 
 // Each singer: its sheet and controller, its icon, lost icon and talking icon (the head,
-// cropped), and its character template.
+// cropped; a singer drawn as a pair crops its own), and its character template.
 std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& rig) {
   json poses;
   if (auto err = ReadJson(artDir / rig.value("poses", ""), &poses); !err.empty()) return err;
@@ -225,7 +225,7 @@ std::string Singers(const fs::path& artDir, const fs::path& outDir, const json& 
     for (const auto& [suffix, pose] : {std::pair{"-icon", "iconPose"}, std::pair{"-lost", "lostPose"},
                                       std::pair{"-talk", "talkPose"}}) {
       json icon = {{"svg", rig["svg"]}, {"out", "Art/chars/" + id + suffix}, {"size", rig["icon"]},
-                   {"crop", rig["iconCrop"]}, {"slots", slots},
+                   {"crop", c.value("iconCrop", rig["iconCrop"])}, {"slots", slots},
                    {"pose", PoseSlots(poses, rig.value(pose, ""))}};
       if (auto err = Picture(artDir, outDir, icon); !err.empty()) return err;
     }

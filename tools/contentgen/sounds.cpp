@@ -201,6 +201,10 @@ std::vector<SoundClip> RenderSounds() {
   add("voiceNova", VoiceBlip(0.13, 79, 2));
   add("voiceKip", VoiceBlip(0.13, 74, 5));
   add("voiceMara", VoiceBlip(0.14, 71, -2));
+  add("voiceJuno", VoiceBlip(0.11, 86, 4));
+  add("voiceRio", VoiceBlip(0.15, 67, -5));
+  add("voiceLyra", VoiceBlip(0.14, 81, -3));
+  add("voiceTwins", VoiceBlip(0.12, 76, 7));
   add("gameOverEnd", GameOverJingle());
   add("menuTheme", MenuTheme());
   return clips;
