@@ -88,11 +88,11 @@ TEST_F(CustomSongWindow, AnalysesBehindABarThenPlays) {
     RunFor(8, [] { return GameController::THIS->spawnedCount > 0; });
     EXPECT_GT(GameController::THIS->spawnedCount, 0) << "notes come from the clicks";
 
-    // The bar's dark track across the middle, on the screen's background, with the light text
-    // of the file's name below it.
+    // The bar across the middle, on the screen's background: its dark track and, however far
+    // the analysis has got by the shot, its green fill; the light text of the file's name below.
     const int w = 540, h = 960;
     EXPECT_GT(Count(shot, w / 2 - 200, h / 2 - 8, w / 2 + 200, h / 2 + 8,
-                    [](const uint8_t* p) { return p[0] + p[1] + p[2] < 40; }),
+                    [](const uint8_t* p) { return p[0] + p[1] + p[2] < 40 || (p[1] > 150 && p[0] < 120); }),
               4000)
         << "the bar's track";
     EXPECT_GT(Count(shot, w / 2 - 250, h / 2 + 30, w / 2 + 250, h / 2 + 110,
