@@ -130,8 +130,7 @@ void GameController::OnApplicationPause(bool paused) {
     if (!wasPaused && gameState == GameState::PAUSE) {
         eng::LogInfo("The game left the foreground: paused until the player resumes");
         // The player comes back to the pause panel and its play button.
-        if (GameUI* ui = gameUI.Get())
-            if (eng::GameObject* panel = ui->gPausePanel.Get()) panel->SetActive(true);
+        if (GameUI* ui = gameUI.Get()) ui->ShowPausePanel();
     }
 }
 

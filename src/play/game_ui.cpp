@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "play/game_controller.h"
+#include "play/hud/pause_panel.h"
 #include "play/rules/int_math.h"
 
 namespace {
@@ -157,7 +158,7 @@ void GameUI::EndAnimation() {
 
 void GameUI::ShowResultScreen() {
     resultScreenShown = true;
-    SetShown(gPausePanel, false);
+    if (PausePanel* p = pausePanel.Get()) p->Hide();
     SetShown(gGameResult, true);
     SetShown(gButtonSkip, false);
     SetPlayItems(false);
@@ -166,7 +167,7 @@ void GameUI::ShowResultScreen() {
 
 void GameUI::ShowReplayScreen() {
     replayScreenShown = true;
-    SetShown(gPausePanel, false);
+    if (PausePanel* p = pausePanel.Get()) p->Hide();
     SetShown(gReplayScreen, true);
     eng::LogInfo("GameUI: revive offer");
 }
@@ -174,62 +175,20 @@ void GameUI::ShowReplayScreen() {
 // ---- Pause ----
 
 bool GameUI::pausePanelShown() const {
-    const eng::GameObject* p = gPausePanel.Get();
-    return p && p->activeSelf();
+    const PausePanel* p = pausePanel.Get();
+    return p && p->shown();
 }
 
-void GameUI::OnPauseButtonClick(eng::GameObject* panel) {
-    GameController* gc = Controller();
-    // Paused already, or out of health (the lose path runs its own screens).
-    if (!gc || gc->gameState == GameState::PAUSE || gc->gameState == GameState::GAME_OVER) return;
-    gc->PauseGame();  // refuses unless playing or counting down
-    if (gc->gameState != GameState::PAUSE) return;
-    if (panel) panel->SetActive(true);
-    eng::SetBannerShown(true);
-}
-
-void GameUI::OnPauseScreenPlayButtonClick(eng::GameObject* panel) {
-    if (panel) panel->SetActive(false);
-    if (resuming_) return;
-    resuming_ = true;
-    auto resume = [self = Self<GameUI>()] {
-        GameUI* ui = self.Get();
-        if (!ui || !ui->resuming_) return;
-        ui->resuming_ = false;
-        if (GameController* gc = ui->Controller()) gc->ResumeGame();
-        eng::SetBannerShown(false);
-    };
-    eng::AdvertService* ads = eng::CurrentAdvertService();
-    if (!ads) {
-        resume();
-        return;
-    }
-    ads->ShowAdsAndLoading(
-        true, [resume](bool shown) { if (!shown) resume(); }, resume);
-}
-
-void GameUI::OnPauseScreenExitButtonClick() {
-    SetShown(gPausePanel, false);
-    if (GameController* gc = Controller()) gc->GoToHome();
-    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
-}
-
-void GameUI::OnPauseScreenReplayButtonClick() {
-    SetShown(gPausePanel, false);
-    GameController* gc = Controller();
-    if (!gc) return;
-    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
-    gc->StartLoadNextLevel();
-    gc->ReplayLevel();
+void GameUI::OnPauseButtonClick() {
+    if (PausePanel* p = pausePanel.Get()) p->PressPause();
 }
 
 void GameUI::TogglePausePanel() {
-    GameController* gc = Controller();
-    if (!gc) return;
-    if (gc->gameState == GameState::PAUSE)
-        OnPauseScreenPlayButtonClick(gPausePanel.Get());
-    else
-        OnPauseButtonClick(gPausePanel.Get());
+    if (PausePanel* p = pausePanel.Get()) p->Toggle();
+}
+
+void GameUI::ShowPausePanel() {
+    if (PausePanel* p = pausePanel.Get()) p->ShowPaused();
 }
 
 // ---- The game-over panel ----

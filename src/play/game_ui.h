@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 
 class GameController;
+class PausePanel;
 
 class GameUI : public eng::Component {
 public:
@@ -28,6 +29,7 @@ public:
     eng::Ref<eng::GameObject> gGameResult;
     eng::Ref<eng::GameObject> gGameOver;  // its animator, when it has one, takes "Confirm"
     eng::Ref<eng::GameObject> gPausePanel;
+    eng::Ref<PausePanel> pausePanel;  // on gPausePanel
     eng::Ref<eng::GameObject> tTapArea;  // the session's tap area, shown with the play items
     // Plays the HUD's sound effects ("intro1".."intro5", "gameOverEnd"); the sound manager
     // when empty.
@@ -42,14 +44,11 @@ public:
     void ShowReplayScreen();
 
     // The pause button: only while playing or counting down.
-    void OnPauseButtonClick(eng::GameObject* panel);
-    // The pause panel's play button: play resumes once no interstitial shows, or it closed.
-    void OnPauseScreenPlayButtonClick(eng::GameObject* panel);
-    void OnPauseScreenExitButtonClick();
-    // The pause panel's replay button: the song again from its start.
-    void OnPauseScreenReplayButtonClick();
+    void OnPauseButtonClick();
     // Escape and P: what the pause button does, or, while paused, the panel's play button.
     void TogglePausePanel();
+    // Play paused by itself: the panel shows and waits for the player.
+    void ShowPausePanel();
     bool pausePanelShown() const;
 
     // The game-over panel's buttons.
@@ -76,7 +75,6 @@ private:
     void Sfx(std::string_view name);
 
     eng::RoutineHandle countdown_;
-    bool resuming_ = false;  // the play button waits for its interstitial
     std::string line_;       // kept for its capacity: the line is rewritten on every judgement
 };
 

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/level_controller.h"
+#include "engine/platform/adverts.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/ui_art.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
@@ -14,6 +17,7 @@
 #include "play/boost_item.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
+#include "play/hud/pause_panel.h"
 #include "play/vexo_game_result.h"
 
 namespace {
@@ -132,7 +136,7 @@ void PauseButton(GameObject* hud, GameUI& ui) {
         Picture(&b->gameObject(), "Icon", icon, Box::Centre({0, 2}, {44, 44}));
     else
         eng::ui::AddLabel(&b->gameObject(), "II", 28, {1, 1, 1, 1})->bold = true;
-    b->onClick.Connect(ui, [&ui] { ui.OnPauseButtonClick(ui.gPausePanel.Get()); });
+    b->onClick.Connect(ui, [&ui] { ui.OnPauseButtonClick(); });
     ui.listStartGame.push_back(b->gameObject().Self());
 }
 
@@ -161,20 +165,49 @@ void SkipButton(GameObject* hud, GameUI& ui) {
     ui.gButtonSkip = b->gameObject().Self();
 }
 
-void PausePanel(GameObject* hud, GameUI& ui) {
-    GameObject* layer = Layer(hud, "PausePanel");
-    GameObject* card = Card(layer, "Card", Box::Centre({0, 20}, {380, 430}));
-    Words(card, "Title", "PAUSED", 44, Anchored({0.5f, 1}, {0, -62}, {340, 64}), kGold);
-    eng::Button* play = IconButton(card, "Resume", Pic("Art/hud/play"), "RESUME",
-                                   Anchored({0.5f, 1}, {0, -160}, {280, 72}), 26);
-    play->onClick.Connect(ui, [&ui] { ui.OnPauseScreenPlayButtonClick(ui.gPausePanel.Get()); });
-    eng::Button* replay = IconButton(card, "Replay", Pic("Art/hud/replay"), "REPLAY",
-                                     Anchored({0.5f, 1}, {0, -250}, {280, 72}), 26);
-    replay->onClick.Connect(ui, [&ui] { ui.OnPauseScreenReplayButtonClick(); });
-    eng::Button* home = IconButton(card, "Home", Pic("Art/ui/back"), "HOME",
-                                   Anchored({0.5f, 1}, {0, -340}, {280, 72}), 26);
-    home->onClick.Connect(ui, [&ui] { ui.OnPauseScreenExitButtonClick(); });
-    ui.gPausePanel = layer->Self();
+// What the pause panel may do to this play.
+PauseOps PauseOpsOf(GameController& gc) {
+    const eng::Ref<GameController> ref = gc.Self<GameController>();
+    auto call = [ref](void (GameController::*op)()) {
+        return [ref, op] {
+            if (GameController* c = ref.Get()) (c->*op)();
+        };
+    };
+    return {
+        .pause = [ref] {
+            GameController* c = ref.Get();
+            // Paused already, or out of health (the lose path runs its own screens).
+            if (!c || c->gameState == GameState::PAUSE || c->gameState == GameState::GAME_OVER) return false;
+            c->PauseGame();  // refuses unless playing or counting down
+            return c->gameState == GameState::PAUSE;
+        },
+        .paused = [ref] { return ref && ref->gameState == GameState::PAUSE; },
+        .resume = call(&GameController::ResumeGame),
+        .replay = [ref] {
+            if (GameController* c = ref.Get()) {
+                c->StartLoadNextLevel();
+                c->ReplayLevel();
+            }
+        },
+        .home = call(&GameController::GoToHome),
+        .clearBoosts = [] {
+            if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
+        },
+        .banner = eng::SetBannerShown,
+        .interstitial = [](std::function<void()> done) {
+            eng::AdvertService* ads = eng::CurrentAdvertService();
+            if (!ads) return done();
+            ads->ShowAdsAndLoading(true, [done](bool shown) { if (!shown) done(); }, done);
+        },
+    };
+}
+
+void AddPausePanel(GameObject* hud, GameUI& ui, GameController& gc) {
+    PausePanel* panel = eng::ui::InstantiateBinding<PausePanel>(kPausePanelTemplate, hud);
+    if (!panel) return;
+    panel->Bind(PauseOpsOf(gc));
+    ui.pausePanel = panel->Self<PausePanel>();
+    ui.gPausePanel = panel->gameObject().Self();
 }
 
 void BoostRow(GameObject* card) {
@@ -261,7 +294,7 @@ GameUI* BuildPlayHud(GameController& gc) {
     Countdown(root, *ui);
     SkipButton(root, *ui);
     ResultScreen(root, *ui, gc);
-    PausePanel(root, *ui);
+    AddPausePanel(root, *ui, gc);
 
     gc.gameUI = ui->Self<GameUI>();
     return ui;

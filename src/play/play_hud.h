@@ -1,7 +1,8 @@
 #pragma once
 // The play scene's HUD, built in code: a canvas over the stage with the score line, the pause
-// button, the visible countdown, the cut-scenes' skip button, the pause panel, the result
-// screen with the boosts for the next song. Laid out for a 540 × 960 screen, scaled with it.
+// button, the visible countdown, the cut-scenes' skip button, the result screen with the boosts
+// for the next song, and the pause panel (its template, hud/pause_panel.h). Laid out for a
+// 540 × 960 screen, scaled with it.
 // The revive offer and the game-over panel are end_panels.h's.
 #include "engine/object/game_object.h"
 

@@ -12,6 +12,7 @@
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "play/health_bar.h"
+#include "play/hud/pause_panel.h"
 #include "play/map_data.h"
 #include "play/play_hud.h"
 #include "play/stage_components.h"
@@ -122,7 +123,12 @@ void BuildPlayScene() {
     ends.homeButton->onClick.Connect(*ui, [ui] { ui->OnBtnHomeClick(); });
 }
 
-void RegisterPlayScene() {
+void RegisterPlayReaders() {
     RegisterStageComponents();
+    RegisterPausePanelReaders();
+}
+
+void RegisterPlayScene() {
+    RegisterPlayReaders();
     eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) { BuildPlayScene(); });
 }

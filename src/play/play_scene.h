@@ -6,8 +6,11 @@
 
 inline constexpr const char* kPlaySceneName = "Game";
 
-// Registers the builder of "Game" with the scene registry; call after the Engine exists.
+// Registers the builder of "Game" with the scene registry, and the readers of the templates the
+// scene is made of; call after the Engine exists.
 void RegisterPlayScene();
+// The readers alone: the stage components and the HUD's screens.
+void RegisterPlayReaders();
 // Builds the scene's objects in the active scene (what the registered builder does).
 void BuildPlayScene();
 

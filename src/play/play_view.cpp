@@ -407,6 +407,7 @@ void AttachPlayView() {
 }
 
 void RegisterPlaySceneWithView() {
+    RegisterPlayReaders();
     eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
         BuildPlayScene();
         AttachPlayView();

@@ -1,5 +1,6 @@
 // A short song played to its end in a real window (its own X server), where every note hits
-// itself: the HUD counts in, Escape opens and closes the pause panel, the result screen shows
+// itself: the HUD counts in, the pause button and Escape open the pause panel and RESUME and
+// Escape close it, the result screen shows
 // the song's result and its boosts, and a click on NEXT leaves for the next song of the list.
 // Screenshots of each are kept and checked.
 #include <SDL.h>
@@ -130,15 +131,25 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
         EXPECT_GT(Near(shot, 0.3f, 0.3f, 0.7f, 0.55f, {1.0f, 0.76f, 0.23f}), 500) << "the gold 3";
     }
 
-    // Escape opens the pause panel and closes it again; play goes on to the song's end.
-    Key(SDLK_ESCAPE);
+    // The pause button opens the pause panel (its gold title and three blue buttons over the
+    // card), RESUME closes it; Escape opens and closes it too. Play goes on to the song's end.
+    Click("PauseButton");
     ASSERT_EQ(Gc()->gameState, GameState::PAUSE);
     Frames(5);
     {
         Shot shot(Screenshot("hud_pause.png"));
         ASSERT_TRUE(shot.ok());
         EXPECT_TRUE(Ui()->pausePanelShown());
+        EXPECT_GT(Near(shot, 0.25f, 0.3f, 0.75f, 0.38f, {1.0f, 0.85f, 0.35f}), 500) << "the gold PAUSED";
+        EXPECT_GT(Near(shot, 0.25f, 0.42f, 0.75f, 0.68f, {0.42f, 0.45f, 0.91f}), 20000) << "the buttons";
     }
+    Click("Resume");
+    EXPECT_FALSE(Ui()->pausePanelShown());
+    EXPECT_EQ(Gc()->gameState, GameState::PREPARING) << "the resume countdown";
+    ASSERT_TRUE(RunUntil([&] { return Gc()->gameState == GameState::PLAYING; }, 10));
+    Key(SDLK_ESCAPE);
+    ASSERT_EQ(Gc()->gameState, GameState::PAUSE);
+    EXPECT_TRUE(Ui()->pausePanelShown());
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(Ui()->pausePanelShown());
 
