@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -33,6 +34,60 @@ struct GameRun {
 GameRun RunGameForErrors(const std::string& args, const std::string& prefix = "") {
     std::string command =
         prefix + "\"" + GAME_EXECUTABLE + "\" " + args + " 2>&1 >/dev/null";
+    GameRun r;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.err.append(buf.data(), n);
+    int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The game and its content where an unprivileged user can reach them: the build may sit in a
+// private folder (a clone in root's home), which that user cannot enter. Linked when the file
+// system allows, else copied; removed at exit.
+struct ReachableGame {
+    std::filesystem::path root, binary, content;
+    ReachableGame() {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "reachable-game-XXXXXX").string();
+        if (!::mkdtemp(name.data())) return;
+        root = name;
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+        binary = root / "game";
+        content = root / "content";
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::copy(GAME_EXECUTABLE, binary, fs::copy_options::create_hard_links, ec);
+        if (ec) fs::copy(GAME_EXECUTABLE, binary);
+        fs::copy(GAME_BUILT_CONTENT_DIR, content,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+        if (ec) fs::copy(GAME_BUILT_CONTENT_DIR, content, fs::copy_options::recursive);
+    }
+    ~ReachableGame() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+    // The command prefix and flags that run it as user nobody.
+    std::string AsNobody() const {
+        return "setpriv --reuid=65534 --regid=65534 --clear-groups \"" + binary.string() +
+               "\" --content-dir \"" + content.string() + "\" ";
+    }
+};
+
+const ReachableGame& Reachable() {
+    static const ReachableGame game;
+    return game;
+}
+
+// Runs the game as user nobody, on a copy that user can reach.
+GameRun RunGameAsNobody(const std::string& args) {
+    std::string command = Reachable().AsNobody() + args + " 2>&1 >/dev/null";
     GameRun r;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -107,6 +162,8 @@ TEST_F(GameProgram, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 }
 
 TEST_F(GameProgram, AReadOnlyDataFolderIsUsedWithoutSavingAndSaysSo) {
+    // Root writes anywhere; the game then runs as an ordinary user, as players do.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
     ASSERT_EQ(RunGameForErrors("--headless --frames 5 --data-dir \"" + dir.string() + "\"").status, 0);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
                                           std::filesystem::perms::owner_exec |
@@ -114,16 +171,62 @@ TEST_F(GameProgram, AReadOnlyDataFolderIsUsedWithoutSavingAndSaysSo) {
                                           std::filesystem::perms::group_exec |
                                           std::filesystem::perms::others_read |
                                           std::filesystem::perms::others_exec);
-    // Root writes anywhere; the game then runs as an ordinary user, as players do.
-    const std::string prefix =
-        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     const auto before = std::filesystem::last_write_time(dir / "settings.db");
-    const GameRun r = RunGameForErrors("--headless --frames 5 --data-dir \"" + dir.string() + "\"", prefix);
+    const GameRun r = RunGameAsNobody("--headless --frames 5 --data-dir \"" + dir.string() + "\"");
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("read-only: progress will not be saved"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
     EXPECT_EQ(std::filesystem::last_write_time(dir / "settings.db"), before);
+}
+
+// Folders a player may point the game at by mistake: each is refused with its reason, or
+// played read-only, and never ends the game on an uncaught error.
+TEST_F(GameProgram, OddDataFoldersGiveTheirReasonInsteadOfAborting) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    const struct {
+        const char* name;
+        std::function<fs::path()> make;
+        bool otherUser;  // run as nobody on a folder of root's
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a link to itself", [&] { fs::create_symlink("loop", dir / "loop"); return dir / "loop"; },
+         false, "--list-songs", 2, "cannot be used: Too many levels of symbolic links"},
+        {"a link to nothing", [&] { fs::create_symlink(dir / "gone", dir / "dangling"); return dir / "dangling"; },
+         false, "--headless --frames 5", 2, "is a link to " },
+        {"a file", [&] { std::ofstream(dir / "file") << "x"; return dir / "file"; },
+         false, "--headless --frames 5", 2, "is not a folder"},
+        {"another user's private folder",
+         [&] { fs::create_directories(dir / "private"); fs::permissions(dir / "private", fs::perms::owner_all); return dir / "private"; },
+         true, "--headless --frames 5", 2, "cannot be read: Permission denied"},
+        {"a folder below another user's private folder",
+         [&] { fs::create_directories(dir / "closed"); fs::permissions(dir / "closed", fs::perms::owner_all); return dir / "closed/below/data"; },
+         true, "--list-songs", 2, "cannot be used: Permission denied"},
+        {"a shared folder holding another user's private lock",
+         [&] {
+             const fs::path shared = dir / "shared";
+             fs::create_directories(shared);
+             std::ofstream(shared / ".lock");
+             fs::permissions(shared / ".lock", fs::perms::owner_read | fs::perms::owner_write);
+             fs::permissions(shared, fs::perms::all);
+             return shared;
+         },
+         true, "--headless --frames 5", 0, "belongs to another user and cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUser && ::geteuid() != 0) continue;  // only root can make another user's folder
+        const std::string args = std::string(c.args) + " --data-dir \"" + c.make().string() + "\"";
+        const GameRun r = c.otherUser ? RunGameAsNobody(args) : RunGameForErrors(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    }
+    fs::permissions(dir / "private", fs::perms::owner_all);
 }
 
 TEST_F(GameProgram, ADamagedSettingsFileIsSetAsideAndReportedOnce) {

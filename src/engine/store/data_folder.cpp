@@ -36,34 +36,61 @@ void RemoveLeftoverTempFiles(const std::filesystem::path& folder) {
 DataFolderClaim ClaimDataFolder(const std::filesystem::path& folder) {
     ReleaseDataFolder();
     DataFolderClaim claim;
+    const std::string name = "The data folder " + folder.string();
     std::error_code ec;
-    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
-        claim.message = "The data folder " + folder.string() + " is not a folder";
+    auto state = std::filesystem::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        claim.message = name + " cannot be used: " + ec.message();
         return claim;
     }
-    std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder)) {
-        claim.message = "The data folder " + folder.string() +
-                        (ec ? " cannot be made: " + ec.message() : std::string(" is not a folder"));
+    if (state.type() == std::filesystem::file_type::not_found) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+            claim.message = name + " is a link to " +
+                            std::filesystem::read_symlink(folder, ec).string() +
+                            ", which does not exist";
+            return claim;
+        }
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            claim.message = name + " cannot be made: " + ec.message();
+            return claim;
+        }
+        state = std::filesystem::status(folder, ec);
+    }
+    if (state.type() != std::filesystem::file_type::directory) {
+        claim.message = name + " is not a folder";
         return claim;
     }
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) {
+        claim.message = name + " cannot be read: " + std::strerror(errno);
+        return claim;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        const int err = errno;
+        if (!CannotWrite(err)) {
+            claim.message = name + " cannot be used: " + std::strerror(err);
+            return claim;
+        }
+        claim.access = DataFolderAccess::ReadOnly;
+        claim.message = name + " is read-only: progress will not be saved";
+        return claim;
+    }
+    // A lock may need no writing: flock takes a file open for reading too, such as the
+    // ".lock" another user left behind.
     const std::filesystem::path lockFile = folder / ".lock";
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    int err = fd < 0 ? errno : 0;
-    if (fd >= 0 && ::access(folder.c_str(), W_OK) != 0) {
-        err = errno;
-        ::close(fd);
-        fd = -1;
-    }
+    if (fd < 0 && CannotWrite(errno)) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        const int err = errno;
         if (!CannotWrite(err)) {
-            claim.message = "The data folder " + folder.string() + " cannot be used: " +
+            claim.message = "The lock file " + lockFile.string() + " cannot be opened: " +
                             std::strerror(err);
             return claim;
         }
         claim.access = DataFolderAccess::ReadOnly;
-        claim.message = "The data folder " + folder.string() +
-                        " is read-only: progress will not be saved";
+        claim.message = "The lock file " + lockFile.string() +
+                        " belongs to another user and cannot be opened (" + std::strerror(err) +
+                        "): progress will not be saved";
         return claim;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -292,7 +292,8 @@ int SqliteSettings::CopyRowsFrom(const std::filesystem::path& from) {
 std::unique_ptr<MemorySettings> SqliteSettings::ReadCopy(const std::filesystem::path& file,
                                                          std::string* error) {
     auto copy = std::make_unique<MemorySettings>();
-    if (!std::filesystem::exists(file)) return copy;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return copy;
     // Plain read-only first, which still sees a log left by a killed run; a folder that does
     // not even allow the log's index file then needs the file taken as unchanging.
     for (const char* query : {"mode=ro", "immutable=1"}) {
