@@ -267,7 +267,7 @@ void GameController::FocusCharacter(Character* c) {
 void GameController::ConnectSingers() {
     // The singer of a side is looked up at each event: the stage may swap its singers.
     noteSubs_.push_back(field_->onNote.Connect([this](const NoteEvent& e) {
-        if (e.kind == NoteEvent::Kind::WrongTap) {
+        if (e.kind == NoteEvent::Kind::WrongTap || e.kind == NoteEvent::Kind::Miss) {
             if (Character* me = MyPlayer()) me->MissNote(e.lane);
             return;
         }

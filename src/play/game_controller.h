@@ -195,6 +195,7 @@ public:
     NoteJudging judging;
     void TouchNote(BoxBase& box);        // a player note's first touch, then onTouchBox
     void MissPressButton(int lane);      // a wrong tap
+    void PlayMissSound();                // one of the miss sounds, for a miss or a wrong tap
     float GetAccuracy() const;           // 100 with nothing judged
     float GetPerfectPercent() const;     // 0 with nothing judged
     TextScoreBonusEffect* Popup();       // the stage's judgement popup (made when it has none)

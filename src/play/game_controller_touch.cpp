@@ -118,16 +118,20 @@ void GameController::MissPressButton(int lane) {
     SetVocalVolume(*this, 0.0f);
     NotePlay play = field_->MakePlay();
     play.judge.MissPressButton(play.health);
-    // Through the sound manager, so the sound-effects switch silences it.
-    const int variant = eng::GlobalRandom().Range(1, 4);
-    AudioManager2::Instance()->PlaySFX(JudgeRules::MissSoundName(variant), SoundKeys::SFXFolder,
-                                       0.1f);
+    PlayMissSound();
     NoteEvent e;
     e.kind = NoteEvent::Kind::WrongTap;
     e.lane = lane;
     e.combo = play.judge.combo;
     e.score = play.judge.score;
     field_->onNote.Emit(e);
+}
+
+void GameController::PlayMissSound() {
+    // Through the sound manager, so the sound-effects switch silences it.
+    const int variant = eng::GlobalRandom().Range(1, 4);
+    AudioManager2::Instance()->PlaySFX(JudgeRules::MissSoundName(variant), SoundKeys::SFXFolder,
+                                       0.1f);
 }
 
 void GameController::OnNoteEvent(const NoteEvent& e) {
@@ -151,6 +155,7 @@ void GameController::OnNoteEvent(const NoteEvent& e) {
             if (!e.isOpponent) UpdateScoreInfo();
             break;
         case NoteEvent::Kind::Miss:
+            PlayMissSound();
             UpdateScoreInfo();
             onMissOrWrongTapBox.Raise(nullptr);
             break;

@@ -9,10 +9,18 @@ using eng::Color;
 using eng::PixelCanvas;
 
 PlayArt::SpritePtr Strip() {
-    PixelCanvas c(16, 4);
-    c.FillRect(0, 0, 16, 4, {1, 1, 1, 0.55f});
-    c.FillRect(1, 0, 14, 4, {1, 1, 1, 0.8f});
-    c.FillRect(3, 0, 10, 4, {1, 1, 1, 1});
+    // Clear at the top, where the notes come in over the stage, full by the judge line; the
+    // sides soften so that neighbouring lanes meet without a seam.
+    constexpr int kW = 16, kH = 64;
+    PixelCanvas c(kW, kH);
+    for (int y = 0; y < kH; ++y) {
+        const float t = static_cast<float>(y) / (kH - 1);
+        const float a = t * t;
+        for (int x = 0; x < kW; ++x) {
+            const float edge = x == 0 || x == kW - 1 ? 0.6f : 1.0f;
+            c.FillRect(x, y, 1, 1, {1, 1, 1, a * edge});
+        }
+    }
     return c.ToSprite();
 }
 

@@ -9,7 +9,7 @@
 struct PlayArt {
     using SpritePtr = std::shared_ptr<const eng::Sprite>;
 
-    SpritePtr laneStrip;  // white, tinted
+    SpritePtr laneStrip;  // white, tinted; clear at its top
     SpritePtr backdrop;
     SpritePtr barFrame;   // the health bar's rounded frame
 

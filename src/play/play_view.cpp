@@ -35,7 +35,11 @@ using eng::Vec3;
 // order.
 enum Order { kBackdrop = -100, kStrip = -50 };
 
-constexpr float kLaneWidth = 1.5f;
+// A lane's strip is as wide as the lanes are apart, so that they meet; it rises from just
+// under the receptors to above the screen's top.
+constexpr float kLaneWidth = 1.6f;
+constexpr float kStripBelowLine = 0.85f;
+constexpr float kStripHeight = 11.0f;
 // Half a lane: a finger further than this from every lane lights none.
 constexpr float kLaneReach = 0.8f;
 
@@ -167,6 +171,12 @@ void PlayView::SyncPopup() {
     eng::GameObject* root = popup.Get();
     TextScoreBonusEffect* fx = controller->judging.textScoreBonusEffect.Get();
     if (!root) return;
+    if (!notes_.Active())
+        notes_ = controller->field().onNote.Connect([this](const NoteEvent& e) {
+            if (e.kind == NoteEvent::Kind::Miss) missAge_ = 0.0f;
+            if (e.kind == NoteEvent::Kind::Hit && e.judged) missAge_ = -1.0f;
+        });
+    if (missAge_ >= 0.0f && ShowMiss(*root)) return;
     eng::GameObject* word = fx ? fx->ShownWord() : nullptr;
     root->SetActive(word != nullptr);
     if (!word) return;
@@ -194,6 +204,26 @@ void PlayView::SyncPopup() {
     }
 }
 
+// A miss pops up as a judgement of its own, until a later judgement takes its place.
+bool PlayView::ShowMiss(eng::GameObject& root) {
+    constexpr float kPop = 0.1f, kHold = 0.6f, kFade = 0.4f;
+    missAge_ += eng::Time::deltaTime();
+    if (missAge_ > kPop + kHold + kFade) {
+        missAge_ = -1.0f;
+        return false;
+    }
+    root.SetActive(true);
+    const float alpha = missAge_ < kPop + kHold ? 1.0f : 1.0f - (missAge_ - kPop - kHold) / kFade;
+    if (eng::Text* t = judgementText.Get()) {
+        t->text = "MISS";
+        t->color = {1.0f, 0.32f, 0.36f, eng::Clamp01(alpha)};
+    }
+    if (eng::Text* t = comboText.Get()) t->text.clear();
+    const float s = missAge_ < kPop ? eng::Lerp(1.35f, 1.0f, missAge_ / kPop) : 1.0f;
+    root.transform().SetLocalScale({s, s, 1});
+    return true;
+}
+
 const NoteLook& PlayView::look() const {
     const NoteLookData* own = tapLook_.Get();
     return own ? own->look : defaultLook;
@@ -204,10 +234,13 @@ void PlayView::FindLaneParts(eng::GameObject& tap) {
     NoteLookData* own = tap.GetComponent<NoteLookData>();
     tapLook_ = own ? own->Self<NoteLookData>() : eng::Ref<NoteLookData>();
     look().DressTapArea(tap);
+    const float bottom = tap.transform().position().y - kStripBelowLine;
     for (int lane = 0; lane < kLanes; ++lane)
         if (eng::SpriteRenderer* strip = laneStrips[static_cast<size_t>(lane)].Get()) {
             strip->color = look().LaneColour(lane);
-            strip->color.a = 0.13f;
+            strip->color.a = 0.2f;
+            eng::Transform& t = strip->gameObject().transform();
+            t.SetPosition({t.position().x, bottom, 0});
         }
     const auto& kids = tap.children();
     lanesOf_ = tap.Self();
@@ -352,8 +385,9 @@ void AttachPlayView() {
         if (!anchor) continue;
         eng::GameObject* s = eng::CreateObject("strip", strips);
         s->transform().SetPosition({anchor->transform().position().x, 0, 0});
-        view->laneStrips[static_cast<size_t>(lane)] =
-            Sprite(s, art.laneStrip, {kLaneWidth, 40}, kStrip)->Self<eng::SpriteRenderer>();
+        eng::SpriteRenderer* sr = Sprite(s, art.laneStrip, {kLaneWidth, kStripHeight}, kStrip);
+        sr->pivot = {0.5f, 0};  // placed by its foot under the receptors
+        view->laneStrips[static_cast<size_t>(lane)] = sr->Self<eng::SpriteRenderer>();
     }
 
     // The HUD: laid out for a 540 × 960 screen, scaled with the window.
@@ -384,7 +418,8 @@ void AttachPlayView() {
     view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();
 
     eng::GameObject* pop = eng::CreateObject("Judgement", hud);
-    Rect(pop, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {420, 110});
+    // Under the receptors, above the health bar: by the lanes, clear of the singers.
+    Rect(pop, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 135}, {420, 110});
     eng::GameObject* word = eng::CreateObject("Word", pop);
     Rect(word, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     view->judgementText =

@@ -64,10 +64,13 @@ private:
     void FitBackdrop();
     void SyncHealth();
     void SyncPopup();
+    bool ShowMiss(eng::GameObject& root);
     void SyncLanes();
     void SyncResult();
 
     int shownHealth_ = -1;
+    eng::Subscription notes_;
+    float missAge_ = -1.0f;  // seconds the last miss has been shown; below 0: none shown
     std::array<int, kLanes> lanePlays_{};
     std::array<float, kLanes> laneFlash_{};
     // Found once per tap area; lanes_[0, laneCount_) are its first children.
