@@ -206,8 +206,9 @@ int LevelRules::GetWeekBannerIndex() const { return currentWeek - GetMaxWeekLoca
 
 std::vector<std::string> LevelRules::GetListWeekName() const {
     std::vector<std::string> names;
+    // Up to and with the last song week, so a banner named after it is dropped too.
     const int weeks = GetMaxWeekLocal();
-    for (int w = 0; w < weeks; ++w) {
+    for (int w = 0; w <= weeks; ++w) {
         SongList songs = GetWeekSong(w);
         if (!songs.empty()) names.push_back(songs.front()->singer);
     }

@@ -128,6 +128,12 @@ std::string StringUtils::ToLowerUtf8(std::string_view text) {
     });
 }
 
+std::string StringUtils::ToUpperUtf8(std::string_view text) {
+    return MapCodePoints(text, [](std::string& out, utf8proc_int32_t cp) {
+        AppendUtf8(out, utf8proc_toupper(cp));
+    });
+}
+
 std::string StringUtils::convertToUnSign3(std::string_view text) {
     utf8proc_uint8_t* decomposed = nullptr;
     utf8proc_ssize_t n =

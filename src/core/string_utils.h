@@ -20,6 +20,9 @@ public:
     static std::string ToNfc(std::string_view text);
     // Every letter in its simple lower-case form; malformed bytes stay as they are.
     static std::string ToLowerUtf8(std::string_view text);
+    // Every letter in its simple upper-case form ("nguyễn" -> "NGUYỄN"), combining marks kept;
+    // malformed bytes stay as they are, so a character is never split.
+    static std::string ToUpperUtf8(std::string_view text);
 
     // Plain decimal, independent of the locale; a float in the shortest form that reads back
     // the same (0.1f -> "0.1").

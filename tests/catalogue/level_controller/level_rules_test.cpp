@@ -320,8 +320,8 @@ TEST_F(LevelRulesTest, WeekQueries) {
     EXPECT_EQ(Ids(rules.GetWeekSong(1)), (Strings{"b", "b2"}));
     EXPECT_TRUE(rules.GetWeekSong(8).empty());
     EXPECT_EQ(rules.GetMaxWeekLocal(), 4);
-    EXPECT_EQ(rules.GetListWeekName(), (Strings{"Ava", "Bo", "Cy", "Di"}))
-        << "weeks 0 to 4: the singers of weeks 0 to 3";
+    EXPECT_EQ(rules.GetListWeekName(), (Strings{"Ava", "Bo", "Cy", "Di", "Ed"}))
+        << "weeks 0 to 4, the last song week included";
     EXPECT_EQ(rules.GetMaxWeek(), 4) << "no banners";
     rules.weekBannerCount = [] { return 3; };
     EXPECT_EQ(rules.GetMaxWeek(), 7);

@@ -49,6 +49,24 @@ TEST(StringUtilsTest, DecomposingStripperRemovesCombiningMarks) {
     for (const Case& c : cases) EXPECT_EQ(StringUtils::convertToUnSign3(c.in), c.out) << c.in;
 }
 
+TEST(StringUtilsTest, UpperCaseKeepsEveryCharacterWhole) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"Nova Reyes", "NOVA REYES"},
+        {"", ""},
+        {"Nguyễn Thị Mỹ Đức", "NGUYỄN THỊ MỸ ĐỨC"},
+        {"ươ ắ ự ỹ", "ƯƠ Ắ Ự Ỹ"},
+        {"ĐẤT NƯỚC", "ĐẤT NƯỚC"},  // already upper case
+        {"e\xCC\x82\xCC\x81m", "E\xCC\x82\xCC\x81M"},  // decomposed: marks stay on the letter
+        {"ç ñ ü ø 日本 🎵 123", "Ç Ñ Ü Ø 日本 🎵 123"},
+        {"\xFF" "à\xC3", "\xFF" "À\xC3"},  // malformed bytes are kept, not split into more
+    };
+    for (const Case& c : cases) EXPECT_EQ(StringUtils::ToUpperUtf8(c.in), c.out) << c.in;
+}
+
 TEST(StringUtilsTest, NumberDotGroupsDigitsWithDots) {
     struct Case {
         double in;
