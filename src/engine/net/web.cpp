@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -29,6 +30,28 @@ std::string& TestOrigin() {
     return origin;
 }
 
+std::vector<HostRoute>& Routes() {
+    static std::vector<HostRoute> routes;
+    return routes;
+}
+
+// The development route of the address's host, if any.
+void ApplyRoute(Request& request) {
+    const auto parts = SplitUrl(request.url);
+    if (!parts) return;
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string host = lower(parts->host.substr(0, parts->host.rfind(':')));
+    for (const HostRoute& route : Routes()) {
+        if (lower(route.host) != host) continue;
+        request.connectTo.push_back(route.host + "::" + route.address);
+        if (request.caFile.empty()) request.caFile = route.caFile;
+        return;
+    }
+}
+
 // One request while the worker runs it. Owned by the worker thread once queued.
 struct Job {
     Request request;
@@ -37,17 +60,30 @@ struct Job {
     unsigned long long runId = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_slist* connectTo = nullptr;
     std::string body;
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
+std::string Redacted(std::string text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
+            text.replace(at, secret.size(), "***");
+    }
+    return text;
+}
+
 // Hands the reply to the main thread; an engine that has ended since the start gets nothing.
 void Deliver(std::shared_ptr<Job> job, Reply reply) {
+    reply.error = Redacted(std::move(reply.error), job->request.redact);
     PostToMainThread([job = std::move(job), reply = std::move(reply)]() mutable {
         if (Engine::RunId() != job->runId) return;
+        const Request& r = job->request;
         if (!reply.Succeeded())
-            LogWarning("Web request " + UrlForLog(job->request.url) + " failed: " +
+            LogWarning("Web request " + (r.logAs.empty() ? Redacted(UrlForLog(r.url), r.redact) : r.logAs) +
+                       " failed: " +
                        (reply.replied ? "status " + std::to_string(reply.status) : reply.error));
         WebAccess::Finish(*job->operation, reply);
         if (job->onDone) job->onDone(job->operation->reply());
@@ -92,6 +128,10 @@ bool SetUp(Job& job) {
     if (!r.body.empty() || r.method == Method::Post)
         job.headers = curl_slist_append(job.headers, "Expect:");
     if (job.headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, job.headers);
+    if (!r.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, r.caFile.c_str());
+    for (const std::string& entry : r.connectTo)
+        job.connectTo = curl_slist_append(job.connectTo, entry.c_str());
+    if (job.connectTo) curl_easy_setopt(h, CURLOPT_CONNECT_TO, job.connectTo);
     if (r.method == Method::Post || !r.body.empty()) {
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body.c_str());
@@ -125,8 +165,10 @@ Reply ReplyOf(Job& job, CURLcode code) {
 void Release(Job& job) {
     if (job.easy) curl_easy_cleanup(job.easy);
     if (job.headers) curl_slist_free_all(job.headers);
+    if (job.connectTo) curl_slist_free_all(job.connectTo);
     job.easy = nullptr;
     job.headers = nullptr;
+    job.connectTo = nullptr;
 }
 
 // The worker thread and its libcurl multi handle; made on first use, joined at exit.
@@ -227,6 +269,7 @@ std::string WithTestOrigin(const std::string& url) {
 
 std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply&)> onDone) {
     request.url = WithTestOrigin(request.url);
+    ApplyRoute(request);
     auto job = std::make_shared<Job>();
     job->operation = std::make_shared<WebRequest>();
     WebAccess::SetUrl(*job->operation, request.url);
@@ -251,6 +294,8 @@ std::shared_ptr<WebRequest> Get(std::string url, std::function<void(const Reply&
     request.url = std::move(url);
     return Send(std::move(request), std::move(onDone));
 }
+
+void SetHostRoutes(std::vector<HostRoute> routes) { Routes() = std::move(routes); }
 
 void SetTestOrigin(std::string origin) { TestOrigin() = std::move(origin); }
 

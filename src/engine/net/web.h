@@ -35,6 +35,16 @@ struct Request {
     long connectTimeoutMs = kDefaultConnectTimeoutMs;
     long totalTimeoutMs = kDefaultTotalTimeoutMs;
     std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // A PEM file of the certificate authorities to trust in place of the system's (a
+    // development backend with a certificate of its own); verification stays on.
+    std::string caFile;
+    // Development address mapping, libcurl's "HOST:PORT:ADDRESS:PORT" form: the connection
+    // goes to the address while TLS and the Host header keep the name.
+    std::vector<std::string> connectTo;
+    // What logs show in place of the address (when not empty), and texts that never appear in
+    // a log or in the reply's error (replaced by "***").
+    std::string logAs;
+    std::vector<std::string> redact;
 };
 
 struct Reply {
@@ -66,6 +76,16 @@ private:
 // address that is refused before sending). Results of an engine that has ended are dropped.
 std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply&)> onDone = {});
 std::shared_ptr<WebRequest> Get(std::string url, std::function<void(const Reply&)> onDone = {});
+
+// Development: requests to this host name (any port) connect to `address` ("host:port")
+// instead, keeping the name for TLS and the Host header, and trust the certificate
+// authorities of caFile (a PEM file) in place of the system's when it is not empty.
+struct HostRoute {
+    std::string host;
+    std::string address;
+    std::string caFile;
+};
+void SetHostRoutes(std::vector<HostRoute> routes);
 
 // Tests only: every address sent from now on goes to this origin ("http://127.0.0.1:port"),
 // keeping its path and query. Empty switches it off.
