@@ -23,6 +23,7 @@
 #include "engine/store/settings.h"
 #include "engine/platform/desktop.h"
 #include "online/analytics_file.h"
+#include "online/backend/backend_settings.h"
 #include "online/remote_config.h"
 #include "play/autoplay.h"
 #include "play/autoplay_cli.h"
@@ -47,6 +48,7 @@ struct GameOptions {
     bool debug = false;
     std::optional<CustomSongOptions> custom;  // --custom FILE in the window
     std::string scene;  // a scene to open in place of play ("gallery")
+    std::filesystem::path backendConfig;  // empty: the data folder's backend.json
 };
 
 std::filesystem::path DefaultDataDir() {
@@ -69,6 +71,10 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         });
     app.add_option("--content-dir", contentDir, "Folder of the game content")
         ->default_str(o.contentDir.string());
+    app.add_option("--backend-config", o.backendConfig,
+                   "Backend settings file (default: backend.json in the data folder; without one "
+                   "the game talks to no backend)")
+        ->check(CLI::ExistingFile);
     app.add_flag("--debug", o.debug, "Switch on the debug console and debug keys (below)");
     app.footer(
         "Every run plays one song: --song (default: the first song of the first story week) at\n"
@@ -119,6 +125,7 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
     eng::SetSettings(std::move(store));
     if (claim.access == eng::DataFolderAccess::Writable)
         eng::SetAnalyticsSink(std::make_unique<AnalyticsFileSink>(o.dataDir));
+    LoadBackendSettings(o.backendConfig);
     return std::nullopt;
 }
 

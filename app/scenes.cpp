@@ -11,9 +11,14 @@
 #include "engine/platform/loading_overlay.h"
 #include "frontend/alpha_loading.h"
 #include "frontend/loading_screen.h"
+#include "catalogue/level_controller.h"
 #include "online/ads_manager.h"
+#include "online/backend/banner_ads.h"
+#include "online/backend/frc_updt.h"
+#include "online/backend/gs_rest_api.h"
 #include "online/house_ad_network.h"
 #include "play/desktop_play.h"
+#include "play/game_controller.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -46,6 +51,9 @@ void BuildBootScene() {
     if (ads == AdsManager::ins.Get())
         ads->firstNetwork = std::make_shared<HouseAdNetwork>(HouseAdSettings{.banner = false},
                                                              HouseAdFeatures());
+    // The backend client lives from here on too; the first request would make one otherwise
+    // and lose itself.
+    eng::CreateObject("GSRestAPI")->AddComponent<GSRestAPI>();
     LoadingScreen::Build(FirstScene());
 }
 
@@ -55,10 +63,14 @@ void RegisterGameScenes() {
     eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
     eng::SetAdvertServiceProvider([] { return AdsManager::Get(); });
     eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { BuildBootScene(); });
+    RegisterBannerComponents();
+    GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
     RegisterPlayScene();
 }
 
 bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string* error) {
     if (!StartDesktopPlay(songId, difficulty, error)) return false;
+    if (LevelController* levels = LevelController::ins.Get())
+        levels->weekBannerCount = [] { return static_cast<int>(BannerAds::listWeekBanner.size()); };
     return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
 }

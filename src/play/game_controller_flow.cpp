@@ -135,6 +135,7 @@ void GameController::NextLevel() {
     } else {
         GoHome();
     }
+    if (createForcedUpdateNotice) createForcedUpdateNotice();
 }
 
 void GameController::ReplayLevel() {

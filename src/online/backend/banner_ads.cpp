@@ -53,11 +53,11 @@ std::string SlotFileName(std::string_view slotId) {
     std::string name;
     for (char c : slotId.substr(0, 64)) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.';
+                          c == '-' || c == '_' || (c == '.' && (name.empty() || name.back() != '.'));
         name += keep ? c : '_';
     }
-    // "." and ".." would name a folder; a name of dots only is made plain.
-    if (name.find_first_not_of('.') == std::string::npos) name = "banner" + std::string(name.size(), '_');
+    // "." would name the folder itself.
+    if (name.empty() || name == ".") name = "banner" + std::string(name.size(), '_');
     return name;
 }
 

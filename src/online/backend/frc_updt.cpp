@@ -45,10 +45,18 @@ void FrcUpdt::OnEnable() {
 }
 
 void FrcUpdt::RequestForceUpdate() {
+    requesting_ = true;
     StartRoutine(SendBackendRequest(
         settings, useBackup, GSHelper::AdsBody(ownGameId, noticeId),
-        [this](const std::string& reply, long) { OnForceUpdateReply(reply); },
-        [this] { OnForceUpdateFail(); }, "ads_master.json", kMaxBannerReplyBytes));
+        [this](const std::string& reply, long) {
+            requesting_ = false;
+            OnForceUpdateReply(reply);
+        },
+        [this] {
+            requesting_ = false;
+            OnForceUpdateFail();
+        },
+        "ads_master.json", kMaxBannerReplyBytes));
 }
 
 void FrcUpdt::OnForceUpdateReply(const std::string& reply) {

@@ -32,6 +32,8 @@ public:
     void OnEnable() override;
     // The notice's panel, once it is built.
     eng::GameObject* Panel() const { return panel_.Get(); }
+    // A request of this notice is out.
+    bool requesting() const { return requesting_; }
 
 private:
     void RequestForceUpdate();
@@ -42,5 +44,6 @@ private:
     void SetData(const BannerData& entry);
 
     bool enabledOnce_ = false;
+    bool requesting_ = false;
     eng::Ref<eng::GameObject> panel_;
 };

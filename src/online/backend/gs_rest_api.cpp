@@ -22,12 +22,13 @@ constexpr std::string_view kAdsBackupObject = "ads_master.json";
 constexpr int kMaxReplyDepth = 32;
 
 // Parses an object reply, refusing deep nesting; nothing when it is not a JSON object.
+template <class Json = nlohmann::json>
 std::optional<Json> ParseObject(std::string_view text) {
     int depth = 0;
     bool tooDeep = false;
     Json root = Json::parse(
         text,
-        [&](int d, Json::parse_event_t event, Json&) {
+        [&](int d, typename Json::parse_event_t event, Json&) {
             if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
                 tooDeep |= (depth = d) > kMaxReplyDepth;
             return !tooDeep;
@@ -38,9 +39,10 @@ std::optional<Json> ParseObject(std::string_view text) {
     return root;
 }
 
+template <class Json>
 std::string TextField(const Json& object, const char* key) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return it != object.end() && it->is_string() ? it->template get<std::string>() : std::string();
 }
 
 bool Gate() { return GameConstants::ISCLLAPI >= 1; }
@@ -93,7 +95,9 @@ std::string BannerDataJson(const BannerData& e) {
 }
 
 std::optional<SongCatalogueReply> ParseSongCatalogue(std::string_view reply) {
-    const auto root = ParseObject(reply);
+    // Ordered, so each record is stored as the backend wrote it.
+    using Json = nlohmann::ordered_json;
+    const auto root = ParseObject<Json>(reply);
     if (!root) return std::nullopt;
     SongCatalogueReply out;
     if (const auto v = root->find("new_version"); v != root->end() && v->is_number_integer()) {
@@ -110,7 +114,7 @@ std::optional<SongCatalogueReply> ParseSongCatalogue(std::string_view reply) {
         if (id != e.end() && id->is_string()) songId = id->get<std::string>();
         else if (id != e.end() && id->is_number_integer()) songId = id->dump();
         if (!eng::IsSafeName(songId)) continue;
-        out.records.emplace_back(std::move(songId), CompactJson(nlohmann::ordered_json(e)));
+        out.records.emplace_back(std::move(songId), CompactJson(e));
     }
     return out;
 }
