@@ -81,6 +81,9 @@ int DevBackend::Start(bool tls, int port, std::string* error) {
     }
     httplib::Server& s = *server->http;
     s.set_payload_max_length(kMaxBody);
+    // One request a connection: nothing waits on idle connections at a stop, and the unread
+    // body of a GET never reaches the next request.
+    s.set_keep_alive_max_count(1);
     auto record = [this](const httplib::Request& req) {
         std::lock_guard lock(mutex_);
         requests_.push_back({req.method, req.path, req.body});

@@ -135,7 +135,12 @@ bool SetUp(Job& job) {
     if (r.method == Method::Post || !r.body.empty()) {
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
         curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body.c_str());
-        if (r.method == Method::Get) curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
+        if (r.method == Method::Get) {
+            curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "GET");
+            // Not every server reads the body of a GET; what it leaves unread must not be
+            // taken for the next request on the same connection.
+            curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        }
     }
     return true;
 }
