@@ -34,6 +34,12 @@ SDL_Texture* FromSurface(SDL_Renderer* r, SDL_Surface* s) {
     return t;
 }
 
+// The bars' picture: this small, so that scaling it up blurs it; this bright (per cent of the
+// screen's own); taken again every so many frames.
+constexpr int kBarW = 18, kBarH = 32;
+constexpr uint32_t kBarDim = 60;
+constexpr long long kBarEveryFrames = 4;
+
 // SDL_Rect from a float box as SDL's software renderer takes it (each value cut toward zero),
 // held within a range where the arithmetic below cannot overflow.
 SDL_Rect TruncatedRect(const PixelRect& r) {
@@ -122,6 +128,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : texts_) Free(t);
     for (Stretch& s : stretches_) SDL_DestroyTexture(s.texture);
     if (snapshot_.texture) SDL_DestroyTexture(snapshot_.texture);
+    if (barPicture_) SDL_DestroyTexture(barPicture_);
     for (auto& [k, t] : sprites_) Free(t.picture);
     for (auto& [k, t] : pictures_) Free(t);
     for (auto& [k, f] : fonts_)
@@ -220,7 +227,12 @@ void SdlRenderer::Render() {
                 break;
             }
     size_t from = 0;
-    if (keep && snapshot_.count > 0 && snapshot_.count <= same && snapshot_.w == w &&
+    const Letterbox box = detail::ScreenLetterbox(w, h);
+    const bool bars = box.width < w || box.height < h;
+    if (bars) {
+        DrawBars(w, h, {box.x, box.y, box.width, box.height});
+        if (cover < commands.size()) from = cover;
+    } else if (keep && snapshot_.count > 0 && snapshot_.count <= same && snapshot_.w == w &&
         snapshot_.h == h && snapshot_.clear == clearColor &&
         (cover == commands.size() || cover < snapshot_.count)) {
         SDL_SetTextureBlendMode(snapshot_.texture, SDL_BLENDMODE_NONE);
@@ -242,6 +254,60 @@ void SdlRenderer::Render() {
     if (keep && same == commands.size() && same > from && same >= 2) TakeSnapshot(same, w, h);
     if (clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
+    if (bars && (!barPicture_ || frame_ % kBarEveryFrames == 0)) KeepBarPicture();
+}
+
+void SdlRenderer::DrawBars(int w, int h, const SDL_Rect& screen) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (barPicture_) {
+        // Widened to cover the window, its middle behind the screen.
+        const float k = std::max(static_cast<float>(w) / screen.w, static_cast<float>(h) / screen.h);
+        const int dw = static_cast<int>(screen.w * k), dh = static_cast<int>(screen.h * k);
+        const SDL_Rect dst{(w - dw) / 2, (h - dh) / 2, dw, dh};
+        SDL_RenderCopy(renderer_, barPicture_, nullptr, &dst);
+    }
+    SDL_RenderSetViewport(renderer_, &screen);
+    SDL_SetRenderDrawColor(renderer_, Channel(clearColor.r), Channel(clearColor.g),
+                           Channel(clearColor.b), Channel(clearColor.a));
+    SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SdlRenderer::KeepBarPicture() {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    if (view.w < kBarW || view.h < kBarH) return;
+    barPixels_.resize(static_cast<size_t>(view.w) * static_cast<size_t>(view.h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, barPixels_.data(),
+                             view.w * 4) != 0)
+        return;
+    // Each small pixel the mean of a few samples of its cell, dimmed.
+    barSmall_.resize(static_cast<size_t>(kBarW) * kBarH);
+    for (int y = 0; y < kBarH; ++y)
+        for (int x = 0; x < kBarW; ++x) {
+            uint32_t r = 0, g = 0, b = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const int px = (x * 4 + sx) * view.w / (kBarW * 4);
+                    const int py = (y * 4 + sy) * view.h / (kBarH * 4);
+                    const uint32_t c = barPixels_[static_cast<size_t>(py) * view.w + px];
+                    r += (c >> 16) & 0xff;
+                    g += (c >> 8) & 0xff;
+                    b += c & 0xff;
+                }
+            auto dim = [](uint32_t sum) { return sum * kBarDim / (16 * 100); };
+            barSmall_[static_cast<size_t>(y) * kBarW + x] =
+                0xff000000u | dim(r) << 16 | dim(g) << 8 | dim(b);
+        }
+    if (!barPicture_) {
+        barPicture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        kBarW, kBarH);
+        if (!barPicture_) return;
+        SDL_SetTextureScaleMode(barPicture_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(barPicture_, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(barPicture_, nullptr, barSmall_.data(), kBarW * 4);
 }
 
 void SdlRenderer::Draw() {

@@ -9,6 +9,9 @@
 // is a slow path, and for a picture reaching past the screen SDL scales all of it first (so
 // only what shows is scaled here). A picture at its own size past the screen's edges is copied
 // only where it shows. Opaque pictures are copied without blending.
+//
+// A window of another shape keeps the screen at its aspect; the bars beside it show the screen's
+// own picture, widened to the window, blurred and dimmed (taken every few frames).
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -142,6 +145,10 @@ private:
     bool DrawUnscaledPart(SDL_Texture* tex, const SDL_Rect& src, const DrawCommand& cmd, SDL_Rect* at);
     void Note(int w, int h);
     void TakeSnapshot(size_t count, int w, int h);
+    // The bars around a letterboxed screen, from the last picture kept of it; then the screen
+    // starts cleared.
+    void DrawBars(int w, int h, const SDL_Rect& screen);
+    void KeepBarPicture();
     TTF_Font* Font(int pixelSize, bool bold, int outline);
     void DropStale();
 
@@ -197,6 +204,9 @@ private:
     std::vector<Stretch> stretches_;
     std::vector<Signature> drawn_, drawing_;  // last frame's commands, this frame's
     Snapshot snapshot_;
+    // A small copy of the letterboxed screen, blurred by its scaling up into the bars.
+    SDL_Texture* barPicture_ = nullptr;
+    std::vector<uint32_t> barPixels_, barSmall_;
     BlitExtent largest_;
     std::map<TextKey, TextTexture, TextLess> texts_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;

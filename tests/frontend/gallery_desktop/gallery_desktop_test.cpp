@@ -239,8 +239,12 @@ TEST_F(GalleryWindow, AResizedWindowKeepsTheScreenNineBySixteenAndMapsClicksInto
     Shot shot(file);
     ASSERT_TRUE(shot.ok());
     ASSERT_EQ(shot.w(), 800);
-    EXPECT_TRUE(Near(shot.At(100, 300), {0, 0, 0, 1})) << "left bar";
-    EXPECT_TRUE(Near(shot.At(700, 300), {0, 0, 0, 1})) << "right bar";
+    // The bars show the screen's own background, dimmed, not black.
+    for (const int x : {100, 700}) {
+        const Rgb bar = shot.At(x, 300);
+        EXPECT_FALSE(Near(bar, {0, 0, 0, 1}, 0.02f)) << "the bar at " << x << " is black";
+        EXPECT_TRUE(Near(bar, {0.08f * 0.6f, 0.09f * 0.6f, 0.13f * 0.6f, 1}, 0.06f)) << "the bar at " << x;
+    }
     EXPECT_TRUE(Near(shot.At(400, 590), {0.08f, 0.09f, 0.13f, 1}, 0.1f) ||
                 !Near(shot.At(400, 590), {0, 0, 0, 1}))
         << "the gallery inside";

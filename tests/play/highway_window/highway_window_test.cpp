@@ -1,7 +1,8 @@
 // The note highway in a real window (under a virtual X display): the lanes' tints rise from the
 // judge line and fade out before the top of the screen, a long note's tail is about as wide as
 // its head, the score frame hides a note that passes under it, and a judgement (a miss too)
-// shows by the lanes, not over a singer. The play is paused so the notes stand where they are
+// shows by the lanes, not over a singer; a wide window fills the bars beside the play area with
+// the stage, dimmed. The play is paused so the notes stand where they are
 // put; each pair of shots is of one frame, with and without a part.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
@@ -204,6 +206,23 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a->currentStateName().rfind("miss", 0), 0u) << "the player shows a miss pose, not "
                                                           << a->currentStateName();
+}
+
+TEST_F(HighwayWindow, AWideWindowFillsItsBarsWithTheStageNotBlack) {
+    SDL_SetWindowSize(window, 1200, 700);
+    for (int i = 0; i < 120 && eng::Screen::height() != 700; ++i) Frame();
+    ASSERT_EQ(eng::Screen::height(), 700);
+    EXPECT_LT(eng::Screen::width(), 400) << "the play area stays 9:16";
+    for (int i = 0; i < 6; ++i) Frame();
+    const screenshot::Shot shot(Shot("wide_window.png"));
+    ASSERT_TRUE(shot.ok());
+    ASSERT_EQ(shot.w(), 1200);
+    const int black = shot.Count(0, 0, shot.w(), shot.h(), [](Rgb c) { return c.r + c.g + c.b < 0.1f; });
+    EXPECT_LE(black, shot.w() * shot.h() / 4) << "at most a quarter of the window is black";
+    // The bars show the stage's colours, dimmed: brighter than black, darker than the stage.
+    const Rgb bar = shot.Mean(20, 100, 380, 600), stage = shot.Mean(420, 100, 780, 600);
+    EXPECT_GT(bar.r + bar.g + bar.b, 0.3f);
+    EXPECT_LT(bar.r + bar.g + bar.b, stage.r + stage.g + stage.b);
 }
 
 }  // namespace
