@@ -67,7 +67,10 @@ void Toast::FitBackgroundToText() {
 eng::GameObject* ToastManager::CreateToastObject(eng::GameObject* parent) {
     using eng::ui::Box;
     eng::GameObject* g = eng::ui::Element(parent, "Toast", Box::Centre({0, 0}, {200, 50}));
-    eng::ui::AddStyled(g, eng::ui::DefaultStyle().panelSprite, {0.05f, 0.05f, 0.08f, 0.85f})->color.a = 0.92f;
+    // The panel reaches past the toast's box (the text's size and a little), so the text keeps
+    // clear of its rim.
+    eng::GameObject* back = eng::ui::Element(g, "Back", Box::Fill(-Toast::kPanelOverhang));
+    eng::ui::AddStyled(back, eng::ui::DefaultStyle().panelSprite, {0.05f, 0.05f, 0.08f, 0.85f})->color.a = 0.92f;
     eng::Text* t = eng::ui::AddLabel(g, "", 26, {1, 1, 1, 1});
     t->richText = false;
     g->AddComponent<Toast>();

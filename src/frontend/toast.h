@@ -43,6 +43,7 @@ public:
     static constexpr float kRise = 50.0f;
     static constexpr float kDuration = 2.5f;
     static constexpr float kMargin = 10.0f;
+    static constexpr float kPanelOverhang = 10.0f;  // each side, past the box
 
 private:
     IToastCache* cache_ = nullptr;  // the manager, which outlives every toast

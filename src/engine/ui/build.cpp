@@ -146,8 +146,10 @@ Slider* MakeSlider(GameObject* parent, std::string name, const Box& box) {
     AddStyled(fill, st.fillSprite, st.accent);
     // A round handle as wide as it is tall; the slider stretches it over its height.
     const float knob = st.knobSprite ? h * 0.9f : h * 0.6f;
-    GameObject* handle = Element(g, "Handle", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0},
-                                               {knob, st.knobSprite ? knob - h : 0}});
+    // The knob's centre travels a stretch inset by half the knob, so it stays on the slider.
+    GameObject* area = Element(g, "HandleArea", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-knob, 0}});
+    GameObject* handle = Element(area, "Handle", {{0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0},
+                                                  {knob, st.knobSprite ? knob - h : 0}});
     AddImage(handle, Over(st.knobSprite, st.label))->sprite = st.knobSprite;
     auto* s = g->AddComponent<Slider>();
     s->targetGraphic = trackImg->Self<Image>();

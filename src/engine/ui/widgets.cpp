@@ -43,7 +43,11 @@ void Slider::SetValue(float v) {
 
 void Slider::OnDrag(const PointerEvent& e) {
     if (!IsInteractable()) return;
-    const UiNode* n = UiLayout::Shared().NodeOf(&gameObject());
+    // Over the stretch the knob travels (the handle's parent, inset so that the knob stays
+    // inside at both ends), so the knob stays under the pointer.
+    const RectTransform* h = handleRect.Get();
+    const GameObject* area = h && h->gameObject().parent() ? h->gameObject().parent() : &gameObject();
+    const UiNode* n = UiLayout::Shared().NodeOf(area);
     if (!n || n->rect.w <= 0.0f) return;
     SetValue((e.position.x - n->rect.x) / n->rect.w);
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRows = 10000;
 
 // What the gallery does with its widgets: counts clicks, echoes values and typed text, turns
-// tabs, and feeds the list its rows (every 20th a header).
+// tabs, and feeds the list its rows.
 class GalleryScreen : public eng::Component {
 public:
     eng::Ref<eng::Button> button;
@@ -59,12 +59,10 @@ public:
                 }
         if (eng::ListView* l = list.Get()) {
             l->source = {.count = [] { return kRows; },
-                         .rowHeight = [](int row) { return row % 20 == 0 ? 44.0f : 56.0f; },
-                         .cellTemplate = [](int row) { return row % 20 == 0 ? 1 : 0; },
+                         .rowHeight = [](int row) { return GalleryRows::IsHeader(row) ? 44.0f : 56.0f; },
+                         .cellTemplate = [](int row) { return GalleryRows::IsHeader(row) ? 1 : 0; },
                          .bind = [](eng::GameObject& cell, int row) {
-                             if (auto* t = cell.GetComponentInChildren<eng::Text>())
-                                 t->text = row % 20 == 0 ? "Songs " + std::to_string(row + 1) + "–" + std::to_string(row + 20)
-                                                         : "Song " + std::to_string(row + 1) + " · ♪ Ωδή · Песня · ünïcødé";
+                             if (auto* t = cell.GetComponentInChildren<eng::Text>()) t->text = GalleryRows::Text(row);
                          }};
             l->Reload();
         }
@@ -101,6 +99,12 @@ eng::GameObject* BuildGallery() {
     eng::GameObject* box = eng::ui::Element(root, "Message", eng::ui::Box::Fill(20));
     eng::ui::AddLabel(box, "The gallery cannot be shown:\n" + r.error, 20, {1, 0.6f, 0.6f, 1})->richText = false;
     return nullptr;
+}
+
+std::string GalleryRows::Text(int row) {
+    const int group = row / (kSongsAGroup + 1), first = group * kSongsAGroup + 1;
+    if (IsHeader(row)) return "Songs " + std::to_string(first) + "–" + std::to_string(first + kSongsAGroup - 1);
+    return "Song " + std::to_string(first + row % (kSongsAGroup + 1) - 1) + " · ♪ Ωδή · Песня · ünïcødé";
 }
 
 void RegisterGalleryScene() {

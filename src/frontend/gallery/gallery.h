@@ -15,3 +15,11 @@ void RegisterGalleryScene();
 // The gallery's screen (the scene builder calls this); null, with the reason shown on screen,
 // when its template does not load.
 eng::GameObject* BuildGallery();
+
+// The gallery list's rows: a header, then twenty songs, over and over.
+struct GalleryRows {
+    static constexpr int kSongsAGroup = 20;
+    static bool IsHeader(int row) { return row % (kSongsAGroup + 1) == 0; }
+    // "Songs 21–40" for a header, "Song 21 · …" for a song: songs counted from 1, headers not.
+    static std::string Text(int row);
+};

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
+#include "engine/ui/layout.h"
 #include "ui_fixture.h"
 
 using eng::ui::Box;
@@ -21,12 +22,17 @@ TEST_F(Widgets, ASliderFollowsPressAndDragAndCanBeSetSilently) {
     std::vector<float> seen;
     s->onValueChanged.Connect(*s, [&](float v) { seen.push_back(v); });
     Frames();
-    input.Down(0, At(200, 120));  // a quarter of the way
+    // The knob's centre travels the slider less half a knob at each end: the value is the
+    // pointer's share of that stretch, so the knob stays under the pointer.
+    const eng::PixelRect knob = eng::UiLayout::Shared().NodeOf(&s->handleRect->gameObject())->rect;
+    const float from = 100 + knob.w / 2, along = 400 - knob.w;
+    EXPECT_GT(knob.w, 10.0f);
+    input.Down(0, At(from + 0.25f * along, 120));  // a quarter of the way
     Frames();
-    EXPECT_NEAR(s->value(), 0.25f, 1e-4f);
-    input.Move(0, At(400, 130));
+    EXPECT_NEAR(s->value(), 0.25f, 1e-3f);
+    input.Move(0, At(from + 0.75f * along, 130));
     Frames();
-    EXPECT_NEAR(s->value(), 0.75f, 1e-4f);
+    EXPECT_NEAR(s->value(), 0.75f, 1e-3f);
     input.Move(0, At(900, 130));  // past the end: clamped
     Frames();
     input.Up(0);

@@ -126,4 +126,18 @@ TEST_F(GalleryTemplate, TheFrontEndReadersRefuseBadInput) {
     }
 }
 
+TEST(GalleryRows, AHeaderThenTwentySongsCountedFromOne) {
+    const struct {
+        int row;
+        bool header;
+        std::string starts;
+    } cases[] = {{0, true, "Songs 1–20"},   {1, false, "Song 1 "},  {20, false, "Song 20 "},
+                 {21, true, "Songs 21–40"}, {22, false, "Song 21 "}, {41, false, "Song 40 "},
+                 {42, true, "Songs 41–60"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GalleryRows::IsHeader(c.row), c.header) << c.row;
+        EXPECT_EQ(GalleryRows::Text(c.row).rfind(c.starts, 0), 0u) << c.row << ": " << GalleryRows::Text(c.row);
+    }
+}
+
 }  // namespace

@@ -6,9 +6,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
@@ -22,6 +25,7 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/widgets.h"
 #include "frontend/gallery/gallery.h"
 #include "support/scratch_folder.h"
@@ -145,10 +149,10 @@ TEST_F(GalleryWindow, EveryWidgetAnswersTheMouseAndTheKeyboard) {
     EXPECT_EQ(TextOf("Clicks"), "Clicks: 1");
     EXPECT_NE(Find<eng::Component>("Toast"), nullptr);
 
-    // A slider dragged from near its left end to 80 % of its width.
+    // A slider dragged from near its left end to 80 % of the way its knob travels.
     auto* slider = Find<eng::Slider>("Slider");
     ASSERT_NE(slider, nullptr);
-    Drag(PointIn("Slider", 0.1f), PointIn("Slider", 0.8f), 6);
+    Drag(PointIn("HandleArea", 0.1f), PointIn("HandleArea", 0.8f), 6);
     EXPECT_NEAR(slider->value(), 0.8f, 0.02f);
     EXPECT_EQ(TextOf("SliderValue"), std::to_string(static_cast<int>(slider->value() * 100 + 0.5f)) + "%");
 
@@ -248,6 +252,73 @@ TEST_F(GalleryWindow, AResizedWindowKeepsTheScreenNineBySixteenAndMapsClicksInto
     EXPECT_TRUE(Near(shot.At(400, 590), {0.08f, 0.09f, 0.13f, 1}, 0.1f) ||
                 !Near(shot.At(400, 590), {0, 0, 0, 1}))
         << "the gallery inside";
+}
+
+// Whether a node's box holds another with at least `margin` pixels to spare on each side.
+bool Holds(const eng::PixelRect& outer, const eng::PixelRect& inner, float margin) {
+    return inner.x - outer.x >= margin && outer.x + outer.w - (inner.x + inner.w) >= margin &&
+           inner.y - outer.y >= margin * 0.5f && outer.y + outer.h - (inner.y + inner.h) >= margin * 0.5f;
+}
+
+TEST_F(GalleryWindow, TextsKeepClearOfTheirBoxesAndTheKnobStaysOnItsTrack) {
+    // Every button's words, as drawn, leave room on both sides.
+    int buttons = 0;
+    for (eng::Button* b : eng::FindObjectsByType<eng::Button>()) {
+        const eng::UiNode* box = eng::UiLayout::Shared().NodeOf(&b->gameObject());
+        const eng::Text* t = b->gameObject().GetComponentInChildren<eng::Text>();
+        if (!box || !t || t->text.empty()) continue;
+        ++buttons;
+        const float width = eng::MeasureText(*t).x * box->scale;
+        EXPECT_LE(width + 2 * 10.0f, box->rect.w) << b->gameObject().name() << " \"" << t->text << "\"";
+    }
+    EXPECT_GE(buttons, 5);
+
+    // A toast's words stay inside its panel, clear of the rim.
+    Click(PointIn("Button"));
+    Frames(20);
+    const eng::Text* words = nullptr;
+    for (eng::Text* t : eng::FindObjectsByType<eng::Text>())
+        if (t->text.rfind("Pressed", 0) == 0) words = t;
+    ASSERT_TRUE(words);
+    const eng::UiNode* panel = nullptr;
+    for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+        if (n.object->name() == "Back" && n.object->parent() == words->gameObject().parent()) panel = &n;
+    ASSERT_TRUE(panel) << "the toast's panel";
+    const eng::Vec2 size = eng::MeasureText(*words);
+    const eng::UiNode* label = eng::UiLayout::Shared().NodeOf(&words->gameObject());
+    ASSERT_TRUE(label);
+    const eng::PixelRect drawn{label->rect.x + (label->rect.w - size.x * label->scale) / 2,
+                               label->rect.y + (label->rect.h - size.y * label->scale) / 2, size.x * label->scale,
+                               size.y * label->scale};
+    EXPECT_TRUE(Holds(panel->rect, drawn, 10.0f)) << "the toast's text touches its panel";
+    Screenshot("gallery_toast.png");
+
+    // The slider's knob, at either end, stays over the track.
+    eng::Slider* slider = eng::FindObjectsByType<eng::Slider>().front();
+    for (const float v : {0.0f, 1.0f}) {
+        slider->SetValue(v);
+        Frames(2);
+        const eng::PixelRect knob = Node("Handle").rect, track = Node("Track").rect;
+        EXPECT_GE(knob.x, track.x - 1) << "at " << v;
+        EXPECT_LE(knob.x + knob.w, track.x + track.w + 1) << "at " << v;
+    }
+    Screenshot("gallery_slider_0.png");
+}
+
+TEST_F(GalleryWindow, TheListStartsWithItsFirstSongUnderItsHeader) {
+    // The top two rows on the screen.
+    std::vector<std::pair<float, std::string>> rows;
+    for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
+        const eng::Text* t = n.object->GetComponent<eng::Text>();
+        const eng::GameObject* cell = n.object->parent();
+        while (cell && cell->name() != "Row" && cell->name() != "Header") cell = cell->parent();
+        // The cells of the list, not the two templates it keeps hidden.
+        if (t && cell && n.rect.h > 0 && cell->activeInHierarchy()) rows.emplace_back(n.rect.y, t->text);
+    }
+    std::sort(rows.begin(), rows.end());
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].second, "Songs 1–20");
+    EXPECT_EQ(rows[1].second.rfind("Song 1 ", 0), 0u) << rows[1].second;
 }
 
 }  // namespace
