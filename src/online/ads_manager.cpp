@@ -405,7 +405,9 @@ bool AdsManager::IsShowing(std::uint64_t serial) const {
 }
 
 void AdsManager::OnPresented(std::uint64_t serial) {
-    if (IsShowing(serial) && showing_->purpose == Purpose::RewardedInterstitial)
+    if (!IsShowing(serial)) return;
+    showing_->presented = true;
+    if (showing_->purpose == Purpose::RewardedInterstitial)
         eng::LogInfo("Rewarded interstitial ad has presented.");
 }
 

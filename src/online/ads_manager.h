@@ -63,6 +63,7 @@ public:
     void ShowRewardedInterstitialAd(std::function<void()> success, std::function<void()> fail,
                                     std::function<void()> skip) override;
     bool IsRewardedInterstitialAdReady() const override;
+    bool FullScreenAdOnScreen() const override { return showing_ && showing_->presented; }
     void ShowBannerView() override;
     void HideBannerView() override;
 
@@ -94,6 +95,7 @@ private:
         Purpose purpose;
         std::uint64_t serial = 0;
         std::shared_ptr<eng::FullScreenAd> ad;  // kept alive until it closes
+        bool presented = false;
     };
     struct Session {
         std::function<void()> closed, success, fail, skip;

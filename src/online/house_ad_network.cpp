@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/string_utils.h"
+#include "engine/input/input.h"
 #include "engine/object/ref.h"
 #include "engine/platform/random.h"
 #include "engine/platform/screen.h"
@@ -145,7 +146,8 @@ std::shared_ptr<const eng::Sprite> PanelArt() {
 }  // namespace
 
 // A full-screen house advert on screen, taking every pointer. It closes on the player's click on
-// its close button (shown once the wait is over), or when the network's scripted ending says so.
+// its close button (shown once the wait is over) or Escape from then on, or when the network's
+// scripted ending says so.
 class HouseAdPanel final : public eng::Component {
 public:
     std::function<void(bool watched)> onPlayerClose;  // null: the player cannot close it
@@ -165,6 +167,11 @@ public:
         const bool canClose = onPlayerClose && shown_ >= closeAfter;
         if (eng::GameObject* b = closeButton.Get(); b && b->activeSelf() != canClose)
             b->SetActive(canClose);
+        // Escape is the desktop's way to close what the close button closes.
+        if (canClose && eng::Input::GetKeyDown(eng::Key::Escape)) {
+            Close();
+            return;
+        }
         if (eng::Text* t = waitText.Get())
             t->text = onPlayerClose && !canClose ? Seconds(closeAfter - shown_) : "";
         if (eng::Text* t = rewardText.Get())

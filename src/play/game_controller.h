@@ -183,6 +183,11 @@ public:
         return gameState == GameState::PLAYING || gameState == GameState::PAUSE_TUTORIAL;
     }
     void HandleTouch();
+    // The lane keys play: from the countdown until the song ends or is lost, pauses aside.
+    // Otherwise they are plain keys, and the arrows move the focus of the screen shown.
+    bool TakesLaneKeys() const {
+        return IsHandlingTouches() || (gameState == GameState::PREPARING && IsCountingDown());
+    }
     // After a pause: holds whose finger was lifted meanwhile end as released.
     void EndLiftedHolds();
     void TruePressButton(bool isOpponent);

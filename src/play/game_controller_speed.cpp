@@ -76,9 +76,10 @@ void GameController::PlaySong() {
     }
 }
 
-// A countdown runs before PLAYING: at the start, after a resume, and after a revival.
+// A countdown runs before PLAYING: at the start, after a resume, and after a revival. A lost
+// play's lead-in still waits, but that is no countdown: a lost play is never paused.
 bool GameController::IsCountingDown() const {
-    if (gameState != GameState::PREPARING && gameState != GameState::GAME_OVER) return false;
+    if (gameState != GameState::PREPARING) return false;
     return countdown_.Running() || waitAndPlay_.Running();
 }
 

@@ -110,9 +110,13 @@ Color WordColor(HitState s) {
 // ---- The view ----
 
 void PlayView::Start() {
+    // Outside play a lane key is only a key: it presses nothing at the judge line, where the
+    // result's buttons sit, and the arrows move the focus of the screen shown.
     LaneKeys::SetAnchorProvider([self = Self<PlayView>()](int lane) -> std::optional<Vec2> {
         const PlayView* v = self.Get();
-        return v ? v->LaneAnchorOnScreen(lane) : std::nullopt;
+        const GameController* gc = v ? v->controller.Get() : nullptr;
+        if (!gc || !gc->TakesLaneKeys()) return std::nullopt;
+        return v->LaneAnchorOnScreen(lane);
     });
 }
 

@@ -92,6 +92,14 @@ void ReplayGame::ShowAdsRewardToRevival() {
 eng::Routine ReplayGame::GiveUpLater(std::shared_ptr<bool> decided,
                                      std::function<void(bool)> finish) {
     co_await eng::WaitRealSeconds(kAdvertTimeLimit);
+    // An advert on screen reports when it closes: a reward the player has earned meanwhile
+    // must not be lost to the limit.
+    auto onScreen = [] {
+        const eng::AdvertService* ads = eng::CurrentAdvertService();
+        return ads && ads->FullScreenAdOnScreen();
+    };
+    if (!*decided && onScreen())
+        co_await eng::WaitUntil([decided, onScreen] { return *decided || !onScreen(); });
     if (*decided) co_return;
     eng::LogWarning("The revive advert gave no outcome in time: the game is over");
     finish(false);

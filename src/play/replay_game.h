@@ -2,7 +2,8 @@
 // The revive offer: a panel that counts down 3 s when it is shown and then plays a rewarded
 // advert by itself. The reward revives the player; a failed or skipped advert, the panel's
 // skip button, or no advert ready when the panel opens, end in the final game over. An
-// advert that never reports gives up after kAdvertTimeLimit seconds of real time.
+// advert that never reports gives up after kAdvertTimeLimit seconds of real time; one that is
+// on screen is waited for until the player closes it.
 #include <functional>
 #include <memory>
 

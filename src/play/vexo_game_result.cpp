@@ -53,6 +53,8 @@ void VexoGameResult::UpdateInfo() {
 }
 
 void VexoGameResult::OnEnable() {
+    for (eng::Selectable* s : gameObject().GetComponentsInChildren<eng::Selectable>(true))
+        s->HoldInput(kInputHoldSeconds);
     if (shownOnce_) return;
     shownOnce_ = true;
     UpdateInfo();
@@ -69,5 +71,6 @@ void VexoGameResult::OnEnable() {
 
 void VexoGameResult::Update() {
     if (!eng::Input::GetKeyDown(eng::Key::Return)) return;
-    if (eng::Button* next = btnNext.Get(); next && next->isActiveAndEnabled()) next->Press();
+    if (eng::Button* next = btnNext.Get(); next && next->isActiveAndEnabled() && !next->InputHeld())
+        next->Press();
 }

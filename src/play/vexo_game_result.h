@@ -29,13 +29,18 @@ std::string ResultText(const ResultFacts& facts);
 
 class VexoGameResult : public eng::Component {
 public:
+    // Its buttons take nothing for this long after it opens: fingers and keys busy with the
+    // last notes must not press them unseen.
+    static constexpr float kInputHoldSeconds = 0.5f;
+
     eng::Ref<eng::Text> txtResult;
     eng::Ref<eng::GameObject> banner;  // the house banner slot; shown with the result
     std::string bannerId;              // the slot's id: "result-" + the week's singer
     eng::Ref<eng::Button> btnNext;     // Enter presses it
 
     void UpdateInfo();
-    // The first time the screen shows in a play: the text, the banner slot, the review prompt.
+    // Each time it shows, its buttons hold their input for a moment; the first time in a play
+    // it fills the text and the banner slot and asks for the review prompt.
     void OnEnable() override;
     void Update() override;
 

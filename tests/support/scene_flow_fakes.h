@@ -65,6 +65,8 @@ public:
         }
     }
     bool IsRewardedInterstitialAdReady() const override { return rewardedInterstitialReady; }
+    bool FullScreenAdOnScreen() const override { return onScreen; }
+    bool onScreen = false;  // an advert has reported that it is on screen
 
     bool rewardedInterstitialReady = false;
     RewardOutcome rewardOutcome = RewardOutcome::Fail;

@@ -13,6 +13,7 @@ KeyFingers::Provider& TheProvider() {
 
 void KeyFingers::SetProvider(Provider provider) { TheProvider() = std::move(provider); }
 bool KeyFingers::HasProvider() { return static_cast<bool>(TheProvider()); }
+bool KeyFingers::StandsForFinger(Key key) { return TheProvider() && TheProvider()(key).has_value(); }
 
 void KeyFingers::KeyDown(Key key, RawInput& raw) {
     const size_t k = static_cast<size_t>(key);

@@ -25,6 +25,11 @@ public:
     static void SetProvider(Provider provider);
     static void ClearProvider() { SetProvider(nullptr); }
     static bool HasProvider();
+    // The key presses a finger now (the provider gives it a point): it is that finger only.
+    static bool StandsForFinger(Key key);
+    static bool IsKeyFinger(int fingerId) {
+        return fingerId >= kFingerIdBase && fingerId < kFingerIdBase + static_cast<int>(Key::Count);
+    }
 
     // The key's own event, then its finger's (a key already held, or not held, adds nothing).
     void KeyDown(Key key, RawInput& raw);

@@ -25,6 +25,9 @@ public:
                                             std::function<void()> fail,
                                             std::function<void()> skip) = 0;
     virtual bool IsRewardedInterstitialAdReady() const = 0;
+    // A full-screen advert has reported that it is on screen and has not closed yet: its
+    // outcome comes when the player closes it, however long that takes.
+    virtual bool FullScreenAdOnScreen() const { return false; }
     virtual void ShowBannerView() = 0;
     virtual void HideBannerView() = 0;
 };

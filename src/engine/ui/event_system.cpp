@@ -1,11 +1,14 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/frame_hooks.h"
 #include "engine/input/input.h"
+#include "engine/input/key_fingers.h"
 #include "engine/object/game_object.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
@@ -69,8 +72,14 @@ void Begin(const Touch& t, const UiLayout& layout) {
     p.live = true;
     if (Component* h = NearestUp<IPointerHandler>(obj)) p.press = h->Self();
     if (Component* d = NearestUp<IDragHandler>(obj)) p.drag = d->Self();
-    // A press moves the focus to a widget that takes text, and away from any other.
+    // A widget that holds its input takes the finger and does nothing with it.
     auto* sel = dynamic_cast<Selectable*>(p.press.Get());
+    if (sel && sel->InputHeld()) {
+        if (p.drag == p.press) p.drag.Reset();
+        p.press.Reset();
+        sel = nullptr;
+    }
+    // A press moves the focus to a widget that takes text, and away from any other.
     SetFocus(Usable(sel) && sel->TakesFocusOnPress() ? sel : nullptr);
     Pointer* slot = nullptr;
     for (Pointer& q : S().pointers)
@@ -124,11 +133,22 @@ void End(Pointer& p, const Touch& t, const UiLayout& layout) {
     p = Pointer{};
 }
 
-// Interactable widgets in layout order.
+// Whether an element drawn over the widget covers its centre (a panel over the screen behind
+// it): a pointer cannot reach it there, and neither does the keyboard.
+bool Covered(const UiLayout& layout, const Selectable* s) {
+    const UiNode* n = layout.NodeOf(&s->gameObject());
+    if (!n) return false;
+    const Vec2 c{n->rect.x + n->rect.w * 0.5f, n->rect.y + n->rect.h * 0.5f};
+    const int hit = layout.HitTest({c.x, static_cast<float>(Screen::height()) - c.y});
+    return hit >= n->end;
+}
+
+// Interactable widgets in layout order that nothing covers.
 void CollectSelectables(const UiLayout& layout, std::vector<Selectable*>& out) {
     out.clear();
     for (const UiNode& n : layout.nodes())
-        if (auto* s = n.object->GetComponent<Selectable>(); Usable(s)) out.push_back(s);
+        if (auto* s = n.object->GetComponent<Selectable>(); Usable(s) && !Covered(layout, s))
+            out.push_back(s);
 }
 
 Vec2 Centre(const UiLayout& layout, const Selectable* s) {
@@ -163,15 +183,19 @@ void RouteKeys(const UiLayout& layout) {
     Selectable* focus = FocusedSelectable();
     if (focus && focus->EditingText()) return;  // the field reads the keys itself
     static std::vector<Selectable*> all;
-    const bool tab = Input::GetKeyDown(Key::Tab);
+    // A key that presses a finger (a lane key in play) is that finger, not a way to move.
+    auto moves = [](Key k) { return Input::GetKeyDown(k) && !KeyFingers::StandsForFinger(k); };
+    const bool tab = moves(Key::Tab);
     int dx = 0, dy = 0;
-    if (Input::GetKeyDown(Key::LeftArrow)) dx = -1;
-    if (Input::GetKeyDown(Key::RightArrow)) dx = 1;
-    if (Input::GetKeyDown(Key::UpArrow)) dy = -1;
-    if (Input::GetKeyDown(Key::DownArrow)) dy = 1;
+    if (moves(Key::LeftArrow)) dx = -1;
+    if (moves(Key::RightArrow)) dx = 1;
+    if (moves(Key::UpArrow)) dy = -1;
+    if (moves(Key::DownArrow)) dy = 1;
     if (tab || dx || dy) {
         CollectSelectables(layout, all);
         if (all.empty()) return;
+        // A focus under a panel that has opened over it starts again on the panel.
+        if (focus && std::find(all.begin(), all.end(), focus) == all.end()) focus = nullptr;
         if (!focus) {
             SetFocus(all.front());
         } else if (tab) {
@@ -186,7 +210,9 @@ void RouteKeys(const UiLayout& layout) {
         all.clear();
     }
     focus = FocusedSelectable();
-    if (focus && (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space))) focus->OnSubmit();
+    if (focus && (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Space)) &&
+        !focus->InputHeld() && !Covered(layout, focus))
+        focus->OnSubmit();
 }
 
 }  // namespace
@@ -216,6 +242,8 @@ void RouteUiInput() {
     layout.Build();
     for (int i = 0; i < Input::allTouchCount(); ++i) {
         const Touch t = Input::GetAnyTouch(i);
+        // A key that stands for a finger plays; it never presses a widget under its point.
+        if (KeyFingers::IsKeyFinger(t.fingerId)) continue;
         Pointer* p = FindPointer(t.fingerId);
         switch (t.phase) {
             case TouchPhase::Began:

@@ -1,5 +1,6 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/time/time.h"
 #include "engine/ui/image.h"
 
 namespace eng {
@@ -17,6 +18,13 @@ void Selectable::SetInteractable(bool on) {
     interactable_ = on;
     if (!on) pressed_ = false;
 }
+
+void Selectable::HoldInput(float seconds) {
+    heldUntil_ = Time::realtimeSinceStartup() + static_cast<double>(seconds);
+    pressed_ = false;
+}
+
+bool Selectable::InputHeld() const { return Time::realtimeSinceStartup() < heldUntil_; }
 
 void Selectable::SetNormalSprite(std::shared_ptr<const Sprite> sprite) {
     normalSprite_ = std::move(sprite);
@@ -60,7 +68,7 @@ void Selectable::OnDisable() {
     }
 }
 
-void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = interactable_; }
+void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = interactable_ && !InputHeld(); }
 void Selectable::OnPointerUp(const PointerEvent&) { pressed_ = false; }
 
 }  // namespace eng

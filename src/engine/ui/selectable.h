@@ -27,6 +27,10 @@ public:
 
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool on);
+    // For this many seconds of real time from now, pointers and keys neither press nor click
+    // it, while it looks as it does (a screen that has just opened under a busy finger).
+    void HoldInput(float seconds);
+    bool InputHeld() const;
     bool pressed() const { return pressed_; }
 
     // Enter or Space while focused.
@@ -51,6 +55,7 @@ private:
     void SwapSprite(Image& img, const std::shared_ptr<const Sprite>& state);
     bool interactable_ = true;
     bool pressed_ = false;
+    double heldUntil_ = 0.0;
     bool haveNormal_ = false;
     std::shared_ptr<const Sprite> normalSprite_;
 };

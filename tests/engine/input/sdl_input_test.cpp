@@ -14,6 +14,10 @@
 #include "engine/input/input.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/build.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
 #include "support/touch_list.h"
 
 using eng::Input;
@@ -167,6 +171,52 @@ TEST_F(SdlInput, LosingTheKeyboardLiftsKeyFingers) {
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, eng::TouchPhase::Ended);
+}
+
+// Lane keys on a screen whose buttons sit where the keys press: the key's finger plays, it
+// never presses the button; a key that is a finger does not move the focus, other keys do.
+TEST_F(SdlInput, AKeyFingerNeverPressesAWidgetAndMovesNoFocus) {
+    eng::GameObject* canvas = eng::CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    // Over the D finger's point (100, 200), counted from the bottom.
+    eng::Button* button = eng::ui::MakeButton(canvas, "Under", "", eng::ui::Box::TopLeft({50, 1030}, {100, 100}));
+    int clicks = 0;
+    button->onClick.Connect(*button, [&] { ++clicks; });
+    auto focused = [] { return eng::FocusedUiObject() != nullptr; };
+    Frame();
+
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        int worldTouches;  // in the frame of the press
+        bool focuses;
+    } cases[] = {
+        {"a lane letter", SDLK_d, 1, false},
+        {"an arrow that is a finger", SDLK_LEFT, 1, false},
+        {"an arrow that is only a key", SDLK_UP, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SetFocus(nullptr);
+        PushKey(c.key, true);
+        Frame();
+        EXPECT_EQ(Input::touchCount(), c.worldTouches) << "the finger is play's";
+        PushKey(c.key, false);
+        Frame();
+        Frame();
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(focused(), c.focuses);
+    }
+    // The button itself still works: by the focus and Enter, and by the mouse.
+    PushKey(SDLK_RETURN, true);
+    PushKey(SDLK_RETURN, false);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    PushButton(true, 100, 1280 - 200);
+    Frame();
+    PushButton(false, 100, 1280 - 200);
+    Frame();
+    EXPECT_EQ(clicks, 2);
 }
 
 class PauseRecorder : public eng::Component {

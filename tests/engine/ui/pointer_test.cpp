@@ -193,4 +193,74 @@ TEST_F(Pointers, ArrowsAndTabMoveAVisibleFocusAndEnterOrSpaceActivate) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"a", "a"}));
 }
 
+// A panel over the screen: the arrows and Tab keep the focus on the panel, a focus left under
+// it starts again on the panel, and Enter does not press the covered widget.
+TEST_F(Pointers, TheFocusStaysOnAPanelOverTheScreen) {
+    eng::Button* behind = Make(canvas, "behind", Box::TopLeft({500, 100}, {150, 100}));
+    eng::GameObject* panel = eng::ui::Element(canvas, "Panel", Box::Fill());
+    eng::ui::AddImage(panel, {0, 0, 0, 0.5f})->raycastTarget = true;
+    Make(panel, "top", Box::TopLeft({200, 400}, {300, 100}));
+    Make(panel, "bottom", Box::TopLeft({200, 600}, {300, 100}));
+    panel->SetActive(false);
+    Frames();
+    auto press = [&](eng::Key k) {
+        input.KeyDown(k);
+        Frames();
+        input.KeyUp(k);
+        Frames();
+    };
+    auto focused = [] {
+        const eng::GameObject* g = eng::FocusedUiObject();
+        return g ? g->name() : std::string("none");
+    };
+    eng::SetFocus(behind);
+    panel->SetActive(true);
+    Frames();
+    struct Step {
+        eng::Key key;
+        const char* want;
+    } steps[] = {{eng::Key::LeftArrow, "top"},   {eng::Key::DownArrow, "bottom"},
+                 {eng::Key::DownArrow, "bottom"}, {eng::Key::UpArrow, "top"},
+                 {eng::Key::UpArrow, "top"},      {eng::Key::RightArrow, "top"},
+                 {eng::Key::Tab, "bottom"},       {eng::Key::Tab, "top"}};
+    for (const Step& s : steps) {
+        press(s.key);
+        EXPECT_EQ(focused(), s.want) << static_cast<int>(s.key);
+    }
+    eng::SetFocus(behind);
+    press(eng::Key::Return);
+    EXPECT_TRUE(clicks.empty()) << "the covered button is not pressed";
+    panel->SetActive(false);
+    Frames();
+    press(eng::Key::Return);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"behind"}));
+}
+
+// A widget holding its input (a screen just opened under a busy finger): presses, clicks and
+// Enter do nothing for the time given, and it works as before afterwards.
+TEST_F(Pointers, AWidgetHoldingItsInputTakesNothingUntilTheHoldRunsOut) {
+    eng::Button* b = Make(canvas, "held", Box::TopLeft({100, 100}, {200, 100}));
+    Frames();
+    b->HoldInput(0.5f);
+    Tap(0, 150, 150);
+    EXPECT_TRUE(eng::Input::TouchClaimed(0) || eng::Input::touchCount() == 0) << "no play touch either";
+    eng::SetFocus(b);
+    input.KeyDown(eng::Key::Return);
+    Frames();
+    input.KeyUp(eng::Key::Return);
+    Frames();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(b->InputHeld());
+    // A finger that went down during the hold does not click once it has run out.
+    input.Down(1, At(150, 150));
+    Frames();
+    Frames(30);
+    EXPECT_FALSE(b->InputHeld());
+    input.Up(1);
+    Frames(2);
+    EXPECT_TRUE(clicks.empty());
+    Tap(2, 150, 150);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"held"}));
+}
+
 }  // namespace

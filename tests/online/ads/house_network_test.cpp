@@ -128,6 +128,7 @@ TEST(HouseNetwork, ScriptedEndingsGiveTheirOutcomes) {
         rig.engine.RunFrames(3, kDt);
         EXPECT_THAT(seen, ElementsAre(c.seen));
         EXPECT_FALSE(ads->showingFullScreen());
+        EXPECT_FALSE(ads->FullScreenAdOnScreen());
         EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
     }
 }
@@ -135,9 +136,12 @@ TEST(HouseNetwork, ScriptedEndingsGiveTheirOutcomes) {
 TEST(HouseNetwork, ThePlayerClosesOnlyOnceTheButtonShowsAndEarnsOnlyAtTheEnd) {
     struct Case {
         float tapAt;  // seconds after the advert shows
+        bool escape;  // else a click on the close button
         const char* seen;
-    } cases[] = {{1.0f, ""}, {3.5f, "skip"}, {5.5f, "success"}};
+    } cases[] = {{1.0f, false, ""},     {3.5f, false, "skip"}, {5.5f, false, "success"},
+                 {1.0f, true, ""},      {3.5f, true, "skip"},  {5.5f, true, "success"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tapAt << (c.escape ? " Escape" : " click"));
         Rig rig({.latencySeconds = 0, .thread = Settings::Thread::Main,
                  .ending = Settings::Ending::Player, .closeButtonAfter = 3.0f,
                  .rewardedLength = 5.0f});
@@ -151,7 +155,10 @@ TEST(HouseNetwork, ThePlayerClosesOnlyOnceTheButtonShowsAndEarnsOnlyAtTheEnd) {
         ASSERT_NE(HouseAdNetwork::ShownPanel(), nullptr);
         const eng::Vec2 close{eng::Screen::width() * 0.9f, eng::Screen::height() * 0.95f};
         const double shownAt = eng::Time::unscaledTime();
-        input.AtTime(shownAt + c.tapAt).MouseDown(close).AtTime(shownAt + c.tapAt + kDt).MouseUp(close);
+        if (c.escape)
+            input.AtTime(shownAt + c.tapAt).KeyDown(eng::Key::Escape).AtTime(shownAt + c.tapAt + kDt).KeyUp(eng::Key::Escape);
+        else
+            input.AtTime(shownAt + c.tapAt).MouseDown(close).AtTime(shownAt + c.tapAt + kDt).MouseUp(close);
         rig.engine.RunFrames(static_cast<int>((c.tapAt + 1) / kDt), kDt);
         if (*c.seen) {
             EXPECT_THAT(seen, ElementsAre(c.seen));
@@ -160,6 +167,7 @@ TEST(HouseNetwork, ThePlayerClosesOnlyOnceTheButtonShowsAndEarnsOnlyAtTheEnd) {
             EXPECT_TRUE(seen.empty());
             EXPECT_NE(HouseAdNetwork::ShownPanel(), nullptr);
         }
+        EXPECT_EQ(ads->FullScreenAdOnScreen(), !*c.seen) << "on screen until it closes";
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "play/game_ui.h"
+#include "hud_points.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 using play_test::ChartText;
 using play_test::PlaySession;
+using hud_test::ScreenCentre;
 using test_support::AdOutcome;
 
 PlaySession Session(float clipSeconds = 30.0f, int runningScore = 0) {
@@ -49,14 +51,6 @@ eng::Button* ButtonNamed(eng::GameObject* root, std::string_view name) {
     return g ? g->GetComponent<eng::Button>() : nullptr;
 }
 
-// The centre of a HUD element on the screen, as input takes it (pixels, bottom-left origin).
-eng::Vec2 ScreenCentre(std::string_view name) {
-    for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
-        if (n.object->name() == name)
-            return {n.rect.x + n.rect.w / 2, static_cast<float>(eng::Screen::height()) - (n.rect.y + n.rect.h / 2)};
-    ADD_FAILURE() << "no element " << name;
-    return {};
-}
 
 class Adverts : public ::testing::Test {
 protected:

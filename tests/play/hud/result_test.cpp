@@ -19,11 +19,13 @@
 #include "play/game_ui.h"
 #include "play/high_score.h"
 #include "play/vexo_game_result.h"
+#include "hud_points.h"
 #include "support/play_fixture.h"
 #include "support/recording_analytics.h"
 
 namespace {
 
+using hud_test::ScreenCentre;
 using play_test::ChartText;
 using play_test::PlaySession;
 
@@ -122,10 +124,45 @@ TEST_F(ResultScreen, ShowingItNamesTheBannerSlotAfterTheWeekAndEnterTakesNext) {
 
     int nexts = 0;
     result->btnNext->onClick.Connect(*result, [&] { ++nexts; });
-    s.Frames(2);
+    s.Frames(40);
     EXPECT_EQ(nexts, 0);
     input.KeyDown(eng::Key::Return).KeyUp(eng::Key::Return);
     s.Frames(2);
+    EXPECT_EQ(nexts, 1);
+}
+
+// Fingers and keys still busy with the last notes when the result opens press nothing: each
+// way in, tried at once, leaves the screen up; the same tried after the moment works.
+TEST_F(ResultScreen, TakesNoInputForAMomentAfterItOpens) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::ScriptedInput&)> press;
+    };
+    const Case cases[] = {
+        {"a tap on NEXT", [](eng::ScriptedInput& in) { in.Down(7, ScreenCentre("Next")); }},
+        {"Enter", [](eng::ScriptedInput& in) { in.KeyDown(eng::Key::Return); }},
+        {"a tap on a boost", [](eng::ScriptedInput& in) { in.Down(7, ScreenCentre("BoostHealth")); }},
+    };
+    auto& input = eng::ScriptedInput::Install();
+    ui.ShowResultScreen();
+    int nexts = 0;
+    result->btnNext->onClick.Connect(*result, [&] { ++nexts; });
+    s.Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press(input);
+        s.Frames(1);
+        input.Up(7).KeyUp(eng::Key::Return);
+        s.Frames(1);
+    }
+    EXPECT_EQ(nexts, 0);
+    EXPECT_FALSE(LevelController::ins->isBoostHealth);
+    EXPECT_FALSE(s.gc().IsLeaving());
+    s.Frames(30);
+    cases[0].press(input);
+    s.Frames(1);
+    input.Up(7);
+    s.Frames(1);
     EXPECT_EQ(nexts, 1);
 }
 

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -398,6 +400,68 @@ TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRe
     adverts.pendingReward.success();
     s->Frames(5);
     EXPECT_EQ(gc().gameState, GameState::GAME_OVER) << "the offer has ended";
+}
+
+// Health gone in the lead-in (the song not started yet): no way to pause touches the lost
+// play, and its revive offer brings it back to full health as after any loss.
+TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
+    struct Case {
+        const char* what;
+        std::function<void(GameController&)> pause;
+    };
+    const Case cases[] = {
+        {"the window loses the focus", [](GameController& g) { g.OnApplicationPause(true); }},
+        {"the pause key", [](GameController& g) { g.TogglePause(); }},
+        {"the pause button", [](GameController& g) { g.gameUI->OnPauseButtonClick(g.gameUI->gPausePanel.Get()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        adverts.rewardedInterstitialReady = true;
+        adverts.rewardOutcome = RewardOutcome::NoOutcome;
+        ASSERT_FALSE(gc().IsSongStarted()) << "still in the lead-in";
+        Lose();
+        ASSERT_EQ(gc().gameState, GameState::GAME_OVER);
+        c.pause(gc());
+        EXPECT_EQ(gc().gameState, GameState::GAME_OVER);
+        EXPECT_FALSE(gc().gameUI->pausePanelShown());
+        Run(3.5f);
+        ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
+        adverts.pendingReward.success();
+        ASSERT_TRUE(s->RunUntilPlaying(400));
+        EXPECT_EQ(gc().health().health, gc().health().maxHealth);
+        EXPECT_TRUE(s->RunUntilSongStarted(400));
+    }
+}
+
+// An advert on screen when the limit runs out (its reward earned, waiting for its close
+// button) is waited for: its outcome, whenever the player closes it, decides.
+TEST_F(LevelFlow, AnAdvertOnScreenPastTheTimeLimitDecidesWhenItCloses) {
+    struct Case {
+        const char* what;
+        bool rewarded;
+    } cases[] = {{"reward earned", true}, {"closed without it", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        adverts.rewardedInterstitialReady = true;
+        adverts.rewardOutcome = RewardOutcome::NoOutcome;
+        Lose();
+        Run(3.5f);
+        ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
+        adverts.onScreen = true;
+        Run(ReplayGame::kAdvertTimeLimit + 10.0f);
+        EXPECT_FALSE(gc().IsFinalGameOver()) << "the advert is still on screen";
+        EXPECT_FALSE(GameOverShown());
+        adverts.onScreen = false;
+        (c.rewarded ? adverts.pendingReward.success : adverts.pendingReward.skip)();
+        s->Frames(2);
+        EXPECT_EQ(gc().IsFinalGameOver(), !c.rewarded);
+        EXPECT_EQ(GameOverShown(), !c.rewarded);
+        EXPECT_EQ(gc().gameState, c.rewarded ? GameState::PREPARING : GameState::GAME_OVER);
+    }
 }
 
 // Revived once, lost again and left: the play's points are in the totals exactly once.

@@ -22,6 +22,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/ui/event_system.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
@@ -152,6 +153,10 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
     EXPECT_TRUE(Ui()->pausePanelShown());
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(Ui()->pausePanelShown());
+    // While the song plays the arrows are lanes: no focus frame, and Enter pauses nothing.
+    for (SDL_Keycode k : {SDLK_UP, SDLK_LEFT, SDLK_RETURN}) Key(k);
+    EXPECT_EQ(eng::FocusedUiObject(), nullptr);
+    EXPECT_FALSE(Ui()->pausePanelShown());
 
     ASSERT_TRUE(RunUntil([&] { return Ui()->resultScreenShown; }, 40)) << "the song ends";
     Frames(20);
@@ -168,6 +173,12 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
     // NEXT: the next song of the list is played.
     const std::string next = LevelController::ins->listSong.at(
         static_cast<size_t>(LevelController::ins->currentSongId) + 1)->id;
+    // The buttons take clicks once the screen has been up for a moment. The lane keys, whose
+    // fingers pressed the judge line where the buttons sit, press none of them.
+    ASSERT_TRUE(RunUntil([&] { return !result->btnNext->InputHeld(); }, 5));
+    for (SDL_Keycode k : {SDLK_d, SDLK_f, SDLK_j, SDLK_k}) Key(k);
+    Frames(3);
+    EXPECT_FALSE(Gc()->IsLeaving()) << "a lane key left the result";
     Click("Next");
     EXPECT_TRUE(Gc()->IsLeaving());
     ASSERT_TRUE(RunUntil([&] { return Gc() && Gc()->songID == next; }, 20)) << "the next song's play";

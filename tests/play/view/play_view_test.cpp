@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
+#include "engine/input/key_fingers.h"
 #include "play/lane_keys.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -98,6 +100,35 @@ TEST_F(PlayViewTest, LaneAnchorsAreTheTapAreaLanesOnTheScreenAndTheKeysUseThem) 
     EXPECT_TRUE(LaneKeys::HasAnchorProvider());
     engine.reset();
     EXPECT_FALSE(LaneKeys::HasAnchorProvider());
+}
+
+// A lane key is a finger while the song is played, and only a key everywhere else: on the
+// pause panel and the end screens, whose buttons it must not press and whose focus the arrows
+// move.
+TEST_F(PlayViewTest, TheLaneKeysAreFingersOnlyWhileTheSongIsPlayed) {
+    struct Case {
+        const char* when;
+        std::function<void()> reach;
+        bool fingers;
+    };
+    const Case cases[] = {
+        {"before the start", [] {}, false},
+        {"counting down", [&] { gc->startGame(2); }, true},
+        {"playing", [&] { gc->gameState = GameState::PLAYING; }, true},
+        {"held by the tutorial", [&] { gc->gameState = GameState::PAUSE_TUTORIAL; }, true},
+        {"paused", [&] { gc->gameState = GameState::PLAYING; gc->PauseGame(); }, false},
+        {"resuming", [&] { gc->ResumeGame(); }, true},
+        {"lost", [&] { gc->gameState = GameState::GAME_OVER; }, false},
+        {"song over", [&] { gc->gameState = GameState::PRE_GAME_OVER; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.reach();
+        engine->RunFrames(1);
+        for (eng::Key key : {eng::Key::J, eng::Key::UpArrow, eng::Key::LeftArrow})
+            EXPECT_EQ(eng::KeyFingers::StandsForFinger(key), c.fingers);
+        EXPECT_FALSE(eng::KeyFingers::StandsForFinger(eng::Key::Return));
+    }
 }
 
 TEST_F(PlayViewTest, NotesDrawInTheirLanesPicturesWithLongBodiesReachingUp) {
