@@ -412,7 +412,7 @@ TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
     const Case cases[] = {
         {"the window loses the focus", [](GameController& g) { g.OnApplicationPause(true); }},
         {"the pause key", [](GameController& g) { g.TogglePause(); }},
-        {"the pause button", [](GameController& g) { g.gameUI->OnPauseButtonClick(g.gameUI->gPausePanel.Get()); }},
+        {"the pause button", [](GameController& g) { g.gameUI->OnPauseButtonClick(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
