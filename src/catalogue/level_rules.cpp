@@ -265,7 +265,17 @@ bool LevelRules::UnlockWeek(int week) {
     return true;
 }
 
+const std::string& LevelRules::CustomSongName() const {
+    static const std::string none;
+    return customSongData && customAudioClip ? customAudioClip->name() : none;
+}
+
+int LevelRules::RunningScore(int playScore) const {
+    return CommonUtils::AddClamped(currentScore, std::max(0, playScore - playScoreAdded_));
+}
+
 void LevelRules::AddScore(int score) {
+    if (IsCustomSong()) return;
     std::shared_ptr<Song> song = GetCurrentSong();
     if (!song) return;
     const int added = std::max(0, score - playScoreAdded_);

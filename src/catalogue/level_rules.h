@@ -63,6 +63,10 @@ public:
     std::vector<std::string> GetListWeekName() const;
     bool CanUnlockSong() const;
     void ResetCustomSong();
+    // A player's own audio is played (on the stage of the current song).
+    bool IsCustomSong() const { return customSongData != nullptr; }
+    // The player's file, as its clip is named; empty without a custom song.
+    const std::string& CustomSongName() const;
 
     // ---- Selection by the developer commands; false (logged) when out of range ----
     bool SelectIndex(int index);
@@ -75,8 +79,12 @@ public:
     void BeginPlay() { playScoreAdded_ = 0; }
     // `score` is the current play's score so far. Only what this play has not added yet goes
     // into the running totals, so a play revived and left later counts once. The song, story
-    // and week high scores are then stored, in that order.
+    // and week high scores are then stored, in that order. A custom song is none of the
+    // built-in songs, weeks or modes: its score goes nowhere.
     void AddScore(int score);
+    // The running total with the current play's score so far, each point counted once (a
+    // revival has added part of the play already).
+    int RunningScore(int playScore) const;
 
     // ---- Boosts ----
     float GetBoostHealthRate() const;

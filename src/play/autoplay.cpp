@@ -83,9 +83,12 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     }
     if (prepare && LevelController::ins.Get()) prepare(*LevelController::ins.Get());
 
+    // A won song ends once its end cut-scenes are over and the result is up: its score is
+    // stored then.
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
-        return c && (c->gameState == GameState::PRE_GAME_OVER || c->gameState == GameState::GAME_OVER);
+        return c && ((c->gameState == GameState::PRE_GAME_OVER && c->isReady) ||
+                     c->gameState == GameState::GAME_OVER);
     };
     // The manual clock outruns real decoding: wait for the song's audio at each frame, so a busy
     // machine cannot let the frame budget run out before the song has even loaded.

@@ -88,10 +88,18 @@ void GameUI::BuildScoreLine(std::string& s) const {
     if (!gc) return;
     LevelController* levels = LevelController::ins.Get();
     std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
-    const int total = SaturatingAdd(levels ? levels->currentScore : 0, gc->score());
-    if (song) s += song->singer;
-    s += " | ";
-    if (song) s += song->songName;
+    const int total = levels ? levels->RunningScore(gc->score()) : gc->score();
+    if (levels && levels->IsCustomSong()) {
+        s += kCustomSongSinger;
+        s += " | ";
+        s += levels->CustomSongName();
+    } else if (song) {
+        s += song->singer;
+        s += " | ";
+        s += song->songName;
+    } else {
+        s += " | ";
+    }
     s += " | Speed:x";
     s += OneDecimal(gc->GetSpeedRate());
     s += "\n Score:";

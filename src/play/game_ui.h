@@ -78,6 +78,10 @@ private:
     std::string line_;       // kept for its capacity: the line is rewritten on every judgement
 };
 
+// Where the HUD and the result name the singer of a player's own song (the song's name is
+// its file's).
+inline constexpr const char* kCustomSongSinger = "Your song";
+
 // The play controller, as the player-data holder of the scene knows it.
 GameController* ScenePlayController();
 

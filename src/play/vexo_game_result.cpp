@@ -41,11 +41,18 @@ void VexoGameResult::UpdateInfo() {
     std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
     if (!gc || !song) return;
     ResultFacts f;
-    f.singer = song->singer;
-    f.songName = song->songName;
     f.score = gc->score();
-    // The key the play's score is stored under: in an event, the event's own.
-    f.highScore = std::max(f.score, PlayerData::getHighScore(levels->eventId + song->id));
+    if (levels->IsCustomSong()) {
+        // A player's own song keeps no score: this play's is its best.
+        f.singer = kCustomSongSinger;
+        f.songName = levels->CustomSongName();
+        f.highScore = f.score;
+    } else {
+        f.singer = song->singer;
+        f.songName = song->songName;
+        // The key the play's score is stored under: in an event, the event's own.
+        f.highScore = std::max(f.score, PlayerData::getHighScore(levels->eventId + song->id));
+    }
     f.misses = gc->missCount();
     f.accuracy = gc->GetAccuracy();
     f.top = TopPercent(f.accuracy, gc->GetPerfectPercent());

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/game_constants.h"
+#include "catalogue/rhythm_data.h"
 #include "core/player_keys.h"
 #include "engine/platform/log.h"
 #include "level_test_support.h"
@@ -425,6 +427,35 @@ TEST_F(ScoreTest, ARevivedPlayCountsOnce) {
     rules.BeginPlay();  // the same song loaded again: a new play of it
     rules.AddScore(20);
     EXPECT_EQ(rules.currentScore, 350);
+}
+
+// A player's own song is played on a built-in song's stage: no way of adding its score
+// touches that song's, its week's or the mode's stored scores, nor the running totals.
+TEST_F(ScoreTest, ACustomSongStoresNoScoreUnderTheSongWhoseStageItUses) {
+    eng::Settings().SetInt("high_score_s1", 1158);
+    store->writes.clear();
+    rules.customSongData = std::make_shared<RhythmData>();
+    rules.customAudioClip = eng::AudioClip::FromPcm("my song", std::vector<float>(100, 0.0f), 1, 48000);
+    EXPECT_EQ(rules.CustomSongName(), "my song");
+    for (int score : {692066, 100, 700000}) rules.AddScore(score);  // revived, then left
+    EXPECT_TRUE(store->writes.empty());
+    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), 1158);
+    EXPECT_EQ(rules.currentScore, 0);
+    EXPECT_EQ(rules.RunningScore(700000), 700000);
+    rules.ResetCustomSong();
+    EXPECT_EQ(rules.CustomSongName(), "");
+}
+
+// What the HUD shows: the earlier songs' total and the play's points, each once, before and
+// after a revival has added part of them.
+TEST_F(ScoreTest, TheRunningScoreCountsThePlaysPointsOnce) {
+    rules.AddScore(300);
+    rules.NextSong();
+    EXPECT_EQ(rules.RunningScore(0), 300);
+    EXPECT_EQ(rules.RunningScore(1000), 1300);
+    rules.AddScore(1000);  // revived
+    EXPECT_EQ(rules.RunningScore(1000), 1300);
+    EXPECT_EQ(rules.RunningScore(1500), 1800);
 }
 
 TEST_F(ScoreTest, EventKeysCarryTheEventIdAndQuittingDropsIt) {

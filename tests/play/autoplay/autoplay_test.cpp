@@ -19,6 +19,7 @@
 
 #include "catalogue/chart_data.h"
 #include "core/game_constants.h"
+#include "core/player_data.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "support/scratch_folder.h"
@@ -76,6 +77,7 @@ TEST_P(BuiltInSongsTest, EveryBuiltInSongEndsWithEveryPlayerNotePerfect) {
         EXPECT_EQ(r.judgedCount, playerNotes);
         EXPECT_FLOAT_EQ(r.perfectShare, 100.0f);
         EXPECT_GT(r.score, 0);
+        EXPECT_EQ(PlayerData::getHighScore(song->id), r.score) << "the won song's score is stored";
         EXPECT_FALSE(GameConstants::TEST_MODE) << "restored after the run";
     }
 }

@@ -18,7 +18,9 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "frontend/custom_song_screen.h"
+#include "engine/platform/log.h"
 #include "play/game_controller.h"
+#include "play/map_data.h"
 #include "play/play_view.h"
 #include "support/audio_file.h"
 #include "support/play_window.h"
@@ -77,6 +79,7 @@ TEST_F(CustomSongWindow, AnalysesBehindABarThenPlays) {
             pcm[2 * (frame + k)] = pcm[2 * (frame + k) + 1] = (k % 2 ? 0.6f : -0.6f) * (1.0f - k / 400.0f);
     ASSERT_TRUE(test_support::WriteAudioFile(song, pcm, 2, 44100));
 
+    eng::LogCapture log;
     ShowCustomSongScreen(song, DifficultMode::normal);
     engine->Frame(desktop->NextFrameTime());
     engine->Frame(desktop->NextFrameTime());
@@ -87,6 +90,14 @@ TEST_F(CustomSongWindow, AnalysesBehindABarThenPlays) {
     ASSERT_NE(GameController::THIS.Get(), nullptr) << "the play starts once the file is analysed";
     RunFor(8, [] { return GameController::THIS->spawnedCount > 0; });
     EXPECT_GT(GameController::THIS->spawnedCount, 0) << "notes come from the clicks";
+    // On the stage of the song it stands in for, with its singers, as in a headless run.
+    EXPECT_FALSE(log.Contains("Cannot load the stage")) << "the stage's template loads";
+    MapData* stage = GameController::THIS->mapData.Get();
+    ASSERT_TRUE(stage);
+    EXPECT_NE(stage->gameObject().name(), "Stage") << "not the scene's bare default stage";
+    EXPECT_TRUE(stage->myPlayer && stage->opPlayer);
+    RunFor(2);
+    ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shots / "custom_song_play.png", &error)) << error;
 
     // The bar across the middle, on the screen's background: its dark track and, however far
     // the analysis has got by the shot, its green fill; the light text of the file's name below.

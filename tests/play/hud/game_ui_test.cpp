@@ -14,7 +14,10 @@
 #include "engine/platform/screen.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
+#include "catalogue/rhythm_data.h"
+#include "core/player_data.h"
 #include "play/game_ui.h"
+#include "play/vexo_game_result.h"
 #include "hud_points.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
@@ -75,6 +78,40 @@ TEST(GameUIScoreLine, StartsWithTheRunningScoreAndTheSpeedAndFollowsTheJudgement
     miss.kind = NoteEvent::Kind::Miss;
     s.gc().field().onNote.Emit(miss);
     EXPECT_NE(ui.textInfo->text.find("Score:1.234 | Misses:2 |"), std::string::npos) << ui.textInfo->text;
+}
+
+// A revival adds the play's points to the running total: the line counts them once, then
+// the points scored after it.
+TEST(GameUIScoreLine, ARevivalDoesNotCountThePlaysPointsTwice) {
+    PlaySession s = Session(30.0f, 1000);
+    s.gc().judge().score = 1000;
+    LevelController::ins->AddScore(s.gc().score());  // what the revival does
+    s.gc().UpdateScoreInfo();
+    EXPECT_NE(Ui(s).ScoreLine().find("Score:2.000 |"), std::string::npos) << Ui(s).ScoreLine();
+    s.gc().judge().score = 1500;
+    EXPECT_NE(Ui(s).ScoreLine().find("Score:2.500 |"), std::string::npos) << Ui(s).ScoreLine();
+}
+
+// A player's own song names its file on the score line and the result, which shows the
+// play's score as its best: nothing is stored for it, and the stage's song is not it.
+TEST(GameUIScoreLine, ACustomSongIsNamedAfterItsFile) {
+    PlaySession s({.songId = "nova-reyes_first-light",
+                   .timeMoving = 1.25f,
+                   .stageChart = ChartText({{2.0f, 0}}),
+                   .stageClipSeconds = 30.0f,
+                   .beforeStart = [](GameController&) {
+                       LevelController::ins->customSongData = std::make_shared<RhythmData>();
+                       LevelController::ins->customAudioClip =
+                           eng::AudioClip::FromPcm("my own song", std::vector<float>(4800, 0.0f), 1, 48000);
+                   }});
+    PlayerData::saveHighScore("nova-reyes_first-light", 9000);
+    s.gc().judge().score = 400;
+    EXPECT_THAT(Ui(s).ScoreLine(), ::testing::StartsWith("Your song | my own song | Speed:x"));
+    Ui(s).ShowResultScreen();
+    const std::string result = Ui(s).gGameResult->GetComponent<VexoGameResult>()->txtResult->text;
+    EXPECT_THAT(result, ::testing::StartsWith("Your song - my own song\n"));
+    EXPECT_THAT(result, ::testing::HasSubstr("High score: 400<"));
+    EXPECT_EQ(PlayerData::getHighScore("nova-reyes_first-light"), 9000);
 }
 
 TEST(GameUIScoreLine, TheSpeedRateHasAtMostOneDecimalRoundedHalfAwayFromZero) {
