@@ -246,10 +246,22 @@ TEST_F(GameProgram, ADamagedSettingsFileIsSetAsideAndReportedOnce) {
 }
 
 TEST_F(GameProgram, TheWindowWithoutADisplayIsAClearErrorInsteadOfAnUnseenPlay) {
-    const GameRun r = RunGameForErrors("--frames 30 --data-dir \"" + dir.string() + "\"",
-                                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("No display to open the game window on"), std::string::npos) << r.err;
+    const struct {
+        const char* env;
+        const char* says;
+    } cases[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+         "No display to open the game window on"},
+        // SDL would fall back to a window nobody sees and play there unpaced.
+        {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=garbage ",
+         "Cannot open the game window: no display can be opened (DISPLAY=garbage)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        const GameRun r = RunGameForErrors("--frames 30 --data-dir \"" + dir.string() + "\"", c.env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(GameProgram, HelpNamesEveryDebugCommandAndKey) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/audio/audio_device.h"
 #include "engine/input/sdl_input.h"
@@ -92,12 +94,13 @@ float Desktop::NextFrameTime() {
         last_ = now;
         return static_cast<float>(frameSeconds_);
     }
-    // With vsync the last present already waited for the display.
-    if (!renderer_ || !renderer_->vsync()) {
-        const double due = static_cast<double>(last_) + frameSeconds_ * freq;
-        while (static_cast<double>(now) < due) {
-            const double ms = (due - static_cast<double>(now)) * 1000.0 / freq;
-            if (ms > 2.0) SDL_Delay(static_cast<Uint32>(ms - 1.0));
+    // With vsync the last present already waited for the display, unless it came back at
+    // once (a virtual display, a driver that ignores the request): then the timer paces too.
+    const double period = frameSeconds_ * freq;
+    const double since = static_cast<double>(now - last_);
+    if (!renderer_ || !renderer_->vsync() || since < period / 2) {
+        if (since < period) {
+            std::this_thread::sleep_for(std::chrono::duration<double>((period - since) / freq));
             now = SDL_GetPerformanceCounter();
         }
     }

@@ -79,6 +79,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
         r->software_ = true;
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+        // When no display opens, SDL falls back to a driver that shows nothing; a window
+        // there is only wanted when asked for by name.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            std::string named;
+            for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+                if (const char* v = SDL_getenv(var); v && *v)
+                    named += (named.empty() ? "" : ", ") + std::string(var) + "=" + v;
+            return fail("no display can be opened" +
+                        (named.empty() ? std::string() : " (" + named + ")"));
+        }
+        // The software renderer draws into the window's own framebuffer, not through a second,
+        // GL renderer that SDL would otherwise put under it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
         if (!r->window_) {
