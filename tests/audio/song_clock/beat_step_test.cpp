@@ -42,7 +42,8 @@ class SceneBeatTest : public BeatStepTest, public testing::WithParamInterface<Sc
 // shorter than the offsets, so only every second beat is raised.
 INSTANTIATE_TEST_SUITE_P(Tempos, SceneBeatTest,
                          testing::Values(SceneBeatCase{120, {14, 44, 74}},
-                                         SceneBeatCase{300, {14, 38, 62}}));
+                                         SceneBeatCase{300, {14, 38, 62}}),
+                         [](const auto& info) { return std::to_string(info.param.bpm) + "bpm"; });
 
 TEST_P(SceneBeatTest, BeforeTheMusicBeatsFollowSceneTimeAfterTheOffsets) {
     const SceneBeatCase& c = GetParam();

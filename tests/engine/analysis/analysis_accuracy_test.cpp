@@ -121,6 +121,9 @@ TEST_P(AnalysisAccuracyTest, FindsTheAttacksAndTheTempoOfASynthesizedSong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisAccuracyTest,
-                         testing::Values(Case{96.0, 1}, Case{132.0, 2}));
+                         testing::Values(Case{96.0, 1}, Case{132.0, 2}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.bpm)) + "bpm";
+                         });
 
 }  // namespace

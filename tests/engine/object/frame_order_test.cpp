@@ -109,7 +109,8 @@ TEST_P(MadeMidFrame, FirstStartsAndUpdatesInTheNextFrame) {
                                        "late.LateUpdate"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, MadeMidFrame, ::testing::Values("Start", "Update", "LateUpdate"));
+INSTANTIATE_TEST_SUITE_P(Steps, MadeMidFrame, ::testing::Values("Start", "Update", "LateUpdate"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(FrameOrder, ComponentAddedBetweenFramesStartsInTheNextFrame) {
     engine.Frame(1.0f / 60);

@@ -22,6 +22,7 @@
 #include "engine/render/text.h"
 #include "engine/resources/resources.h"
 #include "support/scratch_folder.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         StretchScene{"a picture wholly on the screen", {1.0f, 1.2f}, {0.4f, 0.1f, 0}, true, 1.0f, false},
         StretchScene{"an unscaled backdrop past every edge", {6.0f, 3.0f}, {0.113f, -0.07f, 0}, true, 1.0f, false, 300, 150},
         StretchScene{"an unscaled flipped picture past the right edge", {6.0f, 3.0f}, {2.51f, 0.33f, 0}, false, 0.9f, true, 300, 150}),
-    [](const auto& info) { return "scene" + std::to_string(info.index); });
+    [](const auto& info) { return test_support::CaseName(info.param.name); });
 
 TEST_F(SdlRendererTest, AStretchThatStaysTheSameIsScaledOnceAndAGiantOneOnlyWhereItShows) {
     auto* cam = eng::CreateObject("Camera")->AddComponent<eng::Camera>();

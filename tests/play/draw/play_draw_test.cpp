@@ -21,6 +21,7 @@
 #include "play/game_controller.h"
 #include "play/stage_components.h"
 #include "support/scratch_folder.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PlayPictureTest,
                                            PlayScene{"thirty-two notes and holds", 32, 0},
                                            PlayScene{"notes moving over the stage", 32, 4},
                                            PlayScene{"the stage moving, then at rest", 8, 6, 2}),
-                         [](const auto& info) { return "scene" + std::to_string(info.index); });
+                         [](const auto& info) { return test_support::CaseName(info.param.name); });
 
 TEST_F(PlayDrawTest, HoldsAHundredThousandSecondsLongReachSdlNoLargerThanTheScreen) {
     const float length = 100000.0f * gc->boxSpeed();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/play_fixture.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ struct Case {
 };
 
 class PlayThroughTest : public testing::TestWithParam<Case> {};
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    const Case& c = info.param;
+    static constexpr const char* kPause[] = {"", "_paused", "_stalled"};
+    return test_support::CaseName("moving_" + std::to_string(c.timeMoving).substr(0, 4) +
+                                  "s_delay_" + (c.delayMs < 0 ? "minus" : "") +
+                                  std::to_string(std::abs(static_cast<int>(c.delayMs))) + "ms" +
+                                  kPause[static_cast<int>(c.pause)]);
+}
 
 TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
     const Case c = GetParam();
@@ -101,8 +111,6 @@ INSTANTIATE_TEST_SUITE_P(Timings, PlayThroughTest,
                                          Case{4.0f, 50.0f, Pause::MidSong},
                                          Case{1.25f, 0.0f, Pause::Stall},
                                          Case{4.0f, 50.0f, Pause::Stall}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                             return "case" + std::to_string(info.index);
-                         });
+                         CaseName);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "play/stage_motion.h"
 #include "support/screenshot.h"
 #include "support/play_window_test.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
 // The neon week's mirror ball turns; the sunset week's clouds drift.
 INSTANTIATE_TEST_SUITE_P(Weeks, StageMotionWindowCase,
                          ::testing::Values(Case{"kip-lumen_neon-alley", "stage_motion_neon_a.png", "stage_motion_neon_b.png", 10, 180},
-                                           Case{"nova-reyes_first-light", "stage_motion_sunset_a.png", "stage_motion_sunset_b.png", 60, 200}));
+                                           Case{"nova-reyes_first-light", "stage_motion_sunset_a.png", "stage_motion_sunset_b.png", 60, 200}),
+                         [](const auto& info) { return test_support::CaseName(info.param.song); });
 
 }  // namespace
