@@ -359,8 +359,9 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
     }
     if (world) world->liveComponents -= std::min(world->liveComponents, comps.size());
     // Out of the hierarchy at once; the memory waits for the end of the frame.
-    std::unique_ptr<GameObject> owned = TakeOut(&obj);
-    if (obj.parent_) std::erase(obj.parent_->childView_, &obj);
+    const bool sceneGoes = world && (world->everySceneGoes || world->goingScene == obj.scene_);
+    std::unique_ptr<GameObject> owned = sceneGoes ? nullptr : TakeOut(&obj);
+    if (!sceneGoes && obj.parent_) std::erase(obj.parent_->childView_, &obj);
     for (Component* c : comps)
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;

@@ -42,7 +42,9 @@ void SwitchTo(detail::World& world, const std::string& name) {
     }
     SceneBuilder builder = it->second;  // a copy: the builder may register scenes itself
     Scene& dying = *world.active;
+    world.goingScene = &dying;
     DestroyInRounds([&] { return dying.RootObjects(); });
+    world.goingScene = nullptr;
     world.deadScenes.push_back(std::move(world.active));
     world.active = std::make_unique<Scene>(name);
     detail::StructureChanged();
@@ -249,7 +251,9 @@ void FreeDead(World& world) {
 }
 
 void DestroyEverything(World& world) {
+    world.everySceneGoes = true;
     DestroyInRounds([] { return LoadedRoots(); });
+    world.everySceneGoes = false;
     world.pendingSwitch.reset();
     world.loads.clear();
     FreeDead(world);

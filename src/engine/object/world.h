@@ -84,6 +84,11 @@ struct World {
     // added or destroyed, an object activated, deactivated or moved in the hierarchy. A frame
     // whose lists are of the current version reuses them without walking the hierarchy.
     unsigned long long structureVersion = 1;
+    // While a scene is torn down (or every scene, at shutdown), its destroyed objects stay in
+    // their lists and go with the scene: taking each out on its own would scan its list each
+    // time, which made a scene of many objects quadratic to tear down.
+    const Scene* goingScene = nullptr;
+    bool everySceneGoes = false;
 };
 
 // Moves the running world's structureVersion on.
