@@ -21,21 +21,32 @@
 
 namespace {
 
+// The sections that can spawn: groups in chart order until num_note notes are out (the group
+// that reaches it spawns whole). Pools are sized from these, never from the whole chart.
+std::vector<const ChartSection*> SpawnableSections(const ChartData& chart) {
+    std::vector<const ChartSection*> out;
+    const size_t limit = static_cast<size_t>(std::max(0, chart.numNote));
+    for (const ChartSegment& segment : chart.segments)
+        for (const NoteGroup& group : segment.notes) {
+            if (out.size() >= limit) return out;
+            for (const ChartSection& section : group) out.push_back(&section);
+        }
+    return out;
+}
+
 // The most notes of each kind (short, long) in play at once: a note stays from its spawn
 // (its time on the chart clock) through its travel to the line, its own length and a little
 // more until it has passed the miss line.
-std::pair<size_t, size_t> NotesInPlayAtMost(const ChartData& chart, float boxSpeed,
-                                             float travel) {
+std::pair<size_t, size_t> NotesInPlayAtMost(const std::vector<const ChartSection*>& sections,
+                                             float boxSpeed, float travel) {
     const float window = travel + 0.5f;
     std::vector<std::pair<float, float>> spans[2];  // start, end; [0] short, [1] long
-    for (const ChartSegment& segment : chart.segments)
-        for (const NoteGroup& group : segment.notes)
-            for (const ChartSection& section : group) {
-                const bool isLong = NoteRules::IsLongNote(
-                    std::max(section.length * boxSpeed, GameConstants::DBSIZE));
-                spans[isLong ? 1 : 0].push_back(
-                    {section.start_time, section.start_time + window + std::max(0.0f, section.length)});
-            }
+    for (const ChartSection* section : sections) {
+        const bool isLong =
+            NoteRules::IsLongNote(std::max(section->length * boxSpeed, GameConstants::DBSIZE));
+        spans[isLong ? 1 : 0].push_back(
+            {section->start_time, section->start_time + window + std::max(0.0f, section->length)});
+    }
     size_t most[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         auto& v = spans[k];
@@ -57,13 +68,11 @@ std::pair<size_t, size_t> NotesInPlayAtMost(const ChartData& chart, float boxSpe
 
 // The most PERFECT bursts busy at once: a burst is busy for its second, and a note may be hit
 // up to the PERFECT distance before or after its time.
-size_t BurstsAtOnceAtMost(const ChartData& chart, float boxSpeed) {
+size_t BurstsAtOnceAtMost(const std::vector<const ChartSection*>& sections, float boxSpeed) {
     const float early = boxSpeed > 0.0f ? JudgeRules::PERFECT_DISTANCE / boxSpeed : 0.0f;
     const float window = kTouchEffectSeconds + 2.0f * early;
     std::vector<float> times;
-    for (const ChartSegment& segment : chart.segments)
-        for (const NoteGroup& group : segment.notes)
-            for (const ChartSection& section : group) times.push_back(section.start_time);
+    for (const ChartSection* section : sections) times.push_back(section->start_time);
     std::sort(times.begin(), times.end());
     size_t most = 0;
     for (size_t first = 0, i = 0; i < times.size(); ++i) {
@@ -78,9 +87,9 @@ size_t BurstsAtOnceAtMost(const ChartData& chart, float boxSpeed) {
 void GrowNotePools(GameController& gc) {
     MusicController* mc = gc.musicController.Get();
     if (!mc) return;
+    const std::vector<const ChartSection*> sections = SpawnableSections(mc->levelData());
     const auto [shortNotes, longNotes] = NotesInPlayAtMost(
-        mc->levelData(), gc.boxSpeed(),
-        gc.timeMoving + GameConstants::DTPMUSIC + GameConstants::DTCDEF);
+        sections, gc.boxSpeed(), gc.timeMoving + GameConstants::DTPMUSIC + GameConstants::DTCDEF);
     std::vector<BoxBase*> made;
     auto grow = [&](ObjectPool& pool, size_t need, float lengthWorld) {
         const size_t have = pool.freeObjects().size() + pool.activeObjects().size();
@@ -94,7 +103,7 @@ void GrowNotePools(GameController& gc) {
     grow(gc.boxSquarePool, shortNotes, GameConstants::DBSIZE);
     grow(gc.boxSquareLongPool, longNotes, NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE);
     for (BoxBase* box : made) gc.ReturnNote(*box);
-    gc.PrepareHitEffects(BurstsAtOnceAtMost(mc->levelData(), gc.boxSpeed()));
+    gc.PrepareHitEffects(BurstsAtOnceAtMost(sections, gc.boxSpeed()));
 }
 
 }  // namespace

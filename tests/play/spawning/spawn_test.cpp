@@ -260,4 +260,41 @@ TEST(Links, NotesLinkToTheirNeighboursUntilTheObjectGoesBackToItsPool) {
     EXPECT_EQ(gc.boxsContainer->transform().localPosition(), (eng::Vec3{0, 0, 0}));
 }
 
+// Pools are made before the first note for the notes and bursts that can be in play at once:
+// only groups that num_note lets spawn count, so a huge chart with a small cap makes few.
+TEST(Pools, HoldWhatCanBeInPlayAtOnceNotTheWholeChart) {
+    const auto pileAt = [](float start) {
+        return std::vector<Entry>(300, Entry{start, 1});  // 300 one-note groups at one time
+    };
+    std::vector<Entry> spread;
+    for (int i = 0; i < 300; ++i) spread.push_back({2.0f + 0.5f * static_cast<float>(i), i % 4});
+    const struct {
+        const char* name;
+        std::vector<Entry> entries;
+        int numNote;
+        size_t notesAtMost, burstsAtMost;
+    } cases[] = {
+        {"a pile of which three may spawn", pileAt(2.0f), 3, 3, 3},
+        {"a pile of which none may spawn", pileAt(2.0f), 0, 0, 0},
+        {"a pile that all spawns", pileAt(2.0f), -1, 300, 300},
+        {"notes half a second apart", spread, -1, 8, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaySession s(Stage(c.entries, kSong, c.numNote));
+        GameController& gc = s.gc();
+        // The pools are made at the first spawn check, well before the first note.
+        s.RunUntil([&] { return s.SongPosition() > 1.0f; }, 600);
+        const size_t notes = gc.boxSquarePool.freeObjects().size() +
+                             gc.boxSquarePool.activeObjects().size();
+        const size_t bursts = gc.touchEffectPool.freeObjects().size() +
+                              gc.touchEffectPool.activeObjects().size();
+        EXPECT_LE(notes, c.notesAtMost);
+        EXPECT_LE(bursts, c.burstsAtMost);
+        if (c.numNote != 0) {
+            EXPECT_GE(notes, 1u);
+        }
+    }
+}
+
 }  // namespace
