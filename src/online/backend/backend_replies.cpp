@@ -94,5 +94,8 @@ std::string CompactJson(const nlohmann::ordered_json& body) {
 }
 
 bool IsChartReply(long status, std::string_view reply, std::string_view songId) {
-    return status >= 200 && status <= 299 && IsValidReply(reply, false) && ParseChart(reply, songId).ok;
+    if (status < 200 || status > 299 || !IsValidReply(reply, false)) return false;
+    // The loader passes over a downloaded chart without segments, so it is not stored either.
+    const ChartLoadResult chart = ParseChart(reply, songId);
+    return chart.ok && !chart.chart.segments.empty();
 }

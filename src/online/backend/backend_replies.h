@@ -49,7 +49,7 @@ struct SongCatalogueReply {
 std::optional<SongCatalogueReply> ParseSongCatalogue(std::string_view reply);
 
 // The reply to a single-chart request is stored only when this holds: a 2xx status, a valid
-// text, and a chart the loader accepts.
+// text, and a chart the loader takes from the data folder (one with segments).
 bool IsChartReply(long status, std::string_view reply, std::string_view songId);
 
 // The compact JSON text of a body (invalid UTF-8 replaced, never thrown on).

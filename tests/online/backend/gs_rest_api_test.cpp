@@ -265,7 +265,7 @@ TEST_F(GSRestAPITest, AChartReplyIsWrittenUnderTheLoadersNameOnlyWhenItIsAChart)
     catalogue->AddSong("Song", "s1-file", "Singer", "s1");
     eng::CreateObject("LevelController")->AddComponent<LevelController>(catalogue);
     MakeClient();
-    const std::string chart = R"({"g1":[],"e1":3,"bpm":120})";
+    const std::string chart = R"({"g1":[{"b1":0,"o1":[[{"p1":1,"h1":0,"f1":true,"b1":2.0,"o1":[{"b1":2.0,"h1":0}]}]]}],"e1":1,"bpm":100})";
     struct Case {
         const char* name;
         std::string body;
@@ -279,6 +279,8 @@ TEST_F(GSRestAPITest, AChartReplyIsWrittenUnderTheLoadersNameOnlyWhenItIsAChart)
         {"hard chart", chart, 201, DifficultMode::hard, "s1-file-hard.json", true},
         {"server error", chart, 500, DifficultMode::easy, "s1-file-easy.json", false},
         {"not a chart", "<html>", 200, DifficultMode::easy, "s1-file-easy.json", false},
+        {"a chart without segments", R"({"g1":[],"e1":3,"bpm":120})", 200, DifficultMode::easy,
+         "s1-file-easy.json", false},
         {"no function", "No have function", 200, DifficultMode::easy, "s1-file-easy.json", false},
         {"empty", "", 200, DifficultMode::easy, "s1-file-easy.json", false},
     };

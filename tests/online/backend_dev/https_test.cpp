@@ -35,7 +35,7 @@ protected:
         std::filesystem::create_directories(served / "songs");
         eng::WriteFileAtomic(served / "ads_master.json",
                              R"({"list":[{"gameId":"Android","adsId":"home","text":"over TLS"}]})");
-        eng::WriteFileAtomic(served / "songs" / "s1.json", R"({"g1":[],"e1":1,"bpm":100})");
+        eng::WriteFileAtomic(served / "songs" / "s1.json", R"({"g1":[{"b1":0,"o1":[[{"p1":1,"h1":0,"f1":true,"b1":2.0,"o1":[{"b1":2.0,"h1":0}]}]]}],"e1":1,"bpm":100})");
         std::string error;
         EXPECT_TRUE(MakeDevCertificate({kBackendHost, kStorageHost}, tls / "cert.pem", tls / "key.pem", &error))
             << error;
@@ -112,7 +112,7 @@ TEST_F(HttpsTest, ATrustedCertificateServesTheCallbackTheStoredCopyAndTheCharts)
     });
     ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return calls == 1; }));
     EXPECT_TRUE(written);
-    EXPECT_EQ(eng::ReadFile(data / "s1.json"), R"({"g1":[],"e1":1,"bpm":100})");
+    EXPECT_EQ(eng::ReadFile(data / "s1.json"), R"({"g1":[{"b1":0,"o1":[[{"p1":1,"h1":0,"f1":true,"b1":2.0,"o1":[{"b1":2.0,"h1":0}]}]]}],"e1":1,"bpm":100})");
 
     const auto requests = backend->Requests();
     ASSERT_EQ(requests.size(), 3u);
