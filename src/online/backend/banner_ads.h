@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/house_banner_slot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/render/image.h"
@@ -27,7 +28,7 @@ const BannerData* FindSlotEntry(const std::vector<BannerData>& list, std::string
 // "_"; never empty, ".", ".." or longer than 64.
 std::string SlotFileName(std::string_view slotId);
 
-class BannerAds : public eng::Component {
+class BannerAds : public eng::Component, public HouseBannerSlot {
 public:
     eng::Ref<eng::GameObject> gShow;  // switched on when an entry applies
     std::string id;                   // slot identifier
@@ -47,6 +48,8 @@ public:
     bool isApplied = false;
     std::string ownGameId;
 
+    // Names the slot; before it starts (the result screen names its slot after the week).
+    void SetSlotId(std::string slotId) override { id = std::move(slotId); }
     void Start() override;
     void Update() override;
     // Shows the entry; pictures that arrive for an earlier entry are dropped.

@@ -1,0 +1,141 @@
+// The game against backend-dev over HTTPS in a real window (its own X server): a screen's
+// forced-update notice covers everything in black with its words fitted to the box, and a
+// click on it opens the new version's page and leaves it up. Screenshots are kept and checked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/game_constants.h"
+#include "dev_backend.h"
+#include "dev_cert.h"
+#include "engine/engine.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/links.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "online/backend/banner_ads.h"
+#include "online/backend/frc_updt.h"
+#include "online/backend/gs_rest_api.h"
+#include "support/play_window.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+#include "support/window_pointer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// The sample folders of backend-dev, beside the test fixtures in the source tree.
+fs::path BackendDevFolder(const char* name) {
+    return fs::path(GAME_TEST_FIXTURES_DIR).parent_path().parent_path() / "tools" / "backend_dev" / name;
+}
+
+class BackendWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = play_window::StartEngine(data.path());
+        GameConstants::ISCLLAPI = 1;
+        BannerAds::ResetRun();
+        FrcUpdt::ResetRun();
+        std::string error;
+        desktop = play_window::OpenWindow(&error, "Backend");
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        eng::SetUrlOpener([this](std::string_view url) { opened.emplace_back(url); });
+    }
+    void TearDown() override {
+        eng::SetUrlOpener(nullptr);
+        SetBackendSettings(std::nullopt);
+        backend.reset();
+        play_window::Close(desktop, engine);
+    }
+
+    // backend-dev serving the sample folder over HTTPS, and the game's settings pointing at it.
+    void Serve(const char* folder) {
+        const std::string key = "abcDEF123456", secret = "0123456789abcdefABCDEF0123456789";
+        const std::string host = key + ".LIVE.backend.test", storage = "storage.backend.test";
+        std::string error;
+        ASSERT_TRUE(MakeDevCertificate({host, storage}, tls / "cert.pem", tls / "key.pem", &error)) << error;
+        backend = std::make_unique<DevBackend>(DevBackendOptions{
+            BackendDevFolder(folder), fs::path(GAME_BINARY_DIR) / "content" / "Art" / "backend-dev", key,
+            "GC", secret, tls / "cert.pem", tls / "key.pem"});
+        const int port = backend->StartHttps(0, &error);
+        ASSERT_GT(port, 0) << error;
+        BackendSettings s;
+        s.api_key = key;
+        s.credential = "GC";
+        s.credential_secret = secret;
+        s.domain = "backend.test";
+        s.backupServerUrl = "https://" + storage;
+        const std::string to = "127.0.0.1:" + std::to_string(port);
+        s.connectTo = {{host, to}, {storage, to}};
+        s.caFile = (tls / "cert.pem").string();
+        SetBackendSettings(s);
+    }
+
+    void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    bool RunUntil(const std::function<bool()>& done, int seconds = 20) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (Clock::now() > giveUp) return false;
+            Frame();
+        }
+        return true;
+    }
+    fs::path Screenshot(const std::string& name) {
+        const fs::path file = fs::path(GAME_BINARY_DIR) / "screenshots" / name;
+        fs::create_directories(file.parent_path());
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+
+    test_support::ScratchFolder data, tlsFolder;
+    const fs::path tls = tlsFolder.path();
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<DevBackend> backend;
+    std::vector<std::string> opened;
+};
+
+TEST_F(BackendWindow, TheForcedUpdateNoticeCoversTheScreenAndItsClickOpensTheNewVersion) {
+    Serve("data-update");
+    FrcUpdt* notice = FrcUpdt::Create();
+    ASSERT_TRUE(RunUntil([&] { return notice->Panel() != nullptr; }));
+    for (int i = 0; i < 3; ++i) Frame();
+
+    {
+        screenshot::Shot shot(Screenshot("backend_notice.png"));
+        ASSERT_TRUE(shot.ok());
+        const int w = shot.w(), h = shot.h();
+        // Black all over but for the words in the middle, which are white.
+        const screenshot::Rgb corner = shot.Mean(0, 0, w / 5, h / 5);
+        EXPECT_LT(corner.r + corner.g + corner.b, 0.05f);
+        const screenshot::Rgb bottom = shot.Mean(0, h * 4 / 5, w, h);
+        EXPECT_LT(bottom.r + bottom.g + bottom.b, 0.05f);
+        EXPECT_GT(shot.Bright(w / 10, h * 9 / 20, w * 9 / 10, h * 11 / 20, 0.8f), 0.02f);
+        // The words fit their box (500 of the 540 units across): nothing bright beside it.
+        EXPECT_LT(shot.Bright(0, h * 9 / 20, w * 3 / 100, h * 11 / 20, 0.5f), 0.001f);
+        EXPECT_LT(shot.Bright(w * 97 / 100, h * 9 / 20, w, h * 11 / 20, 0.5f), 0.001f);
+    }
+
+    window_pointer::Click(window, window_pointer::WindowPoint(window, 100, 200), [this] { Frame(); });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.org/new-version");
+    for (int i = 0; i < 10; ++i) Frame();
+    screenshot::Shot after(Screenshot("backend_notice_after_click.png"));
+    EXPECT_GT(after.Bright(after.w() / 10, after.h() * 9 / 20, after.w() * 9 / 10, after.h() * 11 / 20, 0.8f),
+              0.02f);
+    const auto requests = backend->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+}
+
+}  // namespace
