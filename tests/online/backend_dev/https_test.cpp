@@ -14,14 +14,17 @@
 #include "engine/store/settings.h"
 #include "online/backend/banner_ads.h"
 #include "online/backend/gs_rest_api.h"
+#include "support/dev_backend_account.h"
 #include "support/net_pump.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
-constexpr const char* kKey = "abcDEF123456";
-constexpr const char* kSecret = "0123456789abcdefABCDEF0123456789";
-const std::string kBackendHost = std::string(kKey) + ".LIVE.backend.example";
+using test_support::kDevKey;
+using test_support::kDevSecret;
+constexpr const char* kKey = kDevKey;
+constexpr const char* kSecret = kDevSecret;
+const std::string kBackendHost = test_support::DevBackendHost("backend.example");
 const std::string kStorageHost = "storage.example";
 
 class HttpsTest : public ::testing::Test {
@@ -60,15 +63,8 @@ protected:
         std::string error;
         const int port = backend->StartHttps(0, &error);
         ASSERT_GT(port, 0) << error;
-        BackendSettings s;
-        s.api_key = kKey;
-        s.credential = "GC";
-        s.credential_secret = kSecret;
-        s.domain = "backend.example";
-        s.backupServerUrl = "https://" + kStorageHost;
-        const std::string to = "127.0.0.1:" + std::to_string(port);
-        s.connectTo = {{kBackendHost, to}, {kStorageHost, to}};
-        s.caFile = caFile.empty() ? "" : (tls / caFile).string();
+        const BackendSettings s = test_support::DevBackendAccount(
+            "backend.example", kStorageHost, port, caFile.empty() ? "" : (tls / caFile).string());
         SetBackendSettings(s);
         GSRestAPI::Instance.Get()->settings = s;
     }

@@ -21,6 +21,7 @@
 #include "online/backend/banner_ads.h"
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
+#include "support/dev_backend_account.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
@@ -58,25 +59,15 @@ protected:
 
     // backend-dev serving the sample folder over HTTPS, and the game's settings pointing at it.
     void Serve(const char* folder) {
-        const std::string key = "abcDEF123456", secret = "0123456789abcdefABCDEF0123456789";
-        const std::string host = key + ".LIVE.backend.test", storage = "storage.backend.test";
+        const std::string host = test_support::DevBackendHost("backend.test"), storage = "storage.backend.test";
         std::string error;
         ASSERT_TRUE(MakeDevCertificate({host, storage}, tls / "cert.pem", tls / "key.pem", &error)) << error;
         backend = std::make_unique<DevBackend>(DevBackendOptions{
-            BackendDevFolder(folder), fs::path(GAME_BINARY_DIR) / "content" / "Art" / "backend-dev", key,
-            "GC", secret, tls / "cert.pem", tls / "key.pem"});
+            BackendDevFolder(folder), fs::path(GAME_BINARY_DIR) / "content" / "Art" / "backend-dev",
+            test_support::kDevKey, "GC", test_support::kDevSecret, tls / "cert.pem", tls / "key.pem"});
         const int port = backend->StartHttps(0, &error);
         ASSERT_GT(port, 0) << error;
-        BackendSettings s;
-        s.api_key = key;
-        s.credential = "GC";
-        s.credential_secret = secret;
-        s.domain = "backend.test";
-        s.backupServerUrl = "https://" + storage;
-        const std::string to = "127.0.0.1:" + std::to_string(port);
-        s.connectTo = {{host, to}, {storage, to}};
-        s.caFile = (tls / "cert.pem").string();
-        SetBackendSettings(s);
+        SetBackendSettings(test_support::DevBackendAccount("backend.test", storage, port, (tls / "cert.pem").string()));
     }
 
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
