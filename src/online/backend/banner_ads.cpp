@@ -118,6 +118,15 @@ void BannerAds::SetData(const BannerData& entry) {
     isApplied = true;
 }
 
+void BannerAds::ShowBanner(const HouseBannerShown& banner) {
+    BannerData entry;
+    entry.text = banner.text;
+    entry.imageUrl = banner.imageUrl;
+    entry.bgUrl = banner.bgUrl;
+    entry.url = banner.url;
+    SetData(entry);
+}
+
 void BannerAds::OnClick() {
     eng::OpenUrl(url);
     eng::SendAnalytics(eng::DesignEvent("BannerAds:Click-" + id));

@@ -50,6 +50,7 @@ public:
 
     // Names the slot; before it starts (the result screen names its slot after the week).
     void SetSlotId(std::string slotId) override { id = std::move(slotId); }
+    void ShowBanner(const HouseBannerShown& banner) override;
     void Start() override;
     void Update() override;
     // Shows the entry; pictures that arrive for an earlier entry are dropped.
