@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/level_controller.h"
+#include "catalogue/level_controller.h"
 #include "catalogue/song.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/platform/adverts.h"
+#include "engine/platform/asset_packs.h"
 #include "engine/platform/loading_overlay.h"
+#include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
 #include "frontend/loading_screen.h"
-#include "catalogue/level_controller.h"
 #include "online/ads_manager.h"
+#include "online/asset_delivery_download.h"
 #include "online/backend/banner_ads.h"
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
@@ -22,6 +26,8 @@
 #include "play/play_scene.h"
 
 namespace {
+
+constexpr std::size_t kPackBytesPerFrame = 16 * 1024;
 
 // The scene the boot screen loads: "Main" once the menus exist, until then play.
 const char* FirstScene() {
@@ -62,6 +68,10 @@ void BuildBootScene() {
 void RegisterGameScenes() {
     eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
     eng::SetAdvertServiceProvider([] { return AdsManager::Get(); });
+    // Week packs come from the packs folder the build made beside the built-in content, each
+    // checked a slice a frame so the screen keeps moving while one loads.
+    AssetDeliveryDownload::SetDefaultClient(eng::MakeFolderPackClient(eng::ContentRoot() / "packs", kPackBytesPerFrame));
+    eng::SetWeekPackProvider([] { return AssetDeliveryDownload::Instance(); });
     eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { BuildBootScene(); });
     RegisterBannerComponents();
     GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
@@ -72,5 +82,12 @@ bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string
     if (!StartDesktopPlay(songId, difficulty, error)) return false;
     if (LevelController* levels = LevelController::ins.Get())
         levels->weekBannerCount = [] { return static_cast<int>(BannerAds::listWeekBanner.size()); };
+    // A song of a week pack plays on the pack's stage.
+    auto song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
+    if (song && !song->isIncludeInBuild && AssetDeliveryDownload::Instance() &&
+        !AssetDeliveryDownload::Instance()->LoadPackNow(song->weekId)) {
+        if (error) *error = "the week pack \"" + song->weekId + "\" of " + song->id + " cannot be loaded";
+        return false;
+    }
     return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
 }

@@ -5,6 +5,7 @@
 #include "core/player_data.h"
 #include "core/remote_config_events.h"
 #include "core/singleton.h"
+#include "engine/platform/asset_packs.h"
 #include "engine/platform/debug_console.h"
 #include "engine/platform/log.h"
 
@@ -24,6 +25,7 @@ void LevelController::Awake() {
         existing->eventSongData = eventSongData;
     if (!KeepFirstInstance(ins, this)) return;
     UpdateListSong();
+    if (!loadedPackWeekId) loadedPackWeekId = [] { return eng::HeldWeekPack(); };
     WorkingSongs::SetSource([] { return ins ? &ins->listSong : nullptr; });
     eng::Ref<LevelController> self = ins;
     remoteConfigLoaded_ = RemoteConfigEvents::Loaded().Subscribe([self] {

@@ -14,3 +14,9 @@ void AssetDeliveryDownload::SetDefaultClient(std::shared_ptr<eng::AssetPackClien
 void AssetDeliveryDownload::Awake() {
     loader_.SetClient(DefaultClient());
 }
+
+bool AssetDeliveryDownload::LoadPackNow(std::string weekId) {
+    loader_.LoadPack(std::move(weekId), nullptr, nullptr);
+    for (int i = 0; i < 1000000 && !loader_.isDone(); ++i) loader_.Frame();
+    return loader_.hasAsset();
+}

@@ -22,6 +22,10 @@ public:
     const std::string& weekId() const override { return loader_.weekId(); }
     const std::string& statusText() const override { return loader_.statusText(); }
 
+    // Loads the pack to the end before returning, for a run of one song that starts in its
+    // week; whether the pack is held.
+    bool LoadPackNow(std::string weekId);
+
     void Awake() override;
     void Update() override { loader_.Frame(); }
 

@@ -8,6 +8,7 @@
 #include "core/game_constants.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
+#include "engine/platform/asset_packs.h"
 #include "engine/platform/log.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
@@ -83,6 +84,16 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
     in.player = prefs.GetString(player_keys::InUseCharacter(""), "default-bf");
     in.opponent = prefs.GetString(player_keys::InUseCharacter("OP-"), "default-op");
     in.girlfriend = prefs.GetString(player_keys::InUseCharacter("GF-"), "default-gf");
+    if (!song->isIncludeInBuild && (in.map.empty() || in.map == "default-map")) {
+        if (!eng::CurrentWeekPacks()) {
+            // No pack loader (a tool or a test run): the stage of week 0's first song.
+            SongList first = levels ? levels->GetWeekSong(0) : SongList();
+            if (!first.empty() && first.front()) in.songId = first.front()->id;
+            in.songInBuild = !first.empty();
+        } else if (!song->weekId.empty() && eng::HeldWeekPack() == song->weekId) {
+            in.songInBuild = true;  // the held pack is mounted: "maps/" + id is found in it
+        }
+    }
     const StageChoice choice = ChooseStage(in);
 
     // The stage, under the background (without one the scene's own stage stays).

@@ -206,7 +206,14 @@ TEST_F(BuiltInContent, CatalogueListsTheTutorialThenTheBuiltInSongsInWeeks) {
     EXPECT_FALSE(s.value("songName", "").empty());
     EXPECT_TRUE(s.value("hasSongData", false));
     EXPECT_FALSE(s.value("IsOnline", true));
-    EXPECT_TRUE(s.value("isIncludeInBuild", false));
+    // A song of a week pack has its stage in "packs/<weekId>/", not among the built-in stages.
+    const std::string pack = s.value("weekId", "");
+    EXPECT_EQ(s.value("isIncludeInBuild", false), pack.empty());
+    const std::string map = "maps/" + s.value("id", "") + ".json";
+    EXPECT_EQ(fs::exists(kContent / map), pack.empty()) << map;
+    if (!pack.empty()) {
+      EXPECT_TRUE(fs::exists(kContent / "packs" / pack / map)) << map;
+    }
     for (const char* key : {"speedMultipleEasy", "speedMultiple", "speedMultipleHard"})
       EXPECT_GT(s.value(key, 0.0), 0.0) << key;
   }

@@ -14,6 +14,7 @@
 #include "engine/template/template.h"
 #include "play/catalogue_self_test.h"
 #include "play/stage_components.h"
+#include "support/shipped_packs.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST(ShippedCatalogue, EverySongHasItsStageAndAChartAtEachDifficultyThatLoads) {
 TEST(ShippedCatalogue, TheAudioOfEveryStageIsNamedAfterIt) {
     eng::Engine engine;
     RegisterStageComponents();
+    test_support::MountShippedPacks();  // the stages of pack weeks too
     const auto catalogue = Catalogue();
     ASSERT_TRUE(catalogue);
     MapDataUnitTest* check = eng::CreateObject("Check")->AddComponent<MapDataUnitTest>();

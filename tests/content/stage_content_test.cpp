@@ -13,17 +13,23 @@
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
+#include "online/week_pack_loader.h"
 #include "play/box_base.h"
 #include "play/character.h"
+#include "play/desktop_play.h"
 #include "play/map_data.h"
 #include "play/note_theme_data.h"
 #include "play/stage_components.h"
+#include "support/shipped_packs.h"
 
 namespace {
 
 class StageContentTest : public ::testing::Test {
 protected:
-    void SetUp() override { RegisterStageComponents(); }
+    void SetUp() override {
+        RegisterStageComponents();
+        test_support::MountShippedPacks();  // the stages of pack weeks too
+    }
     eng::Engine engine;
 };
 
@@ -134,6 +140,49 @@ TEST_F(StageContentTest, EachCutSceneIsSpokenByItsOwnSingers) {
             EXPECT_GT(opponentLines, 0u) << text;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The week pack the build made, as the game loads it: checked, mounted, its stages found by
+// their songs' ids, and gone again once the loader lets it go.
+TEST(ShippedWeekPack, LoadsThroughTheLoaderAndGoesWhenReleased) {
+    eng::Engine engine;
+    RegisterStageComponents();
+    auto songs = LoadSongData(kMainCatalogue);
+    ASSERT_TRUE(songs);
+    std::string week, song;
+    for (const auto& s : songs->listSong)
+        if (s && !s->isIncludeInBuild) {
+            week = s->weekId;
+            song = s->id;
+            break;
+        }
+    ASSERT_FALSE(week.empty()) << "the catalogue has a pack week";
+    EXPECT_FALSE(eng::Instantiate("maps/" + song, nullptr).object) << "not built in";
+
+    WeekPackLoader loader(eng::MakeFolderPackClient(eng::ContentRoot() / "packs", 16 * 1024));
+    loader.LoadPack(week, nullptr, nullptr);
+    int frames = 0;
+    std::vector<std::string> texts;
+    while (!loader.isDone() && frames++ < 10000) {
+        loader.Frame();
+        texts.push_back(loader.statusText());
+    }
+    ASSERT_TRUE(loader.hasAsset());
+    EXPECT_GT(frames, 2) << "checked over several frames";
+    EXPECT_EQ(texts.front().rfind("Downloading data...", 0), 0u);
+    eng::InstantiateResult r = eng::Instantiate("maps/" + song, nullptr);
+    ASSERT_TRUE(r.object) << r.error;
+    EXPECT_TRUE(r.object->GetComponent<MapData>());
+    eng::Destroy(r.object);
+
+    loader.LoadPack("no-such-week", nullptr, nullptr);  // releases the held one
+    while (!loader.isDone()) loader.Frame();
+    EXPECT_FALSE(loader.hasAsset());
+    EXPECT_FALSE(eng::Instantiate("maps/" + song, nullptr).object) << "released with its stages";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/builtin_songs.h"
 #include "core/song_files.h"
 #include "cutscenes.h"
+#include "packs.h"
 #include "recipe.h"
 #include "sounds.h"
 
@@ -99,6 +100,15 @@ int main(int argc, char** argv) {
     if (auto err = recipesPath.empty() ? std::string() : BuildCutScenes(artDir, outDir); !err.empty()) {
       std::fprintf(stderr, "contentgen: %s\n", err.c_str());
       return 1;
+    }
+    if (!recipesPath.empty()) {
+      nlohmann::json recipes;
+      std::string err = ReadJsonFile(recipesPath, &recipes);
+      if (err.empty()) err = BuildPacks(outDir, recipes.value("songs", nlohmann::json::array()));
+      if (!err.empty()) {
+        std::fprintf(stderr, "contentgen: packs: %s\n", err.c_str());
+        return 1;
+      }
     }
     return 0;
   }

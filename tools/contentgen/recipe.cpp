@@ -102,7 +102,8 @@ bool ReadSong(const nlohmann::json& j, size_t index, Recipe& r, std::string& err
             in.Int("introBars", r.introBars, 1, 8, false) &&
             in.Int("turns", r.turns, 2, 64) && in.Int("turnBars", r.turnBars, 2, 8) &&
             in.Int("outroBars", r.outroBars, 1, 8, false);
-  if (!ok) return false;
+  if (!ok || !in.Str("weekId", r.weekId, false)) return false;
+  if (!r.weekId.empty() && !SafeId(r.weekId)) return in.Fail("weekId must match [A-Za-z0-9_.-]+ without \"..\"");
   r.seed = static_cast<uint64_t>(seed);
   if (HoldsAbbreviation(r.title) || HoldsAbbreviation(r.singer))
     return in.Fail("title and singer must not contain a letter followed by 1");

@@ -17,6 +17,7 @@ struct Recipe {
   int week = 1;
   bool unlock = false;
   bool vocal = true;
+  std::string weekId;  // the week pack that holds the song's stage; empty: built in
 
   int bpm = 120;
   int keyPitchClass = 0;          // 0 = C

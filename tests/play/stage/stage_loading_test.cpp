@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/asset_packs.h"
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
 #include "engine/render/rect_transform.h"
@@ -279,20 +280,60 @@ TEST_F(StageLoading, AChosenStageThatIsNotThereGivesTheSongsOwn) {
     }
 }
 
+// A loader that holds the pack of one week id ("" : none), for the song records it names.
+struct HeldPack : eng::WeekPackService {
+    std::string held;
+    void LoadPack(std::string, std::function<void()>, std::function<void()>) override {}
+    bool isDone() const override { return true; }
+    bool hasAsset() const override { return !held.empty(); }
+    const std::string& weekId() const override { return held; }
+    const std::string& statusText() const override { return held; }
+};
+
+// The song is taken out of the build into the pack "pack-w" that holds its stage.
+std::function<void(GameController&)> InPack(const char* stageSong) {
+    return [stageSong](GameController&) {
+        Song& song = *LevelController::ins->GetCurrentSong();
+        song.isIncludeInBuild = false;
+        song.weekId = "pack-w";
+        song.id = stageSong;
+    };
+}
+
 TEST_F(StageLoading, ASongOutOfTheBuildWithoutItsWeeksPackGoesHome) {
-    eng::LogCapture log;
-    PlaySession s({.songId = kSong, .beforeStart = [](GameController&) {
-                       LevelController::ins->GetCurrentSong()->isIncludeInBuild = false;
-                   }});
-    s.Frames(10);
-    const std::string week = s.levels().GetCurrentSong()->weekId;
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Map is not found from downloaded asset " + week));
-    // The routine ended there: no tap area, no song clock, the scene's own stage untouched.
-    EXPECT_FALSE(s.gc().tTapArea);
-    EXPECT_FALSE(s.clock().currentSong());
-    ASSERT_TRUE(s.gc().mapData);
-    EXPECT_EQ(s.gc().mapData->gameObject().name(), "Stage");
-    EXPECT_FALSE(s.gc().isStarted);
+    for (const char* held : {"", "another-week"}) {
+        SCOPED_TRACE(held);
+        HeldPack packs;
+        packs.held = held;
+        eng::SetWeekPackProvider([&packs] { return &packs; });
+        eng::LogCapture log;
+        PlaySession s({.songId = kSong, .beforeStart = InPack("t-lone")});
+        s.Frames(10);
+        eng::SetWeekPackProvider(nullptr);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Map is not found from downloaded asset pack-w"));
+        // The routine ended there: no tap area, no song clock, the scene's own stage untouched.
+        EXPECT_FALSE(s.gc().tTapArea);
+        EXPECT_FALSE(s.clock().currentSong());
+        ASSERT_TRUE(s.gc().mapData);
+        EXPECT_EQ(s.gc().mapData->gameObject().name(), "Stage");
+        EXPECT_FALSE(s.gc().isStarted);
+    }
+}
+
+TEST_F(StageLoading, ASongOutOfTheBuildPlaysOnTheStageOfItsHeldPack) {
+    HeldPack packs;
+    packs.held = "pack-w";
+    eng::SetWeekPackProvider([&packs] { return &packs; });
+    Loaded l = Load({}, kSong, InPack("t-lone"));
+    eng::SetWeekPackProvider(nullptr);
+    EXPECT_EQ(l.stage().gameObject().name(), "t-lone");
+    EXPECT_TRUE(Marked(l.stage().myPlayer.Get()));
+}
+
+TEST_F(StageLoading, WithoutAPackLoaderASongOutOfTheBuildPlaysOnWeekZerosStage) {
+    // A tool or a test run of the catalogue has no pack loader.
+    Loaded l = Load({}, kSong, InPack("t-lone"));
+    EXPECT_EQ(l.stage().gameObject().name(), LevelController::ins->GetWeekSong(0).front()->id);
 }
 
 // The singers share one object on some stages: replacing it keeps both references on the new
