@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "catalogue/level_controller.h"
-#include "catalogue/level_controller.h"
 #include "catalogue/song.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
