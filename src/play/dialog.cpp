@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include <cmath>
+
 #include "audio/sound_clips.h"
 #include "audio/sound_manager.h"
 #include "engine/platform/random.h"
+#include "catalogue/level_controller.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
+#include "engine/time/time.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -32,6 +36,10 @@ float VisibleWidth(std::string_view raw, int fontSize) {
 
 // The panel's lower edge, in canvas units from the bottom: above the play screen's skip button.
 constexpr float kPanelY = 160.0f;
+constexpr float kPanelW = 510.0f, kPanelH = 210.0f;
+// The portrait inside the panel, on the speaker's side, and the text's margins beside it.
+constexpr float kPortrait = 150.0f, kPortraitInset = 16.0f;
+constexpr float kTextNear = kPortraitInset + kPortrait + 14.0f, kTextFar = 26.0f;
 
 // The panel takes the taps for its box: pointers find their handler below the canvas only.
 class PanelTap : public eng::Component, public eng::IPointerHandler {
@@ -118,6 +126,7 @@ void Dialog::SetText(const std::string& typed) {
     eng::Text* label = dialogText.Get();
     if (!label) return;
     if (typed.empty()) {
+        if (eng::GameObject* mark = continueMark.Get()) mark->SetActive(false);
         const auto& line = runner_->current();
         fullLine_ = WrapDialogueText(line ? line->text : std::string(), textWidth, label->fontSize);
     }
@@ -142,9 +151,41 @@ eng::GameObject* Dialog::PortraitObject(DialoguePortrait p) const {
 
 void Dialog::ShowPortrait(DialoguePortrait p, bool on) {
     if (eng::GameObject* g = PortraitObject(p)) g->SetActive(on);
+    if (on) FaceSpeaker(p.kind == DialoguePortrait::Kind::My);
+}
+
+void Dialog::FaceSpeaker(bool player) {
+    if (eng::Text* t = dialogText.Get())
+        if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) {
+            const float left = player ? kTextFar : kTextNear, right = player ? kTextNear : kTextFar;
+            rt->anchoredPosition = {(left - right) / 2, -4, 0};
+            rt->sizeDelta = {-(left + right), -52};
+        }
+    eng::GameObject* plate = namePlate.Get();
+    if (!plate) return;
+    if (auto* rt = plate->GetComponent<eng::RectTransform>()) {
+        rt->anchorMin = rt->anchorMax = {player ? 1.0f : 0.0f, 1};
+        rt->pivot = {player ? 1.0f : 0.0f, 0.5f};
+        rt->anchoredPosition = {player ? -24.0f : 24.0f, 0, 0};
+    }
+    std::string name = player ? myName : opName;
+    if (!player && name.empty() && LevelController::ins)
+        if (const auto song = LevelController::ins->GetCurrentSong()) name = song->singer;
+    if (eng::Text* t = nameText.Get()) t->text = name;
+    plate->SetActive(!name.empty());
+}
+
+void Dialog::LateUpdate() {
+    // The continue mark bobs while it waits.
+    eng::GameObject* mark = continueMark.Get();
+    if (!mark || !mark->activeSelf()) return;
+    if (auto* rt = mark->GetComponent<eng::RectTransform>())
+        rt->anchoredPosition.y = 10.0f + 4.0f * std::sin(markClock_ += eng::Time::unscaledDeltaTime() * 6.0f);
 }
 
 void Dialog::AnimatePortrait(DialoguePortrait p, bool playing) {
+    // A line that has finished typing waits for the tap the mark asks for.
+    if (eng::GameObject* mark = continueMark.Get()) mark->SetActive(!playing);
     eng::GameObject* g = PortraitObject(p);
     eng::ImageAnimate* anim = g ? g->GetComponentInChildren<eng::ImageAnimate>(true) : nullptr;
     if (!anim) return;
@@ -178,10 +219,24 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     canvas->sortingOrder = look.sortingOrder;
     eng::GameObject* c = &canvas->gameObject();
 
-    // Portraits stand on the panel's top edge, behind it: a badge with the face on it.
-    auto portrait = [&](const char* n, float x, const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
+    eng::GameObject* panel =
+        ui::Element(c, "DialoguePanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {kPanelW, kPanelH}});
+    auto* img = panel->AddComponent<eng::Image>();
+    img->raycastTarget = true;
+    img->sprite = look.panel;
+    if (img->sprite) {
+        img->type = eng::ImageType::Sliced;
+        img->borderScale = eng::ui::kUiArtScale;
+    } else {
+        img->color = {0.08f, 0.06f, 0.16f, 0.92f};
+    }
+
+    // Portraits inside the panel, on their side: a badge with the face on it.
+    auto portrait = [&](const char* n, float side, const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
                         const std::shared_ptr<const eng::Sprite>& badge) {
-        eng::GameObject* g = ui::Element(c, n, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kPanelY + 186}, {170, 170}});
+        eng::GameObject* g = ui::Element(panel, n, {{side, 0.5f}, {side, 0.5f}, {side, 0.5f},
+                                                    {side > 0 ? -kPortraitInset : kPortraitInset, 0},
+                                                    {kPortrait, kPortrait}});
         auto* back = g->AddComponent<eng::Image>();
         back->sprite = badge;
         if (!badge) back->color = {0, 0, 0, 0};
@@ -196,19 +251,9 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
         g->SetActive(false);
         return g;
     };
-    eng::GameObject* op = portrait("OpPortrait", -160, look.opFrames, look.opBadge);
-    eng::GameObject* my = portrait("MyPortrait", 160, look.myFrames, look.myBadge);
+    eng::GameObject* op = portrait("OpPortrait", 0, look.opFrames, look.opBadge);
+    eng::GameObject* my = portrait("MyPortrait", 1, look.myFrames, look.myBadge);
 
-    eng::GameObject* panel = ui::Element(c, "DialoguePanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {510, 200}});
-    auto* img = panel->AddComponent<eng::Image>();
-    img->raycastTarget = true;
-    img->sprite = look.panel;
-    if (img->sprite) {
-        img->type = eng::ImageType::Sliced;
-        img->borderScale = eng::ui::kUiArtScale;
-    } else {
-        img->color = {0.08f, 0.06f, 0.16f, 0.92f};
-    }
     eng::GameObject* textObj = ui::Element(panel, "Text", ui::Box::Fill(30));
     auto* text = textObj->AddComponent<eng::Text>();
     text->fontSize = look.fontSize;
@@ -216,11 +261,44 @@ Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
     text->color = {1, 1, 1, 1};
     text->outline = 2;
 
+    // The speaker's name on a plate across the panel's top edge, placed by the speaker's side.
+    eng::GameObject* plate = ui::Element(panel, "NamePlate", {{0, 1}, {0, 1}, {0, 0.5f}, {24, 0}, {210, 42}});
+    auto* plateImg = plate->AddComponent<eng::Image>();
+    plateImg->sprite = look.panel;
+    if (plateImg->sprite) {
+        plateImg->type = eng::ImageType::Sliced;
+        plateImg->borderScale = eng::ui::kUiArtScale * 0.6f;
+        plateImg->color = {1.0f, 0.84f, 0.45f, 1};
+    } else {
+        plateImg->color = {0.55f, 0.35f, 0.1f, 1};
+    }
+    auto* name = ui::Element(plate, "Name", ui::Box::Fill(6))->AddComponent<eng::Text>();
+    name->fontSize = 20;
+    name->bold = true;
+    name->alignment = eng::TextAnchor::MiddleCenter;
+    name->color = {1, 1, 1, 1};
+    name->outline = 2;
+    name->richText = false;
+    plate->SetActive(false);
+    // The mark that a finished line waits for a tap, at the panel's foot.
+    eng::GameObject* mark = ui::Element(panel, "ContinueMark", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {40, 30}});
+    auto* arrow = mark->AddComponent<eng::Text>();
+    arrow->text = "\u25BC";
+    arrow->fontSize = 24;
+    arrow->alignment = eng::TextAnchor::MiddleCenter;
+    arrow->color = {1.0f, 0.84f, 0.35f, 1};
+    arrow->outline = 2;
+    mark->SetActive(false);
+
     Dialog* d = root->AddComponent<Dialog>();
     panel->AddComponent<PanelTap>()->box = d->Self<Dialog>();
     d->opPlayer = op->Self();
     d->myPlayer = my->Self();
     d->dialogText = text->Self<eng::Text>();
-    d->textWidth = 510 - 60;
+    d->namePlate = plate->Self();
+    d->nameText = name->Self<eng::Text>();
+    d->continueMark = mark->Self();
+    d->textWidth = kPanelW - kTextNear - kTextFar;
+    d->FaceSpeaker(false);
     return d;
 }

@@ -36,6 +36,11 @@ public:
     eng::AudioClipPtr myPlayerSound;
     // Where the text wraps, in canvas units; 0 keeps the lines as they are.
     float textWidth = 0.0f;
+    // The name plate over the box and the mark that a finished line waits for a tap.
+    eng::Ref<eng::GameObject> namePlate, continueMark;
+    eng::Ref<eng::Text> nameText;
+    // The names on the plate: the opponent's (empty: the current song's singer) and the player's.
+    std::string opName, myName = "You";
 
     static constexpr std::string_view kFallbackVoice = "pixelText";
 
@@ -49,6 +54,7 @@ public:
     void OnDestroy() override;
     // A press released over the box.
     void OnPointerClick(const eng::PointerEvent&) override;
+    void LateUpdate() override;
 
     // DialogueView
     void SetBoxActive(bool on) override;
@@ -58,9 +64,10 @@ public:
     void PlayVoice(const DialogueVoice& voice) override;
 
     // The box drawn with our look under `parent`: its own canvas, the panel (which takes the
-    // taps), the opponent's portrait on the left, the player's on the right, and the text.
-    // Portrait frames are the talking pictures; the last one is shown at rest. A portrait's
-    // frame animation is on its face, a child of the portrait object.
+    // taps) with the speaker's portrait inside it on the speaker's side (the opponent's left,
+    // the player's right) and the text beside it, the speaker's name plate on its top edge and
+    // a continue mark at its foot. Portrait frames are the talking pictures; the last one is
+    // shown at rest. A portrait's frame animation is on its face, a child of the portrait.
     struct Look {
         std::shared_ptr<const eng::Sprite> panel;
         std::vector<std::shared_ptr<const eng::Sprite>> opFrames, myFrames;
@@ -74,9 +81,12 @@ public:
 
 private:
     eng::GameObject* PortraitObject(DialoguePortrait p) const;
+    // The text beside the speaker's portrait, the plate over it with the speaker's name.
+    void FaceSpeaker(bool player);
     std::unique_ptr<DialogueRunner> runner_;
     eng::AudioClipPtr fallbackSound_;
     std::string fullLine_;  // the line on show with its line breaks, for the typed prefix
+    float markClock_ = 0.0f;
 };
 
 // Line breaks in place of the spaces where the visible text would pass maxWidth, measured with

@@ -420,6 +420,8 @@ void AttachPlayView() {
     eng::GameObject* number = eng::CreateObject("HealthNumber", bar);
     Rect(number, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {60, 30});
     view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();
+    // Shown with the rest of the play HUD: not over a cut-scene or the result.
+    if (GameUI* ui = gc->gameUI.Get()) ui->listStartGame.push_back(bar->Self());
 
     eng::GameObject* pop = eng::CreateObject("Judgement", hud);
     // Under the receptors, above the health bar: by the lanes, clear of the singers.

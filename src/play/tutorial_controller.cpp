@@ -7,9 +7,11 @@
 
 #include "core/game_constants.h"
 #include "engine/platform/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "play/map_data.h"
 #include "play/box_base.h"
 #include "play/dialog.h"
 #include "play/play_session.h"
@@ -76,6 +78,8 @@ void TutorialController::Update() {
             if (!CanStillBeTapped(*note)) continue;
             gc->PauseTutorial();
             PlaceMarker(kHand, {at.x, line, 0.0f});
+            // The stage turns to the player, whose note waits under the hand.
+            if (MapData* map = gc->mapData.Get()) gc->FocusCharacter(map->myPlayer.Get());
             handNotes_.push_back({note->Self<BoxBase>(), r.boxID});
             continue;
         }
@@ -142,6 +146,12 @@ void TutorialController::PlaceMarker(const char* path, eng::Vec3 at) {
         return;
     }
     made.object->transform().SetPosition(at);
+    // Right of the middle the marker is mirrored, so that it reaches inwards, not past the edge.
+    if (at.x > 0.0f)
+        if (auto* sr = made.object->GetComponent<eng::SpriteRenderer>()) {
+            sr->flipX = !sr->flipX;
+            sr->pivot.x = 1.0f - sr->pivot.x;
+        }
     marker = made.object->Self();
     markers_.push_back(marker);
 }
@@ -157,7 +167,7 @@ void TutorialController::DestroyMarkers() {
 namespace {
 // The box stands at the top of the screen, under the score line, so that the judge line and the
 // note it explains stay in sight below it.
-constexpr float kTopMargin = 90.0f;  // canvas units
+constexpr float kTopMargin = 112.0f;  // canvas units, with room for the box's name plate
 
 void RaiseBox(eng::GameObject& box) {
     eng::Canvas* canvas = box.GetComponentInChildren<eng::Canvas>(true);

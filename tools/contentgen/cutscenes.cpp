@@ -118,15 +118,21 @@ std::string Scene(const fs::path& dir, const fs::path& out, const json& look, co
                                std::pair{"-op", WalkIn(op, -6.0, walk, length, 0)},
                                std::pair{"-my", WalkIn(my, 6.0, walk, length, 3)}})
       if (auto err = WriteJsonFile(out / (base + suffix + ".json"), doc); !err.empty()) return err;
-    json curtain = {{"name", "Curtain"}, {"position", {0, 0.5, 0}},
-                    {"components", {{{"type", "SpriteRenderer"},
-                                     {"sprite", {{"picture", look.value("curtain", "")}}},
-                                     {"size", look.value("curtainSize", json::array({9.1, 13.1}))},
-                                     {"sortingOrder", 40}}}}};
+    // The hall behind the singers; its drapes hang in front of them, who walk in from behind.
+    auto curtain = [&](const char* name, const char* picture, int order) {
+      return json{{"name", name}, {"position", {0, 0.5, 0}},
+                  {"components", {{{"type", "SpriteRenderer"},
+                                   {"sprite", {{"picture", look.value(picture, "")}}},
+                                   {"size", look.value("curtainSize", json::array({9.1, 13.1}))},
+                                   {"sortingOrder", order}}}}};
+    };
+    json parts = {curtain("Curtain", "curtain", 40), Actor("OpActor", op, -6.0, base + "-op"),
+                  Actor("MyActor", my, 6.0, base + "-my")};
+    if (look.contains("curtainFront")) parts.push_back(curtain("CurtainFront", "curtainFront", 50));
     stage["children"].push_back(
         {{"id", "cutIntro"}, {"name", "CutSceneIntro"}, {"active", false},
          {"components", {{{"type", "Animator"}, {"controller", {{"controller", base + "-intro"}}}}}},
-         {"children", {curtain, Actor("OpActor", op, -6.0, base + "-op"), Actor("MyActor", my, 6.0, base + "-my")}}});
+         {"children", parts}});
     stage["children"].push_back({{"id", "startDialogue"}, {"name", "StartDialogue"},
                                  {"components", {Box(look, op, my, voices)}}});
     data["listStartAnimation"] = {{{"ref", "cutIntro"}}, {{"ref", "startDialogue"}}};

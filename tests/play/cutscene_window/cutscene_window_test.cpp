@@ -1,16 +1,20 @@
-// A story week's first song in a real window: its start cut-scene (the singers walk in under
-// spotlights), then the dialogue box with the speaker's portrait, which a click advances; the
-// skip button ends the scene and play starts. Driven by SDL events, checked on screenshots.
+// A story week's first song in a real window: its start cut-scene (the singers walk in from
+// behind the drapes under spotlights, no play HUD over it), then the dialogue box with the
+// speaker's portrait and name plate and a continue mark, which a click advances; the skip
+// button ends the scene and play starts. Driven by SDL events, checked on screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/platform/desktop.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
@@ -74,6 +78,30 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
         EXPECT_TRUE(Reddish(intro.Mean(0, 700, 30, 900))) << "the left drape";
         EXPECT_TRUE(Reddish(intro.Mean(510, 700, 540, 900))) << "the right drape";
     }
+    // The singers walk in from behind the drapes: the hall is drawn before them, the drapes
+    // after; the play HUD's health bar is not over the story.
+    {
+        // Each picture's last place in the frame: the walking singers come after the stage's own.
+        std::map<std::string, size_t> drawnAt;
+        const eng::DrawList& list = desktop->renderer()->drawList();
+        for (size_t i = 0; i < list.worldCount(); ++i)
+            if (const auto& sprite = list.commands()[i].sprite) drawnAt[sprite->picture] = i;
+        auto at = [&](const std::string& prefix) {
+            for (const auto& [picture, i] : drawnAt)
+                if (picture.rfind(prefix, 0) == 0) return static_cast<long>(i);
+            return -1L;
+        };
+        const long hall = at("Art/cutscenes/curtain.png"), drapes = at("Art/cutscenes/curtain-front");
+        const long singer = std::max(at("Art/chars/mara"), at("Art/chars/default-bf"));
+        ASSERT_GE(hall, 0);
+        ASSERT_GE(drapes, 0);
+        if (singer >= 0) {
+            EXPECT_LT(hall, singer);
+            EXPECT_GT(drapes, singer) << "the drapes hang in front of the singers";
+        }
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+            EXPECT_NE(n.object->name(), "HealthBar") << "the health bar shows over the cut-scene";
+    }
 
     // Then the dialogue: the opponent speaks first, the box types the line in.
     Dialog* box = nullptr;
@@ -98,6 +126,16 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
                 white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f ? 1 : 0;
             }
         EXPECT_GT(white, 150) << "the typed line";
+        // The speaker's portrait inside the box, its name on the plate, and the mark that the
+        // finished line waits for a tap.
+        const eng::UiNode* face = eng::UiLayout::Shared().NodeOf(box->opPlayer.Get());
+        ASSERT_TRUE(face);
+        EXPECT_GE(face->rect.y, p->rect.y);
+        EXPECT_LE(face->rect.y + face->rect.h, p->rect.y + p->rect.h) << "the portrait stays in the box";
+        ASSERT_TRUE(box->namePlate && box->namePlate->activeInHierarchy());
+        EXPECT_EQ(box->nameText->text, "Mara Vale");
+        ASSERT_TRUE(box->continueMark);
+        EXPECT_TRUE(box->continueMark->activeInHierarchy());
     }
 
     // A click on the box shows the next line: the player's side speaks.
@@ -105,7 +143,9 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     EXPECT_EQ(box->runner().lineIndex(), 1);
     EXPECT_TRUE(box->myPlayer->activeSelf());
     EXPECT_FALSE(box->opPlayer->activeSelf());
+    EXPECT_FALSE(box->continueMark->activeInHierarchy()) << "no mark while the line types";
     ASSERT_TRUE(RunUntil([&] { return !box->runner().typing(); }, 6.0));
+    EXPECT_EQ(box->nameText->text, "You");
     Shot("cutscene_dialogue_bf.png");
 
     // The skip button ends the cut-scene: the box goes, play starts.

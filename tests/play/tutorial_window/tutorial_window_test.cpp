@@ -140,12 +140,12 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
     EXPECT_GT(hand.Count(x0, y0, x1, y1, [](screenshot::Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.9f; }), 1500)
         << "the glove";
 
-    // The box: a panel in the upper half with light text on it.
+    // The box: a panel at the top, under the score line, with light text on it.
     ASSERT_FALSE(boxShot.empty());
     screenshot::Shot box(boxShot);
     ASSERT_TRUE(box.ok());
-    EXPECT_GT(box.Bright(40, 250, 500, 440, 0.85f), 0.02f) << "the typed text";
-    EXPECT_LT(box.Bright(40, 250, 500, 440, 0.85f), 0.5f);
+    EXPECT_GT(box.Bright(40, 110, 500, 330, 0.85f), 0.02f) << "the typed text";
+    EXPECT_LT(box.Bright(40, 110, 500, 330, 0.85f), 0.5f);
 }
 
 }  // namespace
