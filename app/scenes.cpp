@@ -33,7 +33,8 @@ const char* FirstScene() {
     return eng::SceneManager::HasScene("Main") ? "Main" : kPlaySceneName;
 }
 
-// What the house adverts feature: each story week with its songs.
+// What the house adverts feature, in turn: each story week with its songs, and playing one's
+// own music.
 std::vector<std::string> HouseAdFeatures() {
     std::vector<std::string> lines;
     const auto data = LoadSongData(kMainCatalogue);
@@ -46,6 +47,7 @@ std::vector<std::string> HouseAdFeatures() {
         else
             lines.back() += ", " + song->songName;
     }
+    lines.push_back("Your own music: any song file of yours becomes a song to play");
     return lines;
 }
 

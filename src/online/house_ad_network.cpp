@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/sound_components.h"
 #include "core/string_utils.h"
 #include "engine/input/input.h"
 #include "engine/object/ref.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/ui/ui_art.h"
 #include "engine/ui/widgets.h"
 #include "engine/time/main_thread.h"
 #include "engine/time/time.h"
@@ -45,6 +48,8 @@ struct HouseAdNetwork::Core {
     Core(Settings s, std::vector<std::string> f)
         : settings(s), features(std::move(f)), random(s.seed) {
         if (features.empty()) features.push_back("A new week of songs");
+        // Each run begins its round of adverts somewhere else, so that they take turns.
+        nextFeature = static_cast<size_t>(eng::GlobalRandom().Range(0, static_cast<int>(features.size())));
     }
     ~Core() {
         {
@@ -121,8 +126,22 @@ eng::Text* Words(eng::GameObject* parent, const std::string& text, int size, eng
 // From anchor fractions of the parent's box.
 Box Span(eng::Vec2 from, eng::Vec2 to) { return {from, to, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
 
-// The panel's picture: a night-stage gradient with the four lane arrows on a card.
+// Words laid into their box on the panel (540 × 960 units): broken and made smaller as needed.
+eng::Text* Fitted(eng::GameObject* parent, const char* name, const Box& box, const std::string& text,
+                  int size, int maxLines, eng::Color color) {
+    eng::Text* t = Words(Element(parent, name, box), "", size, color);
+    const eng::Vec2 span = box.anchorMax - box.anchorMin;
+    const eng::FittedText fit = eng::FitText(text, span.x * 540.0f - 24.0f, maxLines, size, 14, true);
+    t->text = fit.lines;
+    t->fontSize = fit.fontSize;
+    t->richText = false;
+    return t;
+}
+
+// The panel's picture: our stage drawing, or without the built content a night-stage gradient
+// with the four lane arrows on a card.
 std::shared_ptr<const eng::Sprite> PanelArt() {
+    if (auto drawn = eng::ui::UiPicture("Art/adverts/panel")) return drawn;
     static std::shared_ptr<const eng::Sprite> art = [] {
         eng::PixelCanvas c(270, 480);
         c.FillVerticalGradient({0.10f, 0.04f, 0.22f, 1}, {0.55f, 0.10f, 0.42f, 1});
@@ -208,21 +227,35 @@ HouseAdPanel* MakePanel(const std::string& feature, bool rewarded, const Setting
     auto* picture = art->AddComponent<eng::Image>();
     picture->sprite = PanelArt();
     picture->raycastTarget = true;  // nothing under the advert takes a press
-    Words(Element(root, "Header", Span({0.05f, 0.74f}, {0.95f, 0.84f})), "NOW ON STAGE", 34,
-          {1, 0.86f, 0.35f, 1});
-    Words(Element(root, "Feature", Span({0.05f, 0.56f}, {0.95f, 0.72f})), feature, 26, {1, 1, 1, 1});
-    Words(Element(root, "Call", Span({0.1f, 0.18f}, {0.9f, 0.26f})), "Play it now in Four Lanes", 26,
-          {0.6f, 1, 0.7f, 1});
+    // The feature on a card drawn like the rest of the UI: "Week 1: First Light, …" gives the
+    // title and the line under it.
+    const size_t colon = feature.find(": ");
+    const std::string title = colon == std::string::npos ? feature : feature.substr(0, colon);
+    const std::string detail = colon == std::string::npos ? "" : feature.substr(colon + 2);
+    eng::GameObject* card = Element(root, "Card", Span({0.06f, 0.46f}, {0.94f, 0.86f}));
+    eng::ui::AddStyled(card, eng::ui::DefaultStyle().panelSprite, {0.08f, 0.05f, 0.18f, 0.9f});
+    Fitted(root, "Header", Span({0.1f, 0.76f}, {0.9f, 0.83f}), "NOW ON STAGE", 34, 1, {1, 0.86f, 0.35f, 1});
+    Fitted(root, "Feature", Span({0.1f, 0.64f}, {0.9f, 0.75f}), title, 44, 1, {1, 1, 1, 1});
+    Fitted(root, "Detail", Span({0.1f, 0.5f}, {0.9f, 0.64f}), detail, 26, 3, {0.85f, 0.9f, 1, 1});
+    // Under the arrows on the stage floor.
+    Fitted(root, "Call", Span({0.1f, 0.12f}, {0.9f, 0.18f}), "Play it now in Lanesong", 28, 1, {0.6f, 1, 0.7f, 1});
 
     auto* panel = root->AddComponent<HouseAdPanel>();
-    const Box corner = Span({0.84f, 0.91f}, {0.98f, 0.99f});
+    const Box corner = {{1, 1}, {1, 1}, {1, 1}, {-14, -14}, {72, 72}};
     panel->waitText = Words(Element(root, "Wait", corner), "", 24, {1, 1, 1, 0.8f})->Self<eng::Text>();
-    eng::Button* close = eng::ui::MakeButton(root, "Close", "X", corner);
+    eng::GameObject* closeObj = Element(root, "Close", corner);
+    auto* closeImg = closeObj->AddComponent<eng::Image>();
+    closeImg->sprite = eng::ui::UiPicture("Art/adverts/close");
+    if (!closeImg->sprite) closeImg->color = {0.4f, 0.4f, 0.9f, 1};
+    closeImg->raycastTarget = true;
+    auto* close = closeObj->AddComponent<eng::Button>();
+    close->targetGraphic = closeImg->Self<eng::Image>();
     close->onClick.Connect(*panel, [panel] { panel->Close(); });
+    closeObj->AddComponent<ButtonSound>()->buttonType = ButtonSoundType::se_bt_cancel;
     close->gameObject().SetActive(false);
     panel->closeButton = close->gameObject().Self();
     if (rewarded)
-        panel->rewardText = Words(Element(root, "Reward", Span({0.1f, 0.08f}, {0.9f, 0.15f})), "", 24,
+        panel->rewardText = Words(Element(root, "Reward", Span({0.1f, 0.04f}, {0.9f, 0.1f})), "", 24,
                                   {1, 0.9f, 0.5f, 1})
                                 ->Self<eng::Text>();
     panel->closeAfter = s.closeButtonAfter;
@@ -327,7 +360,7 @@ void HouseAdNetwork::ShowBanner() {
         root->AddComponent<eng::Canvas>()->sortingOrder = 1500;
         eng::GameObject* strip = Element(root, "Strip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}});
         eng::ui::AddImage(strip, {0.16f, 0.06f, 0.3f, 0.95f});
-        Words(strip, "FOUR LANES  ·  " + core_->NextFeature(), 18, {1, 0.9f, 0.6f, 1});
+        Words(strip, "LANESONG  ·  " + core_->NextFeature(), 18, {1, 0.9f, 0.6f, 1});
     }
     if (eng::GameObject* strip = root->FindChild("Strip"))
         if (auto* rt = strip->GetComponent<eng::RectTransform>())

@@ -1,11 +1,14 @@
 // The house network under the advert control: reports from a worker thread reach the game
 // only when the main-thread queue runs, in order; each scripted ending gives its outcome;
 // a close tap works only once the close button shows; a fill rate of 0 only logs and retries;
-// an advert that never closes still lets the interstitial gate load its scene.
+// an advert that never closes still lets the interstitial gate load its scene; the adverts take
+// turns over what they feature, their words fitted to their boxes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "core/play_counter.h"
@@ -19,6 +22,9 @@
 #include "engine/engine.h"
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
 #include "support/recording_analytics.h"
@@ -222,6 +228,39 @@ TEST(HouseNetwork, AGateWhoseAdvertNeverClosesLoadsItsSceneAfterTheLimit) {
     for (int i = 0; i < 12; ++i) engine.Frame(kDt);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(eng::SceneManager::ActiveSceneName(), "Target");
+}
+
+TEST(HouseNetwork, AdvertsTakeTurnsAndTheirWordsFitTheirBoxes) {
+    GameConstants::ResetToDefaults();
+    eng::SetSettings(nullptr);
+    eng::Engine engine;
+    const std::vector<std::string> features = {
+        "Week 1: First Light, Paper Rockets, City of Echoes",
+        "Week 22: Neon Alley, Static Heart, Midnight Arcade, Neon Alley Again, Static Heart Again",
+        "Your own music: any song file of yours becomes a song to play"};
+    HouseAdNetwork network({.latencySeconds = 0, .thread = Settings::Thread::Main}, features);
+    std::set<std::string> titles;
+    for (size_t i = 0; i < features.size(); ++i) {
+        auto ad = network.Load(eng::FullScreenAdKind::RewardedInterstitial, "", {});
+        ad->Show();
+        engine.Frame(kDt);
+        eng::GameObject* panel = HouseAdNetwork::ShownPanel();
+        ASSERT_TRUE(panel);
+        int texts = 0;
+        for (eng::Text* t : panel->GetComponentsInChildren<eng::Text>(true)) {
+            if (t->text.empty()) continue;
+            ++texts;
+            // A label fills its element, laid out on a 540 units wide panel.
+            const auto* box = t->gameObject().parent()->GetComponent<eng::RectTransform>();
+            ASSERT_TRUE(box);
+            const float width = (box->anchorMax.x - box->anchorMin.x) * 540.0f + box->sizeDelta.x;
+            EXPECT_LE(eng::MeasureText(*t).x, width) << t->text;
+            if (t->gameObject().parent()->name() == "Feature") titles.insert(t->text);
+        }
+        EXPECT_GE(texts, 4);
+    }
+    EXPECT_EQ(titles, (std::set<std::string>{"Week 1", "Week 22", "Your own music"}))
+        << "each advert features the next week, or playing one's own music";
 }
 
 }  // namespace
