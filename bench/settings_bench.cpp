@@ -22,7 +22,7 @@ void BM_SettingsWrite(benchmark::State& state) {
             state.SkipWithError("cannot open the store");
         } else {
             int i = 0;
-            for (auto _ : state) store->SetInt("number_time_play_game", ++i);
+            for (auto _ : state) store->SetInt("counter", ++i);
         }
     }
     std::error_code ec;

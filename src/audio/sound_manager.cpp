@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/sound_clips.h"
+#include "core/player_keys.h"
 #include "engine/platform/log.h"
-#include "engine/store/settings.h"
 #include "engine/time/time.h"
 
 namespace {
@@ -14,40 +14,22 @@ namespace {
 float Volume01(float v, float fallback = 0.0f) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback;
 }
-float StoredVolume(std::string_view key, float fallback) {
-    return Volume01(eng::Settings().GetFloat(key, fallback), fallback);
+float StoredVolume(const eng::StoredKey<float>& key) {
+    return Volume01(key.Get(), key.defaultValue());
 }
 
 }  // namespace
 
-float AudioManager2::musicVolume() const {
-    return StoredVolume(SoundKeys::MusicVolumeKey, DEFAULT_MUSIC_VALUE);
-}
-void AudioManager2::SetMusicVolume(float v) {
-    eng::Settings().SetFloat(SoundKeys::MusicVolumeKey, Volume01(v));
-}
-float AudioManager2::sfxVolume() const {
-    return StoredVolume(SoundKeys::SFXVolumeKey, DEFAULT_VOLUME_VALUE);
-}
-void AudioManager2::SetSfxVolume(float v) {
-    eng::Settings().SetFloat(SoundKeys::SFXVolumeKey, Volume01(v));
-}
-float AudioManager2::voiceVolume() const {
-    return StoredVolume(SoundKeys::VoiceVolumeKey, DEFAULT_VOLUME_VALUE);
-}
-void AudioManager2::SetVoiceVolume(float v) {
-    eng::Settings().SetFloat(SoundKeys::VoiceVolumeKey, Volume01(v));
-}
-bool AudioManager2::bgmISLOOP() const {
-    return eng::Settings().GetFloat(SoundKeys::BGMLoopKey, 1.0f) == 1.0f;  // unset: loops
-}
-void AudioManager2::SetBgmISLOOP(bool loop) {
-    eng::Settings().SetFloat(SoundKeys::BGMLoopKey, loop ? 1.0f : 0.0f);
-}
-float AudioManager2::AllSoundValue() const {
-    return eng::Settings().GetFloat(SoundKeys::AllSoundKey, 1.0f);
-}
-void AudioManager2::SetAllSoundValue(float v) { eng::Settings().SetFloat(SoundKeys::AllSoundKey, v); }
+float AudioManager2::musicVolume() const { return StoredVolume(player_keys::kMusicVolume); }
+void AudioManager2::SetMusicVolume(float v) { player_keys::kMusicVolume.Set(Volume01(v)); }
+float AudioManager2::sfxVolume() const { return StoredVolume(player_keys::kSfxVolume); }
+void AudioManager2::SetSfxVolume(float v) { player_keys::kSfxVolume.Set(Volume01(v)); }
+float AudioManager2::voiceVolume() const { return StoredVolume(player_keys::kVoicesVolume); }
+void AudioManager2::SetVoiceVolume(float v) { player_keys::kVoicesVolume.Set(Volume01(v)); }
+bool AudioManager2::bgmISLOOP() const { return player_keys::kBgmIsLoop.Get() == 1.0f; }
+void AudioManager2::SetBgmISLOOP(bool loop) { player_keys::kBgmIsLoop.Set(loop ? 1.0f : 0.0f); }
+float AudioManager2::AllSoundValue() const { return player_keys::kAllSound.Get(); }
+void AudioManager2::SetAllSoundValue(float v) { player_keys::kAllSound.Set(v); }
 
 void AudioManager2::Awake() {
     // The music source is ours from the start, also for an instance made on first use.

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/player_keys.h"
 #include "core/singleton.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -18,11 +17,6 @@ struct SoundKeys {
     static constexpr std::string_view BackgroundFolder = "Audio/";
     static constexpr std::string_view SFXFolder = "Audio/";
     static constexpr std::string_view VoiceFolder = "Audio/";
-    static constexpr std::string_view MusicVolumeKey = player_keys::kMusicVolume;
-    static constexpr std::string_view SFXVolumeKey = player_keys::kSfxVolume;
-    static constexpr std::string_view VoiceVolumeKey = player_keys::kVoicesVolume;
-    static constexpr std::string_view BGMLoopKey = player_keys::kBgmIsLoop;
-    static constexpr std::string_view AllSoundKey = player_keys::kAllSound;
 };
 
 inline constexpr float DEFAULT_MUSIC_VALUE = 0.3f;

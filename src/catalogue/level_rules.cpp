@@ -87,14 +87,14 @@ std::shared_ptr<Song> LevelRules::NextSong() {
         next = listSong[static_cast<std::size_t>(currentSongId)];
     }
     auto& settings = eng::Settings();
-    const int unlocked = settings.GetInt(keys::CurrentWeekUnlock(eventId), 0);
+    const int unlocked = keys::kCurrentWeekUnlock(eventId).Get(settings);
     const bool weekDone = !next || next->week > unlocked;
     if (weekDone && !isTryWeek && unlocked < INT_MAX) {
         if (gameMode == GameMode::StoryMode) {
-            settings.SetInt(keys::CurrentWeekUnlock(""), unlocked + 1);
+            keys::kCurrentWeekUnlock("").Set(unlocked + 1, settings);
             settings.Save();
         } else if (gameMode == GameMode::EventMode) {
-            settings.SetInt(keys::CurrentWeekUnlock(eventId), unlocked + 1);
+            keys::kCurrentWeekUnlock(eventId).Set(unlocked + 1, settings);
             settings.Save();
         }
     }
@@ -260,7 +260,7 @@ bool LevelRules::UnlockWeek(int week) {
         eng::LogError("Week " + StringUtils::ToText(week) + " can not be unlocked");
         return false;
     }
-    eng::Settings().SetInt(keys::CurrentWeekUnlock(eventId), week);
+    keys::kCurrentWeekUnlock(eventId).Set(week);
     eng::Settings().Save();
     return true;
 }
@@ -320,7 +320,7 @@ void LevelRules::EnterEventMode() {
         if (it != data.end() && it->is_string()) eventId = it->get<std::string>();
     }
     if (eventId.empty()) eng::LogError("The event has no eventId");
-    currentWeek = std::max(0, eng::Settings().GetInt(keys::CurrentWeekUnlock(eventId), 0));
+    currentWeek = std::max(0, keys::kCurrentWeekUnlock(eventId).Get());
 }
 
 void LevelRules::QuitEventMode() {

@@ -70,12 +70,12 @@ void Song::LogInfo() const {
 }
 
 bool Song::IsSide2Unlocked() const {
-    if (eng::Settings().GetInt(player_keys::UnlockChar2(id), 0) > 0) return true;
+    if (player_keys::kUnlockChar2(id).Get() > 0) return true;
     return std::find(kDefaultSide2UnlockedSongIds.begin(), kDefaultSide2UnlockedSongIds.end(),
                      id) != kDefaultSide2UnlockedSongIds.end();
 }
 
-void Song::UnlockSide2() const { eng::Settings().SetInt(player_keys::UnlockChar2(id), 1); }
+void Song::UnlockSide2() const { player_keys::kUnlockChar2(id).Set(1); }
 
 void SongData::ClearSongs() { listSong = {}; }
 

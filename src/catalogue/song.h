@@ -62,7 +62,7 @@ public:
     void UpdateAccentFreeNames();
     void LogInfo() const;
 
-    // Stored under "IsUnlockChar2" + id.
+    // Stored under player_keys::kUnlockChar2(id).
     bool IsSide2Unlocked() const;
     void UnlockSide2() const;
 };

@@ -22,8 +22,8 @@ void GameStatic::Start() {
     isFirstTime = true;
     auto& s = eng::Settings();
     s.Transaction([&s] {
-        s.SetInt(player_keys::kNumberTimePlayGame,
-                 CommonUtils::AddClamped(s.GetInt(player_keys::kNumberTimePlayGame, 0), 1));
+        const auto& count = player_keys::kNumberTimePlayGame;
+        count.Set(CommonUtils::AddClamped(count.Get(s), 1), s);
     });
     s.Save();
 }

@@ -1,20 +1,18 @@
 #include "core/play_counter.h"
 
-#include <string_view>
-
 #include "core/common_utils.h"
 #include "core/player_keys.h"
 #include "engine/store/settings.h"
 
 namespace {
-void Write(std::string_view key, int count) {
-    eng::Settings().SetInt(key, count);
+void Write(const eng::StoredKey<int>& key, int count) {
+    key.Set(count);
     eng::Settings().Save();
 }
 }  // namespace
 
 int PlayCounter::GetPlayGameCount() {
-    return eng::Settings().GetInt(player_keys::kNumberTimePlayGame, 0);
+    return player_keys::kNumberTimePlayGame.Get();
 }
 void PlayCounter::SetPlayGameCount(int count) {
     Write(player_keys::kNumberTimePlayGame, count);
@@ -24,7 +22,7 @@ void PlayCounter::IncreasePlayGameCount() {
     eng::Settings().Transaction([] { SetPlayGameCount(CommonUtils::AddClamped(GetPlayGameCount(), 1)); });
 }
 int PlayCounter::GetPlaySongCount() {
-    return eng::Settings().GetInt(player_keys::kNumberTimePlaySong, 0);
+    return player_keys::kNumberTimePlaySong.Get();
 }
 void PlayCounter::SetPlaySongCount(int count) {
     Write(player_keys::kNumberTimePlaySong, count);

@@ -18,12 +18,9 @@ namespace {
 
 eng::SettingsStore& S() { return eng::Settings(); }
 
-void PutInt(std::string_view key, int value) {
-    S().SetInt(key, value);
-    S().Save();
-}
-void PutString(std::string_view key, std::string_view value) {
-    S().SetString(key, value);
+template <class Key, class Value>
+void Put(const Key& key, Value value) {
+    key.Set(value);
     S().Save();
 }
 // A read-modify-write of stored values: lands whole, with nothing written in between.
@@ -55,10 +52,10 @@ std::vector<std::string> PlayerData::SplitList(std::string_view text) {
 // ---- Songs ----
 
 bool PlayerData::isSongUnlock(std::string_view songId) {
-    return S().GetInt(keys::UnlockSong(songId), 0) > 0;
+    return keys::kUnlockSong(songId).Get() > 0;
 }
 void PlayerData::setSongStatus(std::string_view songId, int status) {
-    PutInt(keys::UnlockSong(songId), status);
+    Put(keys::kUnlockSong(songId), status);
 }
 
 void PlayerData::setLastSongsUnlock(std::string_view songId) {
@@ -72,67 +69,67 @@ void PlayerData::setLastSongsUnlock(std::string_view songId) {
         for (std::size_t i = first; i < list.size(); ++i) text.append(list[i]).push_back(',');
         text.append(songId);
     }
-    PutString(keys::kLastSongsUnlock, text);
+    Put(keys::kLastSongsUnlock, text);
     });
 }
 std::vector<std::string> PlayerData::getListLastSongsUnlock() {
-    return SplitList(S().GetString(keys::kLastSongsUnlock, ""));
+    return SplitList(keys::kLastSongsUnlock.Get());
 }
 
 void PlayerData::countTotalNumberSongUnlock() {
     Atomically([] {
-        PutInt(keys::kTotalNumberSongUnlock, CommonUtils::AddClamped(getTotalNumberSongUnlock(), 1));
+        Put(keys::kTotalNumberSongUnlock, CommonUtils::AddClamped(getTotalNumberSongUnlock(), 1));
     });
 }
-int PlayerData::getTotalNumberSongUnlock() { return S().GetInt(keys::kTotalNumberSongUnlock, 0); }
+int PlayerData::getTotalNumberSongUnlock() { return keys::kTotalNumberSongUnlock.Get(); }
 
 int PlayerData::getNumberAdsOfSong(std::string_view songId) {
-    return S().GetInt(keys::AdsSong(songId), 0);
+    return keys::kAdsSong(songId).Get();
 }
 void PlayerData::setNumberAdsOfSong(std::string_view songId, int count) {
-    PutInt(keys::AdsSong(songId), count);
+    Put(keys::kAdsSong(songId), count);
 }
 int PlayerData::getNumberAdsNeedToUnLock(int n) { return GameConstants::AdsToUnlock(n); }
 int PlayerData::getNumberStarNeedToUnLock(int n) { return GameConstants::StarsToUnlock(n); }
 
 int PlayerData::getHighScore(std::string_view scoreKey) {
-    return S().GetInt(keys::HighScore(scoreKey), 0);
+    return keys::kHighScore(scoreKey).Get();
 }
 bool PlayerData::saveHighScore(std::string_view scoreKey, int score) {
     bool saved = false;
     Atomically([&] {
         if (score <= getHighScore(scoreKey)) return;
-        PutInt(keys::HighScore(scoreKey), score);
+        Put(keys::kHighScore(scoreKey), score);
         saved = true;
     });
     return saved;
 }
 int PlayerData::getHighScoreStar(std::string_view songId) {
-    return S().GetInt(keys::HighScoreStar(songId), 0);
+    return keys::kHighScoreStar(songId).Get();
 }
 bool PlayerData::saveHighScoreStar(std::string_view songId, int stars) {
     stars = std::min(stars, 3);
     bool saved = false;
     Atomically([&] {
         if (stars <= getHighScoreStar(songId)) return;
-        PutInt(keys::HighScoreStar(songId), stars);
+        Put(keys::kHighScoreStar(songId), stars);
         saved = true;
     });
     return saved;
 }
 
 bool PlayerData::isFavoriteSong(std::string_view songId) {
-    return S().GetInt(keys::FavoriteSong(songId), 0) > 0;
+    return keys::kFavoriteSong(songId).Get() > 0;
 }
 void PlayerData::setFavoriteSong(std::string_view songId, bool favorite) {
-    PutInt(keys::FavoriteSong(songId), favorite ? 1 : 0);
+    Put(keys::kFavoriteSong(songId), favorite ? 1 : 0);
 }
 
 void PlayerData::setSongInfo(std::string_view songId, std::string_view jsonText) {
-    PutString(keys::SongInfo(songId), jsonText);
+    Put(keys::kSongInfo(songId), jsonText);
 }
 std::optional<nlohmann::json> PlayerData::getSongInfo(std::string_view songId) {
-    std::string text = S().GetString(keys::SongInfo(songId), "");
+    std::string text = keys::kSongInfo(songId).Get();
     if (text.empty()) return std::nullopt;
     if (text.size() > kMaxSongInfoBytes) {
         eng::LogWarning("Stored song info too large: " + std::string(songId));
@@ -167,63 +164,63 @@ void PlayerData::UnlockSong(std::string_view songId) {
 
 // ---- Further stored values ----
 
-int PlayerData::getPlayerCoin() { return S().GetInt(keys::kPlayerCoin, 0); }
-void PlayerData::setPlayerCoin(int coin) { PutInt(keys::kPlayerCoin, coin); }
+int PlayerData::getPlayerCoin() { return keys::kPlayerCoin.Get(); }
+void PlayerData::setPlayerCoin(int coin) { Put(keys::kPlayerCoin, coin); }
 void PlayerData::addPlayerCoin(int coin) {
     Atomically([&] { setPlayerCoin(CommonUtils::AddClamped(getPlayerCoin(), coin)); });
 }
-bool PlayerData::isInitPlayerCoin() { return S().GetInt(keys::kInitPlayerCoinStatus, 0) > 0; }
+bool PlayerData::isInitPlayerCoin() { return keys::kInitPlayerCoinStatus.Get() > 0; }
 void PlayerData::setInitPlayerCoinStatus(int status) {
-    PutInt(keys::kInitPlayerCoinStatus, status);
+    Put(keys::kInitPlayerCoinStatus, status);
 }
-int PlayerData::getNumDiamond() { return S().GetInt(keys::kNumDiamond, 0); }
+int PlayerData::getNumDiamond() { return keys::kNumDiamond.Get(); }
 int PlayerData::addDiamond(int count) {
     int total = 0;
     Atomically([&] {
         total = CommonUtils::AddClamped(getNumDiamond(), count);
-        PutInt(keys::kNumDiamond, total);
+        Put(keys::kNumDiamond, total);
     });
     return total;
 }
-bool PlayerData::isMusicEnale() { return S().GetInt(keys::kMusic, 1) == 1; }
-void PlayerData::saveMusicSetting(bool on) { PutInt(keys::kMusic, on ? 1 : 0); }
-bool PlayerData::isSoundEnale() { return S().GetInt(keys::kSound, 1) == 1; }
-void PlayerData::saveSoundSetting(bool on) { PutInt(keys::kSound, on ? 1 : 0); }
-bool PlayerData::isTutorial() { return S().GetInt(keys::kTutorial, 0) == 1; }
-void PlayerData::setTutorial(bool done) { PutInt(keys::kTutorial, done ? 1 : 0); }
-int PlayerData::getHighNumber() { return S().GetInt(keys::kHighNumber, 0); }
+bool PlayerData::isMusicEnale() { return keys::kMusic.Get() == 1; }
+void PlayerData::saveMusicSetting(bool on) { Put(keys::kMusic, on ? 1 : 0); }
+bool PlayerData::isSoundEnale() { return keys::kSound.Get() == 1; }
+void PlayerData::saveSoundSetting(bool on) { Put(keys::kSound, on ? 1 : 0); }
+bool PlayerData::isTutorial() { return keys::kTutorial.Get() == 1; }
+void PlayerData::setTutorial(bool done) { Put(keys::kTutorial, done ? 1 : 0); }
+int PlayerData::getHighNumber() { return keys::kHighNumber.Get(); }
 bool PlayerData::saveHighNumber(int number) {
     bool saved = false;
     Atomically([&] {
         if (number <= getHighNumber()) return;
-        PutInt(keys::kHighNumber, number);
+        Put(keys::kHighNumber, number);
         saved = true;
     });
     return saved;
 }
-int PlayerData::getBallSelected() { return S().GetInt(keys::kBallId, 0); }
-void PlayerData::saveBallSelected(int ballId) { PutInt(keys::kBallId, ballId); }
-bool PlayerData::isUnlockBall(int n) { return S().GetInt(keys::UnlockBall(n), 0) == 1; }
-void PlayerData::unLockBall(int n) { PutInt(keys::UnlockBall(n), 1); }
-bool PlayerData::isClickAdsID(int n) { return S().GetInt(keys::ClickAds(n), 0) != 0; }
-void PlayerData::setClickAdsID(int n) { PutInt(keys::ClickAds(n), 1); }
+int PlayerData::getBallSelected() { return keys::kBallId.Get(); }
+void PlayerData::saveBallSelected(int ballId) { Put(keys::kBallId, ballId); }
+bool PlayerData::isUnlockBall(int n) { return keys::kUnlockBall(n).Get() == 1; }
+void PlayerData::unLockBall(int n) { Put(keys::kUnlockBall(n), 1); }
+bool PlayerData::isClickAdsID(int n) { return keys::kClickAds(n).Get() != 0; }
+void PlayerData::setClickAdsID(int n) { Put(keys::kClickAds(n), 1); }
 std::string PlayerData::getSongName(std::string_view songId) {
-    return S().GetString(keys::SongName(songId), "");
+    return keys::kSongName(songId).Get();
 }
 void PlayerData::setSongName(std::string_view songId, std::string_view name) {
-    PutString(keys::SongName(songId), name);
+    Put(keys::kSongName(songId), name);
 }
 std::string PlayerData::getSingerName(std::string_view songId) {
-    return S().GetString(keys::SingerName(songId), "");
+    return keys::kSingerName(songId).Get();
 }
 void PlayerData::setSingerName(std::string_view songId, std::string_view name) {
-    PutString(keys::SingerName(songId), name);
+    Put(keys::kSingerName(songId), name);
 }
-std::string PlayerData::getListNewSongs() { return S().GetString(keys::kListNewSongId, ""); }
-void PlayerData::setListNewSong(std::string_view list) { PutString(keys::kListNewSongId, list); }
-std::string PlayerData::getListSongsExtra() { return S().GetString(keys::kListSongExtraId, ""); }
+std::string PlayerData::getListNewSongs() { return keys::kListNewSongId.Get(); }
+void PlayerData::setListNewSong(std::string_view list) { Put(keys::kListNewSongId, list); }
+std::string PlayerData::getListSongsExtra() { return keys::kListSongExtraId.Get(); }
 void PlayerData::setListSongsExtra(std::string_view list) {
-    PutString(keys::kListSongExtraId, list);
+    Put(keys::kListSongExtraId, list);
 }
 void PlayerData::addSongExtra(std::string_view songId) {
     Atomically([&] {
@@ -231,35 +228,35 @@ void PlayerData::addSongExtra(std::string_view songId) {
         if (!list.empty()) list.push_back(',');
         list.append(songId);
         setListSongsExtra(list);
-        S().SetInt(keys::kRecentAddNewSongs, 1);  // flushed with the next write
+        keys::kRecentAddNewSongs.Set(1);  // flushed with the next write
     });
 }
-void PlayerData::SetRecentAddNewSongsFlag(int flag) { PutInt(keys::kRecentAddNewSongs, flag); }
+void PlayerData::SetRecentAddNewSongsFlag(int flag) { Put(keys::kRecentAddNewSongs, flag); }
 std::string PlayerData::getLastSongID() {
-    return S().GetString(keys::kLastSongId, GameConstants::FIRST_SONG_ID);
+    return keys::kLastSongId.Get();
 }
-void PlayerData::setLastSongID(std::string_view songId) { PutString(keys::kLastSongId, songId); }
-std::string PlayerData::getGameData() { return S().GetString(keys::kGameData, ""); }
-void PlayerData::saveGameData(std::string_view data) { PutString(keys::kGameData, data); }
+void PlayerData::setLastSongID(std::string_view songId) { Put(keys::kLastSongId, songId); }
+std::string PlayerData::getGameData() { return keys::kGameData.Get(); }
+void PlayerData::saveGameData(std::string_view data) { Put(keys::kGameData, data); }
 bool PlayerData::canContinue() { return !getGameData().empty(); }
-std::string PlayerData::getGameConfig() { return S().GetString(keys::kGameConfig, ""); }
-void PlayerData::setGameConfig(std::string_view config) { PutString(keys::kGameConfig, config); }
-bool PlayerData::isBanned() { return S().GetInt(keys::kIsBanned, 0) == 1; }
-void PlayerData::setBannedStatus(int status) { PutInt(keys::kIsBanned, status); }
-std::string PlayerData::getPushPlayerID() { return S().GetString(keys::kPushPlayerId, ""); }
-void PlayerData::setPushPlayerID(std::string_view id) { PutString(keys::kPushPlayerId, id); }
+std::string PlayerData::getGameConfig() { return keys::kGameConfig.Get(); }
+void PlayerData::setGameConfig(std::string_view config) { Put(keys::kGameConfig, config); }
+bool PlayerData::isBanned() { return keys::kIsBanned.Get() == 1; }
+void PlayerData::setBannedStatus(int status) { Put(keys::kIsBanned, status); }
+std::string PlayerData::getPushPlayerID() { return keys::kPushPlayerId.Get(); }
+void PlayerData::setPushPlayerID(std::string_view id) { Put(keys::kPushPlayerId, id); }
 int PlayerData::GetSongDataVersion() {
-    return S().GetInt(keys::kSongDataVersion, GameConstants::SONG_DATA_VERSION);
+    return keys::kSongDataVersion.Get();
 }
-void PlayerData::SetSongDataVersion(int version) { PutInt(keys::kSongDataVersion, version); }
+void PlayerData::SetSongDataVersion(int version) { Put(keys::kSongDataVersion, version); }
 int PlayerData::getListSongVersion() {
-    return S().GetInt(keys::kListSongVersion, GameConstants::SONG_DATA_VERSION);
+    return keys::kListSongVersion.Get();
 }
-void PlayerData::setListSongVersion(int version) { PutInt(keys::kListSongVersion, version); }
+void PlayerData::setListSongVersion(int version) { Put(keys::kListSongVersion, version); }
 int PlayerData::getNumberSongClient() {
-    return S().GetInt(keys::kNumberSongClient, GameConstants::NUMBER_SONG_CLIENT);
+    return keys::kNumberSongClient.Get();
 }
-void PlayerData::setNumberSongClient(int count) { PutInt(keys::kNumberSongClient, count); }
+void PlayerData::setNumberSongClient(int count) { Put(keys::kNumberSongClient, count); }
 
 // ---- Binary file store ----
 

@@ -69,7 +69,7 @@ public:
     static void setListNewSong(std::string_view list);
     static std::string getListSongsExtra();
     static void setListSongsExtra(std::string_view list);
-    // Appends to "list_song_extra_id" and raises the recent-songs flag (that flag unflushed).
+    // Appends to the extra-song list and raises the recent-songs flag (that flag unflushed).
     static void addSongExtra(std::string_view songId);
     static void SetRecentAddNewSongsFlag(int flag);
     static std::string getLastSongID();

@@ -1,133 +1,147 @@
 #pragma once
-// Every stored-settings key of the game, in one place. A key is either a fixed text or a
-// prefix joined directly to an identifier (song id, number, event id, chooser prefix).
+// The table of every stored-settings key of the game: each key with its type and default.
+// Code reads and writes stored values only through these (`kIsBgMusicOn.Get()`,
+// `kUnlockSong(id).Set(1)`); no key is spelled anywhere else. The texts are what stored
+// files hold, so they never change. To add a key: add its constant here, add it to kAll
+// below, and pin its text in tests/core/player_keys/player_keys_test.cpp.
+#include <array>
 #include <string>
 #include <string_view>
 
-#include "core/string_utils.h"
+#include "core/game_constants.h"
+#include "engine/store/stored_key.h"
 
 namespace player_keys {
 
-inline std::string Join(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
-inline std::string Join(std::string_view a, std::string_view b, std::string_view c) {
-    return Join(Join(a, b), c);
-}
-// A number in plain decimal, independent of the locale.
-inline std::string Decimal(int n) { return StringUtils::ToText(n); }
+using eng::StoredInfix;
+using eng::StoredKey;
+using eng::StoredPrefix;
+using eng::StoredSuffix;
+using Text = std::string_view;
 
 // ---- Per song (prefix + song id) ----
-inline constexpr std::string_view kUnlockSongPrefix = "unlock_song_";
-inline constexpr std::string_view kAdsSongPrefix = "ads_song_";
-inline constexpr std::string_view kHighScorePrefix = "high_score_";
-inline constexpr std::string_view kHighScoreStarPrefix = "high_score_star_";
-inline constexpr std::string_view kFavoriteSongPrefix = "favorite_song_";
-inline constexpr std::string_view kSongInfoPrefix = "song_info_";
-inline constexpr std::string_view kSongNamePrefix = "song_name_";
-inline constexpr std::string_view kSingerNamePrefix = "singer_name_";
-inline constexpr std::string_view kUnlockChar2Prefix = "IsUnlockChar2";
+inline constexpr StoredPrefix<int> kUnlockSong{"unlock_song_", 0};          // unlocked when > 0
+inline constexpr StoredPrefix<int> kAdsSong{"ads_song_", 0};                // adverts watched
+inline constexpr StoredPrefix<int> kHighScore{"high_score_", 0};            // + a score key below
+inline constexpr StoredPrefix<int> kHighScoreStar{"high_score_star_", 0};   // 0..3
+inline constexpr StoredPrefix<int> kFavoriteSong{"favorite_song_", 0};      // favourite when > 0
+inline constexpr StoredPrefix<Text> kSongInfo{"song_info_", ""};            // JSON of the song
+inline constexpr StoredPrefix<Text> kSongName{"song_name_", ""};
+inline constexpr StoredPrefix<Text> kSingerName{"singer_name_", ""};
+inline constexpr StoredPrefix<int> kUnlockChar2{"IsUnlockChar2", 0};        // unlocked when > 0
 
-inline std::string UnlockSong(std::string_view songId) { return Join(kUnlockSongPrefix, songId); }
-inline std::string AdsSong(std::string_view songId) { return Join(kAdsSongPrefix, songId); }
-inline std::string HighScore(std::string_view scoreKey) { return Join(kHighScorePrefix, scoreKey); }
-inline std::string HighScoreStar(std::string_view songId) {
-    return Join(kHighScoreStarPrefix, songId);
-}
-inline std::string FavoriteSong(std::string_view songId) {
-    return Join(kFavoriteSongPrefix, songId);
-}
-inline std::string SongInfo(std::string_view songId) { return Join(kSongInfoPrefix, songId); }
-inline std::string SongName(std::string_view songId) { return Join(kSongNamePrefix, songId); }
-inline std::string SingerName(std::string_view songId) { return Join(kSingerNamePrefix, songId); }
-inline std::string UnlockChar2(std::string_view songId) { return Join(kUnlockChar2Prefix, songId); }
-
-// ---- Score keys given to the high-score operation (event id empty outside event mode) ----
+// ---- Score keys given to kHighScore (event id empty outside event mode) ----
 inline std::string SongScoreKey(std::string_view eventId, std::string_view songId) {
-    return Join(eventId, songId);
+    return std::string(eventId).append(songId);
 }
-inline std::string StoryScoreKey(std::string_view eventId) { return Join(eventId, "mode-story"); }
+inline constexpr std::string_view kStoryScoreText = "mode-story";
+inline constexpr std::string_view kWeekScoreText = "week-";
+inline std::string StoryScoreKey(std::string_view eventId) {
+    return std::string(eventId).append(kStoryScoreText);
+}
 inline std::string WeekScoreKey(std::string_view eventId, int week) {
-    return Join(eventId, "week-", Decimal(week));
+    return std::string(eventId).append(kWeekScoreText).append(eng::stored_key_detail::Decimal(week));
 }
 
 // ---- Weeks and events ----
-inline constexpr std::string_view kCurrentWeekUnlock = "current-week-unlock";
-// The story key when eventId is empty.
-inline std::string CurrentWeekUnlock(std::string_view eventId) {
-    return Join(eventId, kCurrentWeekUnlock);
-}
-inline std::string EventReward(std::string_view eventId, int weekIndex) {
-    return Join(eventId, "_reward_", Decimal(weekIndex));
-}
+// Highest week unlocked; the story's when the event id is empty.
+inline constexpr StoredSuffix<int> kCurrentWeekUnlock{"current-week-unlock", 0};
+// event id + "_reward_" + week index: that week's reward taken when > 0.
+inline constexpr StoredInfix<int> kEventReward{"_reward_", 0};
 
-// ---- Choosers (select id: "", "OP-", "GF-", "MAP-", "NOTE-") ----
-inline std::string UnlockCharacter(std::string_view selectId, std::string_view characterId) {
-    return Join(selectId, "UnlockCharacter", characterId);
+// ---- Choosers ----
+inline constexpr std::string_view kSelectPlayer = "";
+inline constexpr std::string_view kSelectOpponent = "OP-";
+inline constexpr std::string_view kSelectGirlfriend = "GF-";
+inline constexpr std::string_view kSelectMap = "MAP-";
+inline constexpr std::string_view kSelectNote = "NOTE-";
+// select id + "UnlockCharacter" + character id: unlocked when exactly 1.
+inline constexpr StoredInfix<int> kUnlockCharacter{"UnlockCharacter", 0};
+// select id + "InUseCharacter": the chosen model. Its default is the chooser's first choice
+// (GetOr); play, which has no chooser list, starts with the model given by PlayStartModel.
+inline constexpr StoredSuffix<Text> kInUseCharacter{"InUseCharacter", ""};
+inline constexpr std::string_view PlayStartModel(std::string_view selectId) {
+    if (selectId == kSelectOpponent) return "default-op";
+    if (selectId == kSelectGirlfriend) return "default-gf";
+    if (selectId == kSelectMap) return "default-map";
+    if (selectId == kSelectNote) return "default-note";
+    return "default-bf";
 }
-inline std::string InUseCharacter(std::string_view selectId) {
-    return Join(selectId, "InUseCharacter");
-}
-inline constexpr std::string_view kUnlockWeaponPrefix = "UnlockWeapon";
-inline std::string UnlockWeapon(std::string_view weaponId) {
-    return Join(kUnlockWeaponPrefix, weaponId);
-}
-inline constexpr std::string_view kInUseWeapon = "InUseWeapon";
+inline constexpr StoredPrefix<int> kUnlockWeapon{"UnlockWeapon", 0};  // unlocked when exactly 1
+// The chosen weapon; its default is the first weapon of the list (GetOr).
+inline constexpr StoredKey<Text> kInUseWeapon{"InUseWeapon", ""};
 
 // ---- Song unlocking and lists ----
-inline constexpr std::string_view kTotalNumberSongUnlock = "total_number_song_unlock";
-inline constexpr std::string_view kLastSongsUnlock = "last_songs_unlock";
-inline constexpr std::string_view kSetupSongDataVersion = "setup_song_data_version";
-inline constexpr std::string_view kRecentAddNewSongs = "recent_add_new_songs";
-inline constexpr std::string_view kListNewSongId = "list_new_song_id";
-inline constexpr std::string_view kListSongExtraId = "list_song_extra_id";
-inline constexpr std::string_view kLastSongId = "last_song_id";
-inline constexpr std::string_view kSongDataVersion = "song_data_version";
-inline constexpr std::string_view kListSongVersion = "list_song_version";
-inline constexpr std::string_view kNumberSongClient = "number_song_client";
+inline constexpr StoredKey<int> kTotalNumberSongUnlock{"total_number_song_unlock", 0};
+// Comma list of at most LAST_SONGS_UNLOCK_MAX song ids, oldest first.
+inline constexpr StoredKey<Text> kLastSongsUnlock{"last_songs_unlock", ""};
+inline constexpr StoredKey<int> kSetupSongDataVersion{"setup_song_data_version", 0};
+inline constexpr StoredKey<int> kRecentAddNewSongs{"recent_add_new_songs", 0};  // 1: new songs
+inline constexpr StoredKey<Text> kListNewSongId{"list_new_song_id", ""};
+inline constexpr StoredKey<Text> kListSongExtraId{"list_song_extra_id", ""};
+inline constexpr StoredKey<Text> kLastSongId{
+    "last_song_id", +[]() -> Text { return GameConstants::FIRST_SONG_ID; }};
+inline constexpr StoredKey<int> kSongDataVersion{
+    "song_data_version", +[] { return GameConstants::SONG_DATA_VERSION; }};
+inline constexpr StoredKey<int> kListSongVersion{
+    "list_song_version", +[] { return GameConstants::SONG_DATA_VERSION; }};
+inline constexpr StoredKey<int> kNumberSongClient{
+    "number_song_client", +[] { return GameConstants::NUMBER_SONG_CLIENT; }};
 
-// ---- Settings screen and sound (the sound manager reads these too) ----
-inline constexpr std::string_view kIsSfxOn = "isSfxOn";            // int, on when > 0, default 1
-inline constexpr std::string_view kIsBgMusicOn = "isBgMusicOn";    // int, on when > 0, default 1
-inline constexpr std::string_view kIsVibration = "isVibration";    // int, on when > 0, default 1
-inline constexpr std::string_view kIsDisplayOpNote = "isDisplayOpNote";  // int, default 1
-inline constexpr std::string_view kTimeNoteDelay = "timeNoteDelay";      // float ms, default 0
-inline constexpr std::string_view kMusicVolume = "MUSIC_VOLUME_KEY";     // float 0..1
-inline constexpr std::string_view kSfxVolume = "SFX_VOLUME_KEY";         // float 0..1
-inline constexpr std::string_view kVoicesVolume = "VOICES_VOLUME_KEY";   // float 0..1
-inline constexpr std::string_view kBgmIsLoop = "BGM_ISLOOP_KEY";         // float, 1 = loop
-inline constexpr std::string_view kAllSound = "ALL_SOUND_KEY";           // float
-inline constexpr float kMusicVolumeDefault = 0.3f;
-inline constexpr float kSfxVolumeDefault = 0.5f;
-inline constexpr float kVoicesVolumeDefault = 0.5f;
-inline constexpr float kBgmIsLoopDefault = 1.0f;  // absent counts as looping
-inline constexpr float kAllSoundDefault = 1.0f;
-inline constexpr std::string_view kMusic = "music";  // int, on when exactly 1, default 1
-inline constexpr std::string_view kSound = "sound";  // int, on when exactly 1, default 1
+// ---- Settings screen and sound ----
+inline constexpr StoredKey<int> kIsSfxOn{"isSfxOn", 1};                  // on when > 0
+inline constexpr StoredKey<int> kIsBgMusicOn{"isBgMusicOn", 1};          // on when > 0
+inline constexpr StoredKey<int> kIsVibration{"isVibration", 1};          // on when > 0
+inline constexpr StoredKey<int> kIsDisplayOpNote{"isDisplayOpNote", 1};  // on when > 0
+inline constexpr StoredKey<float> kTimeNoteDelay{"timeNoteDelay", 0.0f};  // milliseconds
+inline constexpr StoredKey<float> kMusicVolume{"MUSIC_VOLUME_KEY", 0.3f};   // 0..1
+inline constexpr StoredKey<float> kSfxVolume{"SFX_VOLUME_KEY", 0.5f};       // 0..1
+inline constexpr StoredKey<float> kVoicesVolume{"VOICES_VOLUME_KEY", 0.5f};  // 0..1
+inline constexpr StoredKey<float> kBgmIsLoop{"BGM_ISLOOP_KEY", 1.0f};  // loops when exactly 1
+inline constexpr StoredKey<float> kAllSound{"ALL_SOUND_KEY", 1.0f};
+inline constexpr StoredKey<int> kMusic{"music", 1};  // on when exactly 1
+inline constexpr StoredKey<int> kSound{"sound", 1};  // on when exactly 1
 
 // ---- Counters and prompts ----
-inline constexpr std::string_view kNumberTimePlayGame = "number_time_play_game";
-inline constexpr std::string_view kNumberTimePlaySong = "number_time_play_song";
-inline constexpr std::string_view kRated = "Rated";
+inline constexpr StoredKey<int> kNumberTimePlayGame{"number_time_play_game", 0};
+inline constexpr StoredKey<int> kNumberTimePlaySong{"number_time_play_song", 0};
+inline constexpr StoredKey<int> kRated{"Rated", 0};  // 1: the player chose to rate
 
 // ---- Further values of the player-data holder ----
-inline constexpr std::string_view kPlayerCoin = "player_coin";
-inline constexpr std::string_view kInitPlayerCoinStatus = "init_player_coin_status";
-inline constexpr std::string_view kNumDiamond = "num_diamond";
-inline constexpr std::string_view kTutorial = "tutorial";
-inline constexpr std::string_view kHighNumber = "high_number";
-inline constexpr std::string_view kBallId = "ball_id";
-inline std::string UnlockBall(int n) { return Join("unlock_ball_", Decimal(n)); }
-inline std::string ClickAds(int n) { return Join("click_ads_", Decimal(n)); }
-inline constexpr std::string_view kGameData = "game_data";
-inline constexpr std::string_view kGameConfig = "game_config";
-inline constexpr std::string_view kIsBanned = "is_banned";
-inline constexpr std::string_view kPushPlayerId = "push_player_id";
+inline constexpr StoredKey<int> kPlayerCoin{"player_coin", 0};
+inline constexpr StoredKey<int> kInitPlayerCoinStatus{"init_player_coin_status", 0};  // set when > 0
+inline constexpr StoredKey<int> kNumDiamond{"num_diamond", 0};
+inline constexpr StoredKey<int> kTutorial{"tutorial", 0};  // done when exactly 1
+inline constexpr StoredKey<int> kHighNumber{"high_number", 0};
+inline constexpr StoredKey<int> kBallId{"ball_id", 0};
+inline constexpr StoredPrefix<int> kUnlockBall{"unlock_ball_", 0};  // + n; unlocked when exactly 1
+inline constexpr StoredPrefix<int> kClickAds{"click_ads_", 0};      // + n; clicked when not 0
+inline constexpr StoredKey<Text> kGameData{"game_data", ""};
+inline constexpr StoredKey<Text> kGameConfig{"game_config", ""};
+inline constexpr StoredKey<int> kIsBanned{"is_banned", 0};  // banned when exactly 1
+inline constexpr StoredKey<Text> kPushPlayerId{"push_player_id", ""};  // read only when present
 
-// ---- Names in the binary file store ----
+// ---- Remote values: each cached under its own remote key (GameConstants' field name) ----
+inline constexpr StoredPrefix<Text> kRemoteValue{"", ""};
+
+// Every key and family above (not the score-key and select-id parts), for checks over the
+// whole table.
+inline constexpr std::array<eng::StoredKeyText, 52> kAll = {{
+    kUnlockSong, kAdsSong, kHighScore, kHighScoreStar, kFavoriteSong, kSongInfo, kSongName,
+    kSingerName, kUnlockChar2,
+    kCurrentWeekUnlock, kEventReward,
+    kUnlockCharacter, kInUseCharacter, kUnlockWeapon, kInUseWeapon,
+    kTotalNumberSongUnlock, kLastSongsUnlock, kSetupSongDataVersion, kRecentAddNewSongs,
+    kListNewSongId, kListSongExtraId, kLastSongId, kSongDataVersion, kListSongVersion,
+    kNumberSongClient,
+    kIsSfxOn, kIsBgMusicOn, kIsVibration, kIsDisplayOpNote, kTimeNoteDelay, kMusicVolume,
+    kSfxVolume, kVoicesVolume, kBgmIsLoop, kAllSound, kMusic, kSound,
+    kNumberTimePlayGame, kNumberTimePlaySong, kRated,
+    kPlayerCoin, kInitPlayerCoinStatus, kNumDiamond, kTutorial, kHighNumber, kBallId,
+    kUnlockBall, kClickAds, kGameData, kGameConfig, kIsBanned, kPushPlayerId,
+}};
+
+// ---- Names in the binary file store (files, not settings) ----
 inline constexpr std::string_view kListAllSongsFromServer = "list_all_songs_from_server";
 inline constexpr std::string_view kListNewSongsFromServer = "list_new_songs_from_server";
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/player_keys.h"
 #include "core/remote_config_events.h"
 #include "core/singleton.h"
 #include "engine/platform/log.h"
@@ -47,12 +48,12 @@ eng::Event<>& RemoteConfig::onRemoteConfigLoad() { return RemoteConfigEvents::Lo
 
 std::string RemoteConfig::GetRemoteString(std::string_view key) {
     if (key.size() > kMaxKeyLength) eng::LogError("ERROR : KEY IS NOT ALLOW THAN 12");
-    eng::SettingsStore& cache = eng::Settings();
-    const std::string cached = cache.GetString(key, "");
+    const auto cache = player_keys::kRemoteValue(key);
+    const std::string cached = cache.Get();
     RemoteValues& remote = CurrentRemoteValues();
     if (!remote.Ready()) return cached;
     std::string value = remote.Value(key, "");
-    if (value != cached || !cache.HasKey(key)) cache.SetString(key, value);
+    if (value != cached || !cache.Exists()) cache.Set(value);
     return value;
 }
 

@@ -133,7 +133,7 @@ void GameController::_Replay() {
     field_->shared.safePositionY = 1000.0f;
     if (LevelController* levels = Levels()) levels->BeginPlay();
     // Stored outside input: a number of milliseconds, kept within a few seconds.
-    float delay = eng::Settings().GetFloat(player_keys::kTimeNoteDelay, 0.0f);
+    float delay = player_keys::kTimeNoteDelay.Get();
     if (!std::isfinite(delay)) delay = 0.0f;
     timeNoteDelayMs_ = std::clamp(delay, -5000.0f, 5000.0f);
 }

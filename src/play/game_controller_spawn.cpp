@@ -125,7 +125,7 @@ void GameController::GenerateChartNotes() {
         MapData* stage = mapData.Get();
         // A store read: once per play, at its first group, as the setting cannot change.
         if (spawnedCount == 0)
-            displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
+            displayOpNotes_ = player_keys::kIsDisplayOpNote.Get() > 0;
         const bool showOpponentNotes =
             displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes());
         for (size_t i = 0; i < group->size(); ++i) {
@@ -163,7 +163,7 @@ void GameController::GenerateOnsetNotes() {
     LevelController* levels = Levels();
     if (!mc || !mc->CanGenerateNextNote() || !levels || !levels->customSongData) return;
     if (spawnedCount == 0 && onsetRules_.lastOnsetTime == 0.0f)
-        displayOpNotes_ = eng::Settings().GetInt(player_keys::kIsDisplayOpNote, 1) > 0;
+        displayOpNotes_ = player_keys::kIsDisplayOpNote.Get() > 0;
     const OnsetSides sides{levels->isSwapCharacter, isDataSwap,
                            displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes())};
     onsetRules_.Generate(*levels->customSongData, chartTime,

@@ -26,6 +26,12 @@ eng::GameObject* Show(eng::Ref<Character> c, bool shown) {
     return ch ? &ch->gameObject() : nullptr;
 }
 
+// The chooser's stored model, or the one play starts with when none is stored.
+std::string InUse(std::string_view selectId, eng::SettingsStore& prefs) {
+    return player_keys::kInUseCharacter(selectId).GetOr(player_keys::PlayStartModel(selectId),
+                                                        prefs);
+}
+
 }  // namespace
 
 // Puts a singer loaded from `path` (or the character source's) in the place of the stage's
@@ -79,12 +85,14 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
     StageChoiceInput in;
     in.songId = song->id;
     in.songInBuild = song->isIncludeInBuild;
-    in.map = prefs.GetString(player_keys::InUseCharacter("MAP-"), "default-map");
-    in.note = prefs.GetString(player_keys::InUseCharacter("NOTE-"), "default-note");
-    in.player = prefs.GetString(player_keys::InUseCharacter(""), "default-bf");
-    in.opponent = prefs.GetString(player_keys::InUseCharacter("OP-"), "default-op");
-    in.girlfriend = prefs.GetString(player_keys::InUseCharacter("GF-"), "default-gf");
-    if (!song->isIncludeInBuild && (in.map.empty() || in.map == "default-map")) {
+    in.map = InUse(player_keys::kSelectMap, prefs);
+    in.note = InUse(player_keys::kSelectNote, prefs);
+    in.player = InUse(player_keys::kSelectPlayer, prefs);
+    in.opponent = InUse(player_keys::kSelectOpponent, prefs);
+    in.girlfriend = InUse(player_keys::kSelectGirlfriend, prefs);
+    const bool defaultMap =
+        in.map.empty() || in.map == player_keys::PlayStartModel(player_keys::kSelectMap);
+    if (!song->isIncludeInBuild && defaultMap) {
         if (!eng::CurrentWeekPacks()) {
             // No pack loader (a tool or a test run): the stage of week 0's first song.
             SongList first = levels ? levels->GetWeekSong(0) : SongList();
@@ -141,7 +149,8 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
                 }
             }
         }
-        if (choice.consumeMapKey) prefs.DeleteKey(player_keys::InUseCharacter("MAP-"));
+        if (choice.consumeMapKey)
+            player_keys::kInUseCharacter(player_keys::kSelectMap).Delete(prefs);
     }
     MapData* stage = mapData.Get();
 
@@ -183,7 +192,8 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             co_await step;
         }
         if (mapData) Show(mapData->girlFriendPlayer, true);
-        if (choice.consumeOpponentKey) prefs.DeleteKey(player_keys::InUseCharacter("OP-"));
+        if (choice.consumeOpponentKey)
+            player_keys::kInUseCharacter(player_keys::kSelectOpponent).Delete(prefs);
         from = source.Get();
         step = StartRoutine(ReplaceSinger(choice.opponent, &MapData::opPlayer, from ? from->opPlayer : none));
         co_await step;

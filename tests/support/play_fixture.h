@@ -40,7 +40,7 @@ struct PlaySetup {
     std::string songId = "tutorial";
     DifficultMode difficulty = DifficultMode::normal;
     bool testMode = true;
-    float noteDelayMs = 0.0f;          // the stored "timeNoteDelay"
+    float noteDelayMs = 0.0f;          // the stored note delay (player_keys::kTimeNoteDelay)
     // A note's travel time, set through the base note speed DBSPEED before the session starts
     // (chartSpeedOffset: the speed_offset of the chart played).
     std::optional<float> timeMoving = std::nullopt;
@@ -109,7 +109,7 @@ public:
         GameConstants::TEST_MODE = setup_.testMode;
         GameController::notDie = false;
         eng::SetSettings(std::make_unique<eng::MemorySettings>());
-        eng::Settings().SetFloat(player_keys::kTimeNoteDelay, setup_.noteDelayMs);
+        player_keys::kTimeNoteDelay.Set(setup_.noteDelayMs);
         engine_ = std::make_unique<eng::Engine>();
 
         auto songs = LoadSongData("Catalogue/main");

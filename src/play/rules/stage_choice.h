@@ -8,8 +8,8 @@
 struct StageChoiceInput {
     std::string songId;
     bool songInBuild = true;
-    // The stored values of "MAP-InUseCharacter", "NOTE-InUseCharacter", "InUseCharacter",
-    // "OP-InUseCharacter" and "GF-InUseCharacter".
+    // The stored chosen models (player_keys::kInUseCharacter) of the map, note, player,
+    // opponent and girlfriend choosers.
     std::string map, note, player, opponent, girlfriend;
 };
 

@@ -1,4 +1,5 @@
 #include "audio/sound_manager.h"
+#include "core/player_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,20 @@ TEST_F(SoundTest, MadeOnFirstUseItHasItsOwnMusicSourceAndPlaysAtOnce) {
 
 TEST_F(SoundTest, VolumesAreReadFromTheStoreAtEachUse) {
     AudioManager2& m = Manager();
-    eng::Settings().SetFloat(SoundKeys::MusicVolumeKey, 0.8f);
-    eng::Settings().SetFloat(SoundKeys::SFXVolumeKey, 0.25f);
-    eng::Settings().SetFloat(SoundKeys::BGMLoopKey, 0.0f);
+    player_keys::kMusicVolume.Set(0.8f);
+    player_keys::kSfxVolume.Set(0.25f);
+    player_keys::kBgmIsLoop.Set(0.0f);
     m.PlayBGMusic(Clip("theme", 5), false);
     EXPECT_FLOAT_EQ(m.musicSource()->volume(), 0.8f);
     EXPECT_FALSE(m.musicSource()->loop());
     m.PlaySFX("confirmMenu", "", -1.0f);
     EXPECT_FLOAT_EQ(m.audioSourcesSFX()[0]->volume(), 0.25f);
     // Stored values are outside input: out of range is clamped.
-    eng::Settings().SetFloat(SoundKeys::MusicVolumeKey, 7.0f);
-    eng::Settings().SetFloat(SoundKeys::VoiceVolumeKey, -1.0f);
+    player_keys::kMusicVolume.Set(7.0f);
+    player_keys::kVoicesVolume.Set(-1.0f);
     EXPECT_FLOAT_EQ(m.musicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(m.voiceVolume(), 0.0f);
-    eng::Settings().SetFloat(SoundKeys::BGMLoopKey, 0.5f);  // only exactly 1 loops
+    player_keys::kBgmIsLoop.Set(0.5f);  // only exactly 1 loops
     EXPECT_FALSE(m.bgmISLOOP());
 }
 
@@ -163,7 +164,7 @@ TEST_F(SoundTest, WithEffectsOffNoEffectPlaysWhateverTheVolumeAsked) {
 TEST_F(SoundTest, VoiceClipsPlayAtTheVoiceVolumeAndFollowOnlyItsChanges) {
     WriteSound("line", 1.0f);
     AudioManager2& m = Manager();
-    eng::Settings().SetFloat(SoundKeys::VoiceVolumeKey, 0.7f);
+    player_keys::kVoicesVolume.Set(0.7f);
     m.PlaySFX("confirmMenu", "", -1.0f);
     m.PlayVoiceClip("line");
     ASSERT_EQ(m.audioSourcesVoices().size(), 1u);
@@ -185,7 +186,7 @@ TEST_F(SoundTest, MusicOnSetsTheDefaultAndOffSilences) {
     EXPECT_FLOAT_EQ(m.musicVolume(), 0.3f);
     EXPECT_FLOAT_EQ(m.musicSource()->volume(), 0.3f);
     m.MusicOn(false);
-    EXPECT_FLOAT_EQ(eng::Settings().GetFloat(SoundKeys::MusicVolumeKey, -1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(player_keys::kMusicVolume.GetOr(-1.0f), 0.0f);
     EXPECT_FLOAT_EQ(m.musicSource()->volume(), 0.0f);
 }
 
@@ -270,11 +271,11 @@ TEST_F(SoundTest, LoopRangeRepeatsOrEndsAndNeverStoresTheLoopFlag) {
             EXPECT_FALSE(m.musicSource()->isPlaying());
             EXPECT_EQ(m.GetBgmClip(), nullptr);
         }
-        EXPECT_FALSE(eng::Settings().HasKey(SoundKeys::BGMLoopKey));
+        EXPECT_FALSE(player_keys::kBgmIsLoop.Exists());
         m.StopBGM();
         m.SetBGMLoop(true);  // the plain form does store it
-        EXPECT_FLOAT_EQ(eng::Settings().GetFloat(SoundKeys::BGMLoopKey, -1.0f), 1.0f);
-        eng::Settings().DeleteKey(SoundKeys::BGMLoopKey);
+        EXPECT_FLOAT_EQ(player_keys::kBgmIsLoop.GetOr(-1.0f), 1.0f);
+        player_keys::kBgmIsLoop.Delete();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/player_data.h"
+#include "core/player_keys.h"
 #include "core/remote_config_events.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
@@ -155,9 +156,9 @@ TEST_F(LevelControllerTest, DebugCommandsChangeTheLevelAndReloadTheGame) {
 
     lc->eventId = "ev";
     EXPECT_TRUE(eng::DebugConsole::Execute("uw 4"));
-    EXPECT_EQ(eng::Settings().GetInt("evcurrent-week-unlock"), 4);
+    EXPECT_EQ(player_keys::kCurrentWeekUnlock("ev").Get(), 4);
     eng::DebugConsole::Execute("uw -1");
-    EXPECT_EQ(eng::Settings().GetInt("evcurrent-week-unlock"), 4);
+    EXPECT_EQ(player_keys::kCurrentWeekUnlock("ev").Get(), 4);
 
     // Without a game scene the level still changes; nothing to reload.
     eng::Destroy(&game->gameObject());

@@ -23,6 +23,21 @@ using level_test::Ids;
 using level_test::Weeks;
 using Strings = std::vector<std::string>;
 using Ints = std::vector<int>;
+namespace keys = player_keys;
+
+// A write as the recording store lists it.
+std::string Wrote(const eng::MadeKey<int>& key, int value) {
+    return std::string(key.name()) + "=" + std::to_string(value);
+}
+eng::MadeKey<int> SongScore(std::string_view eventId, std::string_view songId) {
+    return keys::kHighScore(keys::SongScoreKey(eventId, songId));
+}
+eng::MadeKey<int> StoryScore(std::string_view eventId) {
+    return keys::kHighScore(keys::StoryScoreKey(eventId));
+}
+eng::MadeKey<int> WeekScore(std::string_view eventId, int week) {
+    return keys::kHighScore(keys::WeekScoreKey(eventId, week));
+}
 
 class LevelRulesTest : public ::testing::Test {
 protected:
@@ -221,14 +236,14 @@ TEST_F(NextSongTest, ByModeTryPositionAndStoredUnlock) {
     const Case cases[] = {
         {"story, same week", GameMode::StoryMode, false, 0, 0, 0, "s1", 1, {}},
         {"story runs on into a new week and unlocks it", GameMode::StoryMode, false, 1, 0, 0,
-         "s2", 2, {"current-week-unlock=1"}},
+         "s2", 2, {Wrote(keys::kCurrentWeekUnlock(""), 1)}},
         {"story, week already unlocked", GameMode::StoryMode, false, 1, 0, 5, "s2", 2, {}},
         {"story try stops at the week's end, unlocks nothing", GameMode::StoryMode, true, 1, 0, 0,
          "", 2, {}},
         {"story, last song: none, still unlocks", GameMode::StoryMode, false, 4, 2, 2, "", 4,
-         {"current-week-unlock=3"}},
+         {Wrote(keys::kCurrentWeekUnlock(""), 3)}},
         {"event stops at the week's end and unlocks under its id", GameMode::EventMode, false, 1,
-         0, 0, "", 2, {"evcurrent-week-unlock=1"}},
+         0, 0, "", 2, {Wrote(keys::kCurrentWeekUnlock("ev"), 1)}},
         {"event, same week", GameMode::EventMode, false, 0, 0, 0, "s1", 1, {}},
         {"event try unlocks nothing", GameMode::EventMode, true, 3, 1, 0, "", 4, {}},
         {"free play runs on and stores nothing", GameMode::FreePlay, false, 1, 0, 0, "s2", 2, {}},
@@ -242,7 +257,7 @@ TEST_F(NextSongTest, ByModeTryPositionAndStoredUnlock) {
         rules.isTryWeek = c.tryWeek;
         rules.currentSongId = c.index;
         rules.currentWeek = c.week;
-        eng::Settings().SetInt(player_keys::CurrentWeekUnlock(rules.eventId), c.storedUnlock);
+        keys::kCurrentWeekUnlock(rules.eventId).Set(c.storedUnlock);
         store->writes.clear();
         auto next = rules.NextSong();
         EXPECT_EQ(next ? next->id : "", c.next);
@@ -253,7 +268,7 @@ TEST_F(NextSongTest, ByModeTryPositionAndStoredUnlock) {
 
 TEST_F(NextSongTest, APackOnlySongNeedsItsPackLoaded) {
     rules.gameMode = GameMode::StoryMode;
-    eng::Settings().SetInt("current-week-unlock", 9);
+    keys::kCurrentWeekUnlock("").Set(9);
     for (const char* loaded : {"", "other", "pack2"}) {
         SCOPED_TRACE(loaded);
         pack = loaded;
@@ -374,19 +389,19 @@ TEST_F(ScoreTest, RunningTotalsAndHighScoresInOrder) {
     rules.NextSong();
     rules.AddScore(80);
     EXPECT_EQ(store->writes, (Strings{
-                                 "high_score_s1=100", "high_score_mode-story=100",
-                                 "high_score_week-3=100",  //
-                                 "high_score_s2=150", "high_score_mode-story=250",
-                                 "high_score_week-3=250",  //
-                                 "high_score_s3=80", "high_score_mode-story=330",
-                                 "high_score_week-4=80",
+                                 Wrote(SongScore("", "s1"), 100), Wrote(StoryScore(""), 100),
+                                 Wrote(WeekScore("", 3), 100),  //
+                                 Wrote(SongScore("", "s2"), 150), Wrote(StoryScore(""), 250),
+                                 Wrote(WeekScore("", 3), 250),  //
+                                 Wrote(SongScore("", "s3"), 80), Wrote(StoryScore(""), 330),
+                                 Wrote(WeekScore("", 4), 80),
                              }));
     EXPECT_EQ(rules.currentScore, 330);
     EXPECT_EQ(rules.weekScore, 80);
     EXPECT_EQ(rules.weekScoreWeek, 4);
     ASSERT_EQ(store->transactions.size(), 3u) << "each play's three scores land together";
     EXPECT_EQ(store->transactions[1],
-              (Strings{"high_score_s2=150", "high_score_mode-story=250", "high_score_week-3=250"}));
+              (Strings{Wrote(SongScore("", "s2"), 150), Wrote(StoryScore(""), 250), Wrote(WeekScore("", 3), 250)}));
 }
 
 TEST_F(ScoreTest, RunningTotalsSaturateAtTheLargestInt) {
@@ -396,15 +411,15 @@ TEST_F(ScoreTest, RunningTotalsSaturateAtTheLargestInt) {
     rules.AddScore(INT_MAX);
     EXPECT_EQ(rules.currentScore, INT_MAX);
     EXPECT_EQ(rules.weekScore, INT_MAX);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), INT_MAX);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_mode-story"), INT_MAX);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_week-3"), INT_MAX);
+    EXPECT_EQ(SongScore("", "s1").Get(), INT_MAX);
+    EXPECT_EQ(StoryScore("").Get(), INT_MAX);
+    EXPECT_EQ(WeekScore("", 3).Get(), INT_MAX);
 }
 
 TEST_F(ScoreTest, ALowerScoreLeavesEachKeyUnchanged) {
-    eng::Settings().SetInt("high_score_s1", 500);
-    eng::Settings().SetInt("high_score_mode-story", 500);
-    eng::Settings().SetInt("high_score_week-3", 500);
+    SongScore("", "s1").Set(500);
+    StoryScore("").Set(500);
+    WeekScore("", 3).Set(500);
     store->writes.clear();
     rules.AddScore(100);
     EXPECT_TRUE(store->writes.empty());
@@ -416,9 +431,9 @@ TEST_F(ScoreTest, ARevivedPlayCountsOnce) {
     rules.AddScore(250);  // then left with 250
     EXPECT_EQ(rules.currentScore, 250);
     EXPECT_EQ(rules.weekScore, 250);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), 250);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_mode-story"), 250);
-    EXPECT_EQ(eng::Settings().GetInt("high_score_week-3"), 250);
+    EXPECT_EQ(SongScore("", "s1").Get(), 250);
+    EXPECT_EQ(StoryScore("").Get(), 250);
+    EXPECT_EQ(WeekScore("", 3).Get(), 250);
 
     rules.NextSong();  // a new play
     rules.AddScore(80);
@@ -462,15 +477,15 @@ TEST_F(ScoreTest, EventKeysCarryTheEventIdAndQuittingDropsIt) {
     rules.eventId = "x";
     rules.AddScore(100);
     EXPECT_EQ(store->writes,
-              (Strings{"high_score_xs1=100", "high_score_xmode-story=100", "high_score_xweek-3=100"}));
-    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), 0) << "the story song keeps its own score";
+              (Strings{Wrote(SongScore("x", "s1"), 100), Wrote(StoryScore("x"), 100), Wrote(WeekScore("x", 3), 100)}));
+    EXPECT_EQ(SongScore("", "s1").Get(), 0) << "the story song keeps its own score";
 
     rules.QuitEventMode();
     EXPECT_EQ(rules.eventId, "");
     rules.StartGame(GameMode::StoryMode, "", false);
     store->writes.clear();
     rules.AddScore(40);
-    EXPECT_EQ(store->writes.front(), "high_score_s1=40");
+    EXPECT_EQ(store->writes.front(), Wrote(SongScore("", "s1"), 40));
 }
 
 TEST_F(LevelRulesTest, BoostRates) {
@@ -499,7 +514,7 @@ TEST_F(LevelRulesTest, EnterAndQuitEventMode) {
     UseStandardCatalogue();
     rules.eventSongData = Catalogue({{"x", 0}, {"y", 1}});
     rules.eventSongData->eventData = nlohmann::json{{"eventId", "halloween"}};
-    eng::Settings().SetInt("halloweencurrent-week-unlock", 1);
+    keys::kCurrentWeekUnlock("halloween").Set(1);
 
     rules.EnterEventMode();
     EXPECT_EQ(rules.gameMode, GameMode::EventMode);

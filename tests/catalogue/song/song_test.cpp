@@ -6,6 +6,7 @@
 
 #include "catalogue/song.h"
 #include "core/builtin_songs.h"
+#include "core/player_keys.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
@@ -105,13 +106,14 @@ TEST_F(SongSide2Test, StoredValueAboveZeroUnlocks) {
     Song s;
     s.id = "plain";
     EXPECT_FALSE(s.IsSide2Unlocked());
-    eng::Settings().SetInt("IsUnlockChar2plain", 0);
+    const auto key = player_keys::kUnlockChar2("plain");
+    key.Set(0);
     EXPECT_FALSE(s.IsSide2Unlocked());
-    eng::Settings().SetInt("IsUnlockChar2plain", 2);
+    key.Set(2);
     EXPECT_TRUE(s.IsSide2Unlocked());
-    eng::Settings().DeleteKey("IsUnlockChar2plain");
+    key.Delete();
     s.UnlockSide2();
-    EXPECT_EQ(eng::Settings().GetInt("IsUnlockChar2plain", 0), 1);
+    EXPECT_EQ(key.Get(), 1);
     EXPECT_TRUE(s.IsSide2Unlocked());
 }
 

@@ -28,7 +28,7 @@ protected:
             auto s = std::make_shared<Song>();
             s->id = id;
             songs.push_back(s);
-            if (unlocked) eng::Settings().SetInt(player_keys::UnlockSong(id), 1);
+            if (unlocked) player_keys::kUnlockSong(id).Set(1);
         }
         WorkingSongs::SetSource([this] { return &songs; });
     }

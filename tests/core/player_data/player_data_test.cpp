@@ -53,7 +53,7 @@ TEST_F(PlayerDataTest, SaveHighScoreStoresOnlyAGreaterScore) {
     };
     for (const Case& c : cases) {
         eng::Settings().DeleteAll();
-        if (c.stored) eng::Settings().SetInt("high_score_song-a", *c.stored);
+        if (c.stored) keys::kHighScore("song-a").Set(*c.stored);
         store->writes.clear();
         SCOPED_TRACE(c.score);
         EXPECT_EQ(PlayerData::saveHighScore("song-a", c.score), c.saved);
@@ -74,7 +74,7 @@ TEST_F(PlayerDataTest, SaveHighScoreStarCapsAtThreeAndStoresOnlyMore) {
         {2, 1, false, 2}, {0, 0, false, 0},
     };
     for (const Case& c : cases) {
-        eng::Settings().SetInt("high_score_star_s", c.stored);
+        keys::kHighScoreStar("s").Set(c.stored);
         store->writes.clear();
         SCOPED_TRACE(testing::Message() << c.stored << " <- " << c.stars);
         EXPECT_EQ(PlayerData::saveHighScoreStar("s", c.stars), c.saved);
@@ -100,10 +100,10 @@ TEST_F(PlayerDataTest, RecentUnlockListKeepsTheNewestEntries) {
     };
     for (const Case& c : cases) {
         GameConstants::LAST_SONGS_UNLOCK_MAX = c.max;
-        eng::Settings().SetString(keys::kLastSongsUnlock, c.before);
+        keys::kLastSongsUnlock.Set(c.before);
         SCOPED_TRACE(testing::Message() << c.before << " + " << c.id);
         PlayerData::setLastSongsUnlock(c.id);
-        EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), c.after);
+        EXPECT_EQ(keys::kLastSongsUnlock.Get(), c.after);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(PlayerDataTest, SongInfoGivesAnObjectOrNothing) {
         {deep.c_str(), false},
     };
     for (const Case& c : cases) {
-        eng::Settings().SetString("song_info_a", c.stored);
+        keys::kSongInfo("a").Set(c.stored);
         SCOPED_TRACE(c.stored);
         auto info = PlayerData::getSongInfo("a");
         EXPECT_EQ(info.has_value(), c.hasValue);
@@ -151,13 +151,12 @@ TEST_F(PlayerDataTest, DefaultsAndFlagRules) {
     EXPECT_FALSE(PlayerData::canContinue());
 
     // "Exactly 1" flags against "greater than 0" flags.
-    auto& s = eng::Settings();
-    s.SetInt(keys::kMusic, 2);
-    s.SetInt(keys::UnlockBall(4), 2);
-    s.SetInt(keys::kIsBanned, 2);
-    s.SetInt(keys::ClickAds(1), -1);
-    s.SetInt(keys::UnlockSong("x"), 2);
-    s.SetInt(keys::FavoriteSong("x"), 3);
+    keys::kMusic.Set(2);
+    keys::kUnlockBall(4).Set(2);
+    keys::kIsBanned.Set(2);
+    keys::kClickAds(1).Set(-1);
+    keys::kUnlockSong("x").Set(2);
+    keys::kFavoriteSong("x").Set(3);
     EXPECT_FALSE(PlayerData::isMusicEnale());
     EXPECT_FALSE(PlayerData::isUnlockBall(4));
     EXPECT_FALSE(PlayerData::isBanned());
@@ -179,7 +178,7 @@ TEST_F(PlayerDataTest, AddSongExtraAppendsWithCommaAndRaisesTheRecentFlag) {
     PlayerData::addSongExtra("a");
     PlayerData::addSongExtra("b");
     EXPECT_EQ(PlayerData::getListSongsExtra(), "a,b");
-    EXPECT_EQ(eng::Settings().GetInt(keys::kRecentAddNewSongs), 1);
+    EXPECT_EQ(keys::kRecentAddNewSongs.Get(), 1);
 }
 
 TEST_F(PlayerDataTest, OpenStoreOpensTheStoreLink) {
@@ -254,13 +253,13 @@ TEST_F(PlayerDataTest, UnlockSongCountsOnlyALockedSong) {
     PlayerData::UnlockSong("a");
     EXPECT_TRUE(PlayerData::isSongUnlock("a"));
     EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 1);
-    EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), "a");
+    EXPECT_EQ(keys::kLastSongsUnlock.Get(), "a");
 
     // Unlocked some other way first: nothing more to count.
     PlayerData::setSongStatus("b", 1);
     PlayerData::UnlockSong("b");
     EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), 1);
-    EXPECT_EQ(eng::Settings().GetString(keys::kLastSongsUnlock), "a");
+    EXPECT_EQ(keys::kLastSongsUnlock.Get(), "a");
 }
 
 TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
@@ -269,23 +268,23 @@ TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
         std::function<void()> run;
         std::vector<std::string> written;  // in one transaction, in this order
     };
-    const std::string unlockKey(keys::UnlockSong("s"));
-    const std::string totalKey(keys::kTotalNumberSongUnlock);
-    const std::string lastKey(keys::kLastSongsUnlock);
+    const std::string unlockKey(keys::kUnlockSong("s").name());
+    const std::string totalKey(keys::kTotalNumberSongUnlock.name());
+    const std::string lastKey(keys::kLastSongsUnlock.name());
     const Case cases[] = {
         {"unlock a song", [] { PlayerData::UnlockSong("s"); },
          {unlockKey + "=1", lastKey + "=s", totalKey + "=1"}},
-        {"add coins", [] { PlayerData::addPlayerCoin(5); }, {std::string(keys::kPlayerCoin) + "=5"}},
-        {"add diamonds", [] { PlayerData::addDiamond(2); }, {std::string(keys::kNumDiamond) + "=2"}},
+        {"add coins", [] { PlayerData::addPlayerCoin(5); }, {std::string(keys::kPlayerCoin.name()) + "=5"}},
+        {"add diamonds", [] { PlayerData::addDiamond(2); }, {std::string(keys::kNumDiamond.name()) + "=2"}},
         {"count an unlock", [] { PlayerData::countTotalNumberSongUnlock(); }, {totalKey + "=1"}},
         {"high score", [] { PlayerData::saveHighScore("k", 9); },
-         {std::string(keys::HighScore("k")) + "=9"}},
+         {std::string(keys::kHighScore("k").name()) + "=9"}},
         {"high score star", [] { PlayerData::saveHighScoreStar("s", 2); },
-         {std::string(keys::HighScoreStar("s")) + "=2"}},
+         {std::string(keys::kHighScoreStar("s").name()) + "=2"}},
         {"high number", [] { PlayerData::saveHighNumber(4); },
-         {std::string(keys::kHighNumber) + "=4"}},
+         {std::string(keys::kHighNumber.name()) + "=4"}},
         {"extra song", [] { PlayerData::addSongExtra("x"); },
-         {std::string(keys::kListSongExtraId) + "=x", std::string(keys::kRecentAddNewSongs) + "=1"}},
+         {std::string(keys::kListSongExtraId.name()) + "=x", std::string(keys::kRecentAddNewSongs.name()) + "=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,12 +299,12 @@ TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
 }
 
 TEST_F(PlayerDataTest, StoredTotalsSaturateAtTheLargestInt) {
-    eng::Settings().SetInt(keys::kPlayerCoin, INT_MAX - 1);
+    keys::kPlayerCoin.Set(INT_MAX - 1);
     PlayerData::addPlayerCoin(70500);
     EXPECT_EQ(PlayerData::getPlayerCoin(), INT_MAX);
-    eng::Settings().SetInt(keys::kNumDiamond, INT_MAX);
+    keys::kNumDiamond.Set(INT_MAX);
     EXPECT_EQ(PlayerData::addDiamond(1), INT_MAX);
-    eng::Settings().SetInt(keys::kTotalNumberSongUnlock, INT_MAX);
+    keys::kTotalNumberSongUnlock.Set(INT_MAX);
     PlayerData::countTotalNumberSongUnlock();
     EXPECT_EQ(PlayerData::getTotalNumberSongUnlock(), INT_MAX);
     EXPECT_TRUE(PlayerData::saveHighScore("k", INT_MAX));
@@ -313,10 +312,10 @@ TEST_F(PlayerDataTest, StoredTotalsSaturateAtTheLargestInt) {
     EXPECT_EQ(PlayerData::getHighScore("k"), INT_MAX);
 
     eng::Engine engine;
-    eng::Settings().SetInt(keys::kNumberTimePlayGame, INT_MAX);
+    keys::kNumberTimePlayGame.Set(INT_MAX);
     eng::CreateObject("holder")->AddComponent<GameStatic>();
     engine.Frame(1.0f / 60);
-    EXPECT_EQ(eng::Settings().GetInt(keys::kNumberTimePlayGame), INT_MAX);
+    EXPECT_EQ(keys::kNumberTimePlayGame.Get(), INT_MAX);
 }
 
 TEST_F(PlayerDataTest, UnlockSongReloadsTheScenesSongList) {
@@ -345,7 +344,7 @@ TEST_F(PlayerDataTest, HolderIsTheLatestEnabledAndAbsentOnceDestroyed) {
     EXPECT_EQ(GameStatic::ins.Get(), second);
     engine.Frame(1.0f / 60);
     // Each holder counts a game play when it starts.
-    EXPECT_EQ(eng::Settings().GetInt(keys::kNumberTimePlayGame), 2);
+    EXPECT_EQ(keys::kNumberTimePlayGame.Get(), 2);
     EXPECT_TRUE(second->isFirstTime);
     eng::Destroy(&second->gameObject());
     EXPECT_FALSE(GameStatic::ins);

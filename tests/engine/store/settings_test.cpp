@@ -130,9 +130,9 @@ TEST_P(AnyStore, KeysAndValuesAreStoredVerbatim) {
     // No key leaked into another: each still holds its own value.
     for (const std::string& t : texts) EXPECT_EQ(store().GetString(t), t + "=value");
     // Prefix-built keys must not match each other.
-    store().SetInt("unlock_song_1", 1);
-    EXPECT_FALSE(store().HasKey("unlock_song_"));
-    EXPECT_FALSE(store().HasKey("unlock_song_10"));
+    store().SetInt("item_1", 1);
+    EXPECT_FALSE(store().HasKey("item_"));
+    EXPECT_FALSE(store().HasKey("item_10"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AnyStore, testing::Values("memory", "sqlite"),
@@ -167,17 +167,17 @@ TEST_F(SqliteStore, ValuesSurviveAReopen) {
     {
         auto store = Open();
         ASSERT_TRUE(store);
-        store->SetInt("high_score_a", 1200);
-        store->SetFloat("MUSIC_VOLUME_KEY", 0.3f);
-        store->SetString("last_songs_unlock", "a,b");
+        store->SetInt("score_a", 1200);
+        store->SetFloat("volume", 0.3f);
+        store->SetString("recent", "a,b");
         store->SetInt("gone", 1);
         store->DeleteKey("gone");
     }
     auto store = Open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("high_score_a"), 1200);
-    EXPECT_EQ(store->GetFloat("MUSIC_VOLUME_KEY"), 0.3f);
-    EXPECT_EQ(store->GetString("last_songs_unlock"), "a,b");
+    EXPECT_EQ(store->GetInt("score_a"), 1200);
+    EXPECT_EQ(store->GetFloat("volume"), 0.3f);
+    EXPECT_EQ(store->GetString("recent"), "a,b");
     EXPECT_FALSE(store->HasKey("gone"));
 }
 

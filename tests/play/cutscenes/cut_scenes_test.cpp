@@ -85,7 +85,7 @@ protected:
             .stageChart = play_test::ChartText({{1.0f, 0}}),
             .stageClipSeconds = clipSeconds,
             .beforeStart = [](GameController&) {
-                eng::Settings().SetString(player_keys::InUseCharacter("MAP-"), "cut-test");
+                player_keys::kInUseCharacter("MAP-").Set("cut-test");
             },
             .readCutScenes = false});
     }

@@ -77,7 +77,7 @@ TEST(Visibility, AnOpponentNoteShowsOnlyAfterAGapTheSettingAndOutsideTheTutorial
         SCOPED_TRACE(testing::Message() << c.opponentAt << " " << c.song << c.displaySetting);
         // The last player note ends at 5.0 s.
         PlaySession s(Stage({{4.0f, 0, true, 1.0f}, {c.opponentAt, 1, false}}, c.song));
-        eng::Settings().SetInt(player_keys::kIsDisplayOpNote, c.displaySetting);
+        player_keys::kIsDisplayOpNote.Set(c.displaySetting);
         GameConstants::ISOPNINTU = c.inTutorial;
         ASSERT_TRUE(SpawnUntil(s, 2));
         EXPECT_TRUE(Note(s, 1)->rules.isShowNote);

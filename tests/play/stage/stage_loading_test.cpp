@@ -69,7 +69,7 @@ struct Keys {
 
 void Store(const Keys& k) {
     auto put = [](const char* prefix, const std::string& v) {
-        if (!v.empty()) eng::Settings().SetString(player_keys::InUseCharacter(prefix), v);
+        if (!v.empty()) player_keys::kInUseCharacter(prefix).Set(v);
     };
     put("MAP-", k.map);
     put("NOTE-", k.note);
@@ -78,7 +78,7 @@ void Store(const Keys& k) {
     put("GF-", k.girlfriend);
 }
 
-bool Stored(const char* prefix) { return eng::Settings().HasKey(player_keys::InUseCharacter(prefix)); }
+bool Stored(const char* prefix) { return player_keys::kInUseCharacter(prefix).Exists(); }
 
 // Chosen singers and themes load on a worker thread: frames in real time until the routine
 // has put the tap area in place (its last wait is before that), for up to five seconds.
@@ -369,7 +369,7 @@ TEST_F(StageLoading, TheSidesSwapOnlyWhenTheSongsSecondSideIsOpen) {
         SCOPED_TRACE(std::string(c.song) + (c.unlockedByKey ? " unlocked" : ""));
         Loaded l = Load({}, c.song, [&](GameController&) {
             LevelController::ins->isSwapCharacter = true;
-            if (c.unlockedByKey) eng::Settings().SetInt(player_keys::UnlockChar2(c.song), 1);
+            if (c.unlockedByKey) player_keys::kUnlockChar2(c.song).Set(1);
         });
         MapData& stage = l.stage();
         EXPECT_EQ(NameOf(stage.myPlayer), c.swapped ? "Opponent" : "Player");

@@ -1,0 +1,134 @@
+#pragma once
+// Typed stored-settings keys: a key names its value's type and default once, so a read can
+// neither repeat the default nor use the wrong type. A family of keys (a fixed text joined to
+// an identifier) makes its keys on demand. The game's table of keys is core/player_keys.h.
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "engine/store/settings.h"
+
+namespace eng {
+
+// A text key's value type is std::string_view (its default is a literal); it reads as a string.
+template <class T>
+concept StoredValue =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string_view>;
+
+// The default of a key: a constant, or a tuning value read when the key is read.
+template <StoredValue T>
+struct StoredDefault {
+    constexpr StoredDefault(T v) : value(v) {}  // NOLINT: a literal default reads naturally
+    constexpr StoredDefault(T (*f)()) : read(f) {}
+    constexpr StoredDefault(const char* text)
+        requires std::is_same_v<T, std::string_view>
+        : value(text) {}
+    T Get() const { return read ? read() : value; }
+    T value{};
+    T (*read)() = nullptr;
+};
+
+template <StoredValue T, class Name>
+class BasicStoredKey {
+public:
+    using Value = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+
+    constexpr BasicStoredKey(Name name, StoredDefault<T> def) : name_(std::move(name)), def_(def) {}
+
+    constexpr std::string_view name() const { return name_; }
+    T defaultValue() const { return def_.Get(); }
+
+    // A missing key, or one stored as another type, gives the default.
+    Value Get(SettingsStore& s = Settings()) const { return GetOr(def_.Get(), s); }
+    // For the few keys whose default the caller knows (the first entry of a list).
+    Value GetOr(T fallback, SettingsStore& s = Settings()) const {
+        if constexpr (std::is_same_v<T, int>) return s.GetInt(name_, fallback);
+        else if constexpr (std::is_same_v<T, float>) return s.GetFloat(name_, fallback);
+        else return s.GetString(name_, fallback);
+    }
+    void Set(T value, SettingsStore& s = Settings()) const {
+        if constexpr (std::is_same_v<T, int>) s.SetInt(name_, value);
+        else if constexpr (std::is_same_v<T, float>) s.SetFloat(name_, value);
+        else s.SetString(name_, value);
+    }
+    bool Exists(SettingsStore& s = Settings()) const { return s.HasKey(name_); }
+    void Delete(SettingsStore& s = Settings()) const { s.DeleteKey(name_); }
+
+private:
+    Name name_;
+    StoredDefault<T> def_;
+};
+
+// A key of fixed text, a constant of the key table.
+template <StoredValue T>
+using StoredKey = BasicStoredKey<T, std::string_view>;
+// A key made from a family and an identifier.
+template <StoredValue T>
+using MadeKey = BasicStoredKey<T, std::string>;
+
+namespace stored_key_detail {
+inline std::string Decimal(int n) {
+    char buf[16];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+inline std::string Join(std::string_view a, std::string_view b, std::string_view c = {}) {
+    std::string s;
+    s.reserve(a.size() + b.size() + c.size());
+    s.append(a).append(b).append(c);
+    return s;
+}
+}  // namespace stored_key_detail
+
+// Keys made as text + id (a prefix + a song id); a number id is written in decimal.
+template <StoredValue T>
+struct StoredPrefix {
+    std::string_view text;
+    StoredDefault<T> def;
+    MadeKey<T> operator()(std::string_view id) const {
+        return {stored_key_detail::Join(text, id), def};
+    }
+    MadeKey<T> operator()(int n) const { return (*this)(stored_key_detail::Decimal(n)); }
+};
+
+// Keys made as id + text (an event id + a key; an empty id gives the text alone).
+template <StoredValue T>
+struct StoredSuffix {
+    std::string_view text;
+    StoredDefault<T> def;
+    MadeKey<T> operator()(std::string_view id) const {
+        return {stored_key_detail::Join(id, text), def};
+    }
+};
+
+// Keys made as id + text + id (a chooser id + a key + a model id).
+template <StoredValue T>
+struct StoredInfix {
+    std::string_view text;
+    StoredDefault<T> def;
+    MadeKey<T> operator()(std::string_view front, std::string_view back) const {
+        return {stored_key_detail::Join(front, text, back), def};
+    }
+    MadeKey<T> operator()(std::string_view front, int n) const {
+        return (*this)(front, stored_key_detail::Decimal(n));
+    }
+};
+
+// How a table entry makes its keys, for checks over the whole table.
+enum class StoredShape { Fixed, Prefix, Suffix, Infix };
+struct StoredKeyText {
+    std::string_view text;
+    StoredShape shape;
+    template <StoredValue T>
+    constexpr StoredKeyText(const StoredKey<T>& k) : text(k.name()), shape(StoredShape::Fixed) {}
+    template <StoredValue T>
+    constexpr StoredKeyText(const StoredPrefix<T>& k) : text(k.text), shape(StoredShape::Prefix) {}
+    template <StoredValue T>
+    constexpr StoredKeyText(const StoredSuffix<T>& k) : text(k.text), shape(StoredShape::Suffix) {}
+    template <StoredValue T>
+    constexpr StoredKeyText(const StoredInfix<T>& k) : text(k.text), shape(StoredShape::Infix) {}
+    constexpr StoredKeyText(std::string_view t, StoredShape s) : text(t), shape(s) {}
+};
+
+}  // namespace eng
