@@ -40,7 +40,8 @@ inline std::string StoryScoreKey(std::string_view eventId) {
     return std::string(eventId).append(kStoryScoreText);
 }
 inline std::string WeekScoreKey(std::string_view eventId, int week) {
-    return std::string(eventId).append(kWeekScoreText).append(eng::stored_key_detail::Decimal(week));
+    return std::string(eventId).append(kWeekScoreText).append(
+        eng::stored_key_detail::Decimal(week));
 }
 
 // ---- Weeks and events ----
@@ -109,7 +110,8 @@ inline constexpr StoredKey<int> kRated{"Rated", 0};  // 1: the player chose to r
 
 // ---- Further values of the player-data holder ----
 inline constexpr StoredKey<int> kPlayerCoin{"player_coin", 0};
-inline constexpr StoredKey<int> kInitPlayerCoinStatus{"init_player_coin_status", 0};  // set when > 0
+// Set when > 0.
+inline constexpr StoredKey<int> kInitPlayerCoinStatus{"init_player_coin_status", 0};
 inline constexpr StoredKey<int> kNumDiamond{"num_diamond", 0};
 inline constexpr StoredKey<int> kTutorial{"tutorial", 0};  // done when exactly 1
 inline constexpr StoredKey<int> kHighNumber{"high_number", 0};

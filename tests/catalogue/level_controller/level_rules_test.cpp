@@ -401,7 +401,8 @@ TEST_F(ScoreTest, RunningTotalsAndHighScoresInOrder) {
     EXPECT_EQ(rules.weekScoreWeek, 4);
     ASSERT_EQ(store->transactions.size(), 3u) << "each play's three scores land together";
     EXPECT_EQ(store->transactions[1],
-              (Strings{Wrote(SongScore("", "s2"), 150), Wrote(StoryScore(""), 250), Wrote(WeekScore("", 3), 250)}));
+              (Strings{Wrote(SongScore("", "s2"), 150), Wrote(StoryScore(""), 250),
+                       Wrote(WeekScore("", 3), 250)}));
 }
 
 TEST_F(ScoreTest, RunningTotalsSaturateAtTheLargestInt) {
@@ -477,7 +478,8 @@ TEST_F(ScoreTest, EventKeysCarryTheEventIdAndQuittingDropsIt) {
     rules.eventId = "x";
     rules.AddScore(100);
     EXPECT_EQ(store->writes,
-              (Strings{Wrote(SongScore("x", "s1"), 100), Wrote(StoryScore("x"), 100), Wrote(WeekScore("x", 3), 100)}));
+              (Strings{Wrote(SongScore("x", "s1"), 100), Wrote(StoryScore("x"), 100),
+                       Wrote(WeekScore("x", 3), 100)}));
     EXPECT_EQ(SongScore("", "s1").Get(), 0) << "the story song keeps its own score";
 
     rules.QuitEventMode();

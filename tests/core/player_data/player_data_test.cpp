@@ -274,8 +274,10 @@ TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
     const Case cases[] = {
         {"unlock a song", [] { PlayerData::UnlockSong("s"); },
          {unlockKey + "=1", lastKey + "=s", totalKey + "=1"}},
-        {"add coins", [] { PlayerData::addPlayerCoin(5); }, {std::string(keys::kPlayerCoin.name()) + "=5"}},
-        {"add diamonds", [] { PlayerData::addDiamond(2); }, {std::string(keys::kNumDiamond.name()) + "=2"}},
+        {"add coins", [] { PlayerData::addPlayerCoin(5); },
+         {std::string(keys::kPlayerCoin.name()) + "=5"}},
+        {"add diamonds", [] { PlayerData::addDiamond(2); },
+         {std::string(keys::kNumDiamond.name()) + "=2"}},
         {"count an unlock", [] { PlayerData::countTotalNumberSongUnlock(); }, {totalKey + "=1"}},
         {"high score", [] { PlayerData::saveHighScore("k", 9); },
          {std::string(keys::kHighScore("k").name()) + "=9"}},
@@ -284,7 +286,8 @@ TEST_F(PlayerDataTest, EachReadModifyWriteIsOneTransaction) {
         {"high number", [] { PlayerData::saveHighNumber(4); },
          {std::string(keys::kHighNumber.name()) + "=4"}},
         {"extra song", [] { PlayerData::addSongExtra("x"); },
-         {std::string(keys::kListSongExtraId.name()) + "=x", std::string(keys::kRecentAddNewSongs.name()) + "=1"}},
+         {std::string(keys::kListSongExtraId.name()) + "=x",
+          std::string(keys::kRecentAddNewSongs.name()) + "=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
