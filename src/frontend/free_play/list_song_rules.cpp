@@ -97,8 +97,8 @@ ListLoad ListSongRules::loadListSong(int tab, bool jumpToLock) {
         break;
     }
 
-    if (eng::Settings().GetInt(player_keys::kRecentAddNewSongs, 0) == 1) {
-        eng::Settings().DeleteKey(player_keys::kRecentAddNewSongs);
+    if (player_keys::kRecentAddNewSongs.Get() == 1) {
+        player_keys::kRecentAddNewSongs.Delete();
         if (currentTab == ALL_SONGS) {
             out.toasts.emplace_back("New songs update!!!");
             return out;
@@ -109,7 +109,7 @@ ListLoad ListSongRules::loadListSong(int tab, bool jumpToLock) {
 }
 
 ListLoad ListSongRules::reloadData(int lastDataIndex) {
-    const int recent = eng::Settings().GetInt(player_keys::kRecentAddNewSongs, 0);
+    const int recent = player_keys::kRecentAddNewSongs.Get();
     ListLoad out = loadListSong(currentTab, false);
     if (recent != 1 && lastDataIndex >= lastStartIndex + 1) out.jump = {lastStartIndex, false};
     return out;

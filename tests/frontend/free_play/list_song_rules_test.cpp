@@ -196,16 +196,16 @@ TEST_F(ListSongRulesTest, TheJumpGoesTwoRowsBeforeTheFirstLockedSong) {
 TEST_F(ListSongRulesTest, RecentNewSongsShowRowZeroWithAToastOnlyOnTheAllSongsTab) {
     UseSixSongs();
     rules.Start();
-    eng::Settings().SetInt(player_keys::kRecentAddNewSongs, 1);
+    player_keys::kRecentAddNewSongs.Set(1);
     ListLoad load = rules.loadListSong(ALL_SONGS, true);
     EXPECT_EQ(load.toasts, (std::vector<std::string>{"New songs update!!!"}));
     EXPECT_EQ(load.jump.row, 0);
-    EXPECT_FALSE(eng::Settings().HasKey(player_keys::kRecentAddNewSongs));
+    EXPECT_FALSE(player_keys::kRecentAddNewSongs.Exists());
 
-    eng::Settings().SetInt(player_keys::kRecentAddNewSongs, 1);
+    player_keys::kRecentAddNewSongs.Set(1);
     load = rules.loadListSong(NEWS_SONGS, true);
     EXPECT_TRUE(load.toasts.empty());
-    EXPECT_FALSE(eng::Settings().HasKey(player_keys::kRecentAddNewSongs));
+    EXPECT_FALSE(player_keys::kRecentAddNewSongs.Exists());
 }
 
 TEST_F(ListSongRulesTest, ReloadRestoresTheFirstRowSeenUnlessNewSongsArrived) {
@@ -214,7 +214,7 @@ TEST_F(ListSongRulesTest, ReloadRestoresTheFirstRowSeenUnlessNewSongsArrived) {
     rules.lastStartIndex = 3;
     EXPECT_EQ(rules.reloadData(6).jump.row, 3);
     EXPECT_EQ(rules.reloadData(3).jump.row, 0);  // the list is too short for it
-    eng::Settings().SetInt(player_keys::kRecentAddNewSongs, 1);
+    player_keys::kRecentAddNewSongs.Set(1);
     EXPECT_EQ(rules.reloadData(6).jump.row, 0);
 }
 
