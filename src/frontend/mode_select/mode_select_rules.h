@@ -25,7 +25,7 @@ public:
                                 std::function<void()> skipped) = 0;
     virtual void SendDesignEvent(std::string name) = 0;
 
-    virtual int WeekUnlock() = 0;  // "current-week-unlock"
+    virtual int WeekUnlock() = 0;  // stored player_keys::kCurrentWeekUnlock("")
     virtual int CurrentWeek() = 0;
     // The first song of a week: false when the week has none.
     virtual bool WeekFirstSong(int week, bool* inBuild) = 0;

@@ -30,7 +30,7 @@ public:
     virtual std::vector<WeekTrack> WeekSongs(int week) const = 0;
     virtual int MaxWeekLocal() const = 0;
     virtual int MaxWeek() const = 0;
-    virtual int WeekUnlock() const = 0;         // "current-week-unlock"
+    virtual int WeekUnlock() const = 0;         // stored player_keys::kCurrentWeekUnlock("")
     virtual int WeekHighScore(int week) const = 0;  // the stored high score of "week-" + week
     virtual const WeekBannerList& Banners() const = 0;
 };

@@ -42,7 +42,7 @@ private:
 class RatePorts {
 public:
     virtual ~RatePorts() = default;
-    virtual int Rated() = 0;  // stored "Rated"
+    virtual int Rated() = 0;  // stored player_keys::kRated
     virtual void SetRated() = 0;
     virtual void OpenStorePage() = 0;
     virtual std::string ActiveSceneName() = 0;
