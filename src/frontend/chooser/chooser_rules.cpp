@@ -21,8 +21,6 @@ ChooserScheme ChooserScheme::Character(std::string selectId, std::string modelFo
 
 ChooserScheme ChooserScheme::Weapon() {
     ChooserScheme s;
-    s.unlockWord = "UnlockWeapon";
-    s.inUseWord = "InUseWeapon";
     s.modelFolder = "props";
     s.useEvent = "Game:WeaponSelect:";
     s.unlockEvent = "Game:WeaponUnlock:";
@@ -30,17 +28,21 @@ ChooserScheme ChooserScheme::Weapon() {
     return s;
 }
 
-std::string ChooserScheme::UnlockKey(std::string_view model) const {
-    return player_keys::Join(selectId, unlockWord, model);
+eng::MadeKey<int> ChooserScheme::UnlockKey(std::string_view model) const {
+    return isWeapon ? player_keys::kUnlockWeapon(model)
+                    : player_keys::kUnlockCharacter(selectId, model);
 }
 
-std::string ChooserScheme::InUseKey() const { return player_keys::Join(selectId, inUseWord); }
+eng::MadeKey<std::string_view> ChooserScheme::InUseKey() const {
+    if (!isWeapon) return player_keys::kInUseCharacter(selectId);
+    const auto& k = player_keys::kInUseWeapon;
+    return {std::string(k.name()), k.defaultValue()};
+}
 
 std::string ChooserRules::InUseModel() const {
     const std::string first = cells.empty() ? std::string() : cells.front().model;
-    return eng::Settings().HasKey(scheme.InUseKey())
-               ? eng::Settings().GetString(scheme.InUseKey(), first)
-               : first;
+    const auto key = scheme.InUseKey();
+    return key.Exists() ? key.GetOr(first) : first;
 }
 
 const ChooserCell* ChooserRules::selectedCell() const {
@@ -54,7 +56,7 @@ std::optional<int> ChooserRules::Open() {
 
 std::optional<int> ChooserRules::UnlockDefaults() {
     isInitialized = true;
-    for (const auto& id : listSpriteDefault) eng::Settings().SetInt(scheme.UnlockKey(id), 1);
+    for (const auto& id : listSpriteDefault) scheme.UnlockKey(id).Set(1);
     UpdateState();
     if (selected < 0) return std::nullopt;
     const int cell = selected;
@@ -66,7 +68,7 @@ std::optional<int> ChooserRules::UnlockDefaults() {
 void ChooserRules::UpdateStateCell(int i) {
     if (i < 0 || i >= static_cast<int>(cells.size())) return;
     ChooserCell& cell = cells[i];
-    const bool unlocked = eng::Settings().GetInt(scheme.UnlockKey(cell.model), 0) != 0;
+    const bool unlocked = scheme.UnlockKey(cell.model).Get() != 0;
     const bool inUse = InUseModel() == cell.model;
     const bool isSelected = selectedCell() && selectedCell()->model == cell.model;
     cell.isLock = !unlocked;
@@ -90,9 +92,9 @@ void ChooserRules::UseCharacter(int i) {
     } else {
         if (onCharacterChange && !scheme.isWeapon) {
             const std::string first = listSpriteDefault.empty() ? "" : listSpriteDefault.front();
-            if (eng::Settings().GetString(scheme.InUseKey(), first) != model) onCharacterChange();
+            if (scheme.InUseKey().GetOr(first) != model) onCharacterChange();
         }
-        eng::Settings().SetString(scheme.InUseKey(), model);
+        scheme.InUseKey().Set(model);
     }
     UpdateState();
     RefreshButtons();
@@ -182,13 +184,13 @@ void ChooserRules::OnUnlockAdRewarded() {
 void ChooserRules::Unlock(int i) {
     if (i < 0 || i >= static_cast<int>(cells.size())) return;
     const std::string model = cells[i].model;
-    eng::Settings().SetInt(scheme.UnlockKey(model), 1);
+    scheme.UnlockKey(model).Set(1);
     UseCharacter(i);
     eng::SendAnalytics(eng::DesignEvent(scheme.unlockEvent + model, 1.0f));
 }
 
 void ChooserRules::Reset() {
-    eng::Settings().DeleteKey(scheme.InUseKey());
+    scheme.InUseKey().Delete();
     UpdateState();
     RefreshButtons();
 }

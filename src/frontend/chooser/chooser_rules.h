@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "catalogue/song.h"
+#include "engine/store/stored_key.h"
 
 namespace eng {
 class AdvertService;
 }
 
 struct ChooserScheme {
-    std::string selectId;                      // key prefix: "", "OP-", "GF-", "NOTE-", "MAP-"
-    std::string unlockWord = "UnlockCharacter";
-    std::string inUseWord = "InUseCharacter";
+    std::string selectId;                      // one of player_keys' select ids
     std::string modelFolder = "chars";         // where the preview templates are
     std::string useEvent;                      // analytics name before the model
     std::string unlockEvent;
@@ -29,8 +28,9 @@ struct ChooserScheme {
     static ChooserScheme Character(std::string selectId, std::string modelFolder);
     static ChooserScheme Weapon();
 
-    std::string UnlockKey(std::string_view model) const;
-    std::string InUseKey() const;
+    // The stored keys of this use (player_keys: the character or the weapon keys).
+    eng::MadeKey<int> UnlockKey(std::string_view model) const;
+    eng::MadeKey<std::string_view> InUseKey() const;
 };
 
 struct ChooserCell {

@@ -62,7 +62,7 @@ public:
 
     void RQGetAdsData(std::string_view gameId, std::string_view adsId,
                       std::function<void(std::optional<BannerDataList>)> callback);
-    // Stores each record under "song_info_" + id and the reply's "new_version", then reports
+    // Stores each record under player_keys::kSongInfo(id) and the reply's "new_version", then reports
     // true; false when the reply is invalid or not a catalogue.
     void RQGetAllSongData(int version, int id, std::function<void(bool)> callback);
     // The same, asking from the version stored by the last catalogue reply.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/player_keys.h"
 #include "engine/platform/adverts.h"
 #include "engine/store/settings.h"
 #include "support/recording_analytics.h"
@@ -9,6 +10,8 @@
 #include "support/scene_flow_fakes.h"
 
 namespace {
+
+namespace keys = player_keys;
 
 // A rewarded advert whose outcome the test gives later.
 class PendingRewardAdverts final : public eng::AdvertService {
@@ -76,8 +79,8 @@ TEST_F(ChooserRulesTest, AFreshChooserUnlocksSelectsPreviewsAndUsesItsDefault) {
     rules.listSpriteDefault = {"default-bf"};
     const auto previewed = rules.Open();
     ASSERT_EQ(previewed, 0);
-    EXPECT_EQ(eng::Settings().GetInt("UnlockCharacterdefault-bf", 0), 1);
-    EXPECT_EQ(eng::Settings().GetString("InUseCharacter", ""), "default-bf");
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectPlayer, "default-bf").Get(), 1);
+    EXPECT_EQ(keys::kInUseCharacter(keys::kSelectPlayer).Get(), "default-bf");
     EXPECT_EQ(rules.selected, 0);
     EXPECT_TRUE(rules.cells[0].isSelect);
     EXPECT_TRUE(rules.cells[0].isInUse);
@@ -93,7 +96,7 @@ TEST_F(ChooserRulesTest, TheButtonsFollowTheSelectedCell) {
         ChooserButtons expected;
     };
     rules.Open();
-    eng::Settings().SetInt("OP-UnlockCharacterkip", 1);
+    keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Set(1);
     const std::vector<Case> cases = {
         {0, {false, "FREE", true, false, false, "0", "Name of default-op", ""}},  // in use
         {1, {false, "FREE", true, false, true, "0", "Name of kip", ""}},          // open, not used
@@ -113,7 +116,7 @@ TEST_F(ChooserRulesTest, TheButtonsFollowTheSelectedCell) {
         EXPECT_EQ(b.name, c.expected.name);
     }
     rules.cells[1].isLock = true;
-    eng::Settings().DeleteKey("OP-UnlockCharacterkip");
+    keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Delete();
     rules.OnCellClick(1);  // locked, free: the advert button
     EXPECT_TRUE(rules.buttons().unlockAds);
     EXPECT_EQ(rules.buttons().unlockAdsText, "FREE");
@@ -121,7 +124,7 @@ TEST_F(ChooserRulesTest, TheButtonsFollowTheSelectedCell) {
 
 TEST_F(ChooserRulesTest, NothingSelectedShowsNoButton) {
     rules.cells = {Cell("a"), Cell("b")};
-    eng::Settings().SetString("OP-InUseCharacter", "gone");
+    keys::kInUseCharacter(keys::kSelectOpponent).Set("gone");
     rules.UpdateState();
     EXPECT_EQ(rules.selected, -1);
     const ChooserButtons b = rules.buttons();
@@ -130,12 +133,12 @@ TEST_F(ChooserRulesTest, NothingSelectedShowsNoButton) {
 
 TEST_F(ChooserRulesTest, TheChangeEventFiresOnlyForAnotherModel) {
     rules.Open();
-    eng::Settings().SetInt("OP-UnlockCharacterkip", 1);
+    keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Set(1);
     rules.UseCharacter(0);
     EXPECT_EQ(changes, 0);
     rules.UseCharacter(1);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(eng::Settings().GetString("OP-InUseCharacter", ""), "kip");
+    EXPECT_EQ(keys::kInUseCharacter(keys::kSelectOpponent).Get(), "kip");
     rules.UseCharacter(1);
     EXPECT_EQ(changes, 1);
 }
@@ -145,13 +148,13 @@ TEST_F(ChooserRulesTest, AFirstCellOtherThanTheFirstDefaultRaisesTheChangeOnceAt
     rules.listSpriteDefault = {"default-op", "kip"};
     rules.Open();
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(eng::Settings().GetString("OP-InUseCharacter", ""), "kip");
+    EXPECT_EQ(keys::kInUseCharacter(keys::kSelectOpponent).Get(), "kip");
 }
 
 TEST_F(ChooserRulesTest, ALockedModelIsNeverPutInUse) {
     rules.Open();
     rules.UseCharacter(1);
-    EXPECT_EQ(eng::Settings().GetString("OP-InUseCharacter", ""), "default-op");
+    EXPECT_EQ(keys::kInUseCharacter(keys::kSelectOpponent).Get(), "default-op");
     EXPECT_EQ(changes, 0);
 }
 
@@ -183,8 +186,8 @@ TEST_F(ChooserRulesTest, AnAdvertsRewardUnlocksAndUsesTheCellItWasAskedFor) {
     ASSERT_EQ(ads.rewardedRequests, 1);
     rules.OnCellClick(0);  // the player looks elsewhere while the advert plays
     ads.success();
-    EXPECT_EQ(eng::Settings().GetInt("OP-UnlockCharacterkip", 0), 1);
-    EXPECT_EQ(eng::Settings().GetString("OP-InUseCharacter", ""), "kip");
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Get(), 1);
+    EXPECT_EQ(keys::kInUseCharacter(keys::kSelectOpponent).Get(), "kip");
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(overlay.calls, (std::vector<std::string>{"end"}));
     ASSERT_FALSE(analytics.events().empty());
@@ -198,7 +201,7 @@ TEST_F(ChooserRulesTest, NoAdvertUnlocksNothingAndSaysSo) {
     rules.OnPreviewUnlockWithAds(&ads);
     ads.fail();
     EXPECT_EQ(toasts, (std::vector<std::string>{"No ads or internet avaiable now! Please try later!"}));
-    EXPECT_EQ(eng::Settings().GetInt("OP-UnlockCharacterkip", 0), 0);
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Get(), 0);
 }
 
 TEST_F(ChooserRulesTest, AnEventCellLeadsToItsEventInsteadOfAnAdvert) {
@@ -211,12 +214,12 @@ TEST_F(ChooserRulesTest, AnEventCellLeadsToItsEventInsteadOfAnAdvert) {
 
 TEST_F(ChooserRulesTest, UseSendsItsEventResetForgetsTheChoiceAndCloseAsksForAnInterstitial) {
     rules.Open();
-    eng::Settings().SetInt("OP-UnlockCharacterkip", 1);
+    keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Set(1);
     rules.OnCellClick(1);
     rules.OnPreviewUse();
     EXPECT_EQ(analytics.events().back().name, "Game:OP-CharacterSelect:kip");
     rules.Reset();
-    EXPECT_FALSE(eng::Settings().HasKey("OP-InUseCharacter"));
+    EXPECT_FALSE(keys::kInUseCharacter(keys::kSelectOpponent).Exists());
     EXPECT_TRUE(rules.cells[0].isInUse);
     rules.Close(&ads);
     EXPECT_EQ(ads.interstitials, 1);
@@ -232,8 +235,8 @@ TEST(WeaponChooser, DefaultsNamesAndTheWeaponInUse) {
     rules.listSpriteDefault = {"Star-Mic"};
     EXPECT_EQ(rules.GetWeapon(), 0);  // nothing stored: the first cell counts
     rules.Open();
-    EXPECT_EQ(eng::Settings().GetInt("UnlockWeaponStar-Mic", 0), 1);
-    EXPECT_EQ(eng::Settings().GetString("InUseWeapon", ""), "Star-Mic");
+    EXPECT_EQ(keys::kUnlockWeapon("Star-Mic").Get(), 1);
+    EXPECT_EQ(keys::kInUseWeapon.Get(), "Star-Mic");
     EXPECT_EQ(ChooserRules::DisplayName("Blue-Blade"), "Blue Blade");
     rules.OnCellClick(1);
     EXPECT_EQ(rules.buttons().name, "Blue Blade");
@@ -241,7 +244,7 @@ TEST(WeaponChooser, DefaultsNamesAndTheWeaponInUse) {
     PendingRewardAdverts ads;
     rules.OnPreviewUnlockWithAds(&ads);
     ads.success();
-    EXPECT_EQ(eng::Settings().GetString("InUseWeapon", ""), "Blue-Blade");
+    EXPECT_EQ(keys::kInUseWeapon.Get(), "Blue-Blade");
     EXPECT_EQ(analytics.events().back().name, "Game:WeaponUnlock:Blue-Blade");
     EXPECT_EQ(rules.GetWeapon(), 1);
 }

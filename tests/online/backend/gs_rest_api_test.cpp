@@ -6,6 +6,7 @@
 #include "backend_fixture.h"
 #include "catalogue/level_controller.h"
 #include "core/player_data.h"
+#include "core/player_keys.h"
 #include "engine/platform/log.h"
 #include "online/image_downloader.h"
 
@@ -233,9 +234,10 @@ TEST_F(GSRestAPITest, TheCatalogueReplyStoresItsSafeRecordsAndVersionBeforeRepor
     ASSERT_TRUE(Until([&] { return all.calls == 1; }));
     EXPECT_TRUE(all.value);
     EXPECT_TRUE(storedWhenCalled);
-    EXPECT_EQ(settings->GetString("song_info_kip-lumen_new"), R"({"song_id":"kip-lumen_new","songName":"N"})");
-    EXPECT_EQ(settings->GetString("song_info_12"), R"({"song_id":12,"x":true})");
-    EXPECT_FALSE(settings->HasKey("song_info_../../etc"));
+    EXPECT_EQ(player_keys::kSongInfo("kip-lumen_new").Get(*settings),
+              R"({"song_id":"kip-lumen_new","songName":"N"})");
+    EXPECT_EQ(player_keys::kSongInfo("12").Get(*settings), R"({"song_id":12,"x":true})");
+    EXPECT_FALSE(player_keys::kSongInfo("../../etc").Exists(*settings));
     ASSERT_EQ(settings->transactions.size(), 1u);
     EXPECT_EQ(settings->transactions[0].size(), 3u);  // two records and the version, together
     EXPECT_EQ(GSHelper::StoredSongDataVersion(), 7);
