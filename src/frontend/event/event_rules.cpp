@@ -54,16 +54,16 @@ std::string_view RewardLabel(RewardType type) {
 
 std::string_view RewardPrefix(RewardType type) {
     switch (type) {
-    case RewardType::MyCharacter: return "";
-    case RewardType::GirlFriend: return "GF-";
-    case RewardType::OpponentCharacter: return "OP-";
-    case RewardType::ArrowTheme: return "NOTE-";
+    case RewardType::MyCharacter: return player_keys::kSelectPlayer;
+    case RewardType::GirlFriend: return player_keys::kSelectGirlfriend;
+    case RewardType::OpponentCharacter: return player_keys::kSelectOpponent;
+    case RewardType::ArrowTheme: return player_keys::kSelectNote;
     }
-    return "";
+    return player_keys::kSelectPlayer;
 }
 
 bool EventReward::IsReceived(std::string_view eventId) const {
-    return eng::Settings().GetInt(player_keys::EventReward(eventId, weekIndex), 0) > 0;
+    return player_keys::kEventReward(eventId, weekIndex).Get() > 0;
 }
 
 std::vector<EventReward> EventData::GetWeekReward(int week) const {
@@ -84,9 +84,8 @@ void EventData::GrantWeekRewards(int week) const {
 }
 
 void EventData::GrantReward(const EventReward& reward) const {
-    eng::Settings().SetInt(player_keys::EventReward(eventId, reward.weekIndex), 1);
-    eng::Settings().SetInt(
-        player_keys::Join(RewardPrefix(reward.rewardType), "UnlockCharacter", reward.rewardId), 1);
+    player_keys::kEventReward(eventId, reward.weekIndex).Set(1);
+    player_keys::kUnlockCharacter(RewardPrefix(reward.rewardType), reward.rewardId).Set(1);
 }
 
 std::optional<EventData> EventDataFromJson(const nlohmann::json& json, std::string* error) {
@@ -218,7 +217,7 @@ EventRules::Next EventRules::PlayNextWeek() {
     if (level_.GetMaxWeekLocal() < week) {
         week = 0;
         level_.currentWeek = 0;
-        eng::Settings().SetInt(player_keys::CurrentWeekUnlock(id), 0);
+        player_keys::kCurrentWeekUnlock(id).Set(0);
     }
     level_.StartGame(GameMode::EventMode, "", false);
     if (const EventWeekSetting* s = data->GetWeekSetting(week)) {

@@ -448,14 +448,14 @@ TEST_F(ScoreTest, ARevivedPlayCountsOnce) {
 // A player's own song is played on a built-in song's stage: no way of adding its score
 // touches that song's, its week's or the mode's stored scores, nor the running totals.
 TEST_F(ScoreTest, ACustomSongStoresNoScoreUnderTheSongWhoseStageItUses) {
-    eng::Settings().SetInt("high_score_s1", 1158);
+    SongScore("", "s1").Set(1158);
     store->writes.clear();
     rules.customSongData = std::make_shared<RhythmData>();
     rules.customAudioClip = eng::AudioClip::FromPcm("my song", std::vector<float>(100, 0.0f), 1, 48000);
     EXPECT_EQ(rules.CustomSongName(), "my song");
     for (int score : {692066, 100, 700000}) rules.AddScore(score);  // revived, then left
     EXPECT_TRUE(store->writes.empty());
-    EXPECT_EQ(eng::Settings().GetInt("high_score_s1"), 1158);
+    EXPECT_EQ(SongScore("", "s1").Get(), 1158);
     EXPECT_EQ(rules.currentScore, 0);
     EXPECT_EQ(rules.RunningScore(700000), 700000);
     rules.ResetCustomSong();

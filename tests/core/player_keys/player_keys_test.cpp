@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -179,6 +180,14 @@ bool PlainWord(std::string_view t) {
     return std::all_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// Keys made around an id are made of id characters; other texts (an analytics name with
+// ':' in it) only happen to hold the same word.
+bool KeyText(std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
 // The key text of the table that `literal` spells, or empty.
 std::string_view SpelledKey(std::string_view literal) {
     for (const eng::StoredKeyText& k : keys::kAll) {
@@ -188,8 +197,9 @@ std::string_view SpelledKey(std::string_view literal) {
             switch (k.shape) {
                 case eng::StoredShape::Fixed: return literal == t;
                 case eng::StoredShape::Prefix: return literal.starts_with(t);
-                case eng::StoredShape::Suffix: return literal.ends_with(t);
-                case eng::StoredShape::Infix: return literal.find(t) != std::string_view::npos;
+                case eng::StoredShape::Suffix: return KeyText(literal) && literal.ends_with(t);
+                case eng::StoredShape::Infix:
+                    return KeyText(literal) && literal.find(t) != std::string_view::npos;
             }
             return false;
         }();
@@ -244,6 +254,8 @@ TEST(PlayerKeysSourceTest, TheCheckFindsKeysInEveryShapeOfLiteral) {
         {R"(Load("maps/stage-1"); Play("music-theme");)", false},
         {R"(keys::kIsBgMusicOn.Get();)", false},
         {R"(Play("tutorial"); Load("music");)", false},
+        {R"(Log("Event:spring:receive_reward_week_0");)", false},
+        {R"(s.GetInt("spring_reward_0");)", true},
     };
     for (const Case& c : cases) {
         bool found = false;

@@ -4,12 +4,15 @@
 
 #include "catalogue/level_rules.h"
 #include "core/game_constants.h"
+#include "core/player_keys.h"
 #include "engine/platform/log.h"
 #include "engine/store/settings.h"
 #include "support/recording_analytics.h"
 #include "support/recording_settings.h"
 
 namespace {
+
+namespace keys = player_keys;
 
 using nlohmann::json;
 
@@ -59,7 +62,7 @@ protected:
 };
 
 TEST_F(EventRulesTest, StartEntersEventModeAtTheStoredWeekWithItsTitle) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 1);
+    keys::kCurrentWeekUnlock("spring").Set(1);
     ASSERT_TRUE(rules.Start());
     EXPECT_EQ(level.gameMode, GameMode::EventMode);
     EXPECT_EQ(level.eventId, "spring");
@@ -86,7 +89,7 @@ TEST_F(EventRulesTest, AnEventIdThatIsNotAPlainNameIsRefused) {
 }
 
 TEST_F(EventRulesTest, TheWeekListMarksWhatIsDoneAndWhatIsNext) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 1);
+    keys::kCurrentWeekUnlock("spring").Set(1);
     ASSERT_TRUE(rules.Start());
     const auto rows = rules.BuildWeekList();
     ASSERT_EQ(rows.size(), 5u);  // week 0, its rewards, week 1, week 2, its rewards
@@ -121,15 +124,15 @@ TEST_F(EventRulesTest, NextPlaysTheCurrentWeekAtItsOwnDifficulty) {
 }
 
 TEST_F(EventRulesTest, RewardsDueAreCollectedFirstThenTheNextWeekPlays) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 1);
+    keys::kCurrentWeekUnlock("spring").Set(1);
     ASSERT_TRUE(rules.Start());
     auto next = rules.PlayNextWeek();
     ASSERT_EQ(next.kind, EventRules::Next::Kind::ReceiveRewards);
     EXPECT_EQ(next.week, 0);
     EXPECT_EQ(next.rewards.size(), 2u);
-    EXPECT_EQ(eng::Settings().GetInt("OP-UnlockCharacterop-x", 0), 1);
-    EXPECT_EQ(eng::Settings().GetInt("NOTE-UnlockCharacterx", 0), 1);
-    EXPECT_EQ(eng::Settings().GetInt("spring_reward_0", 0), 1);
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectOpponent, "op-x").Get(), 1);
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectNote, "x").Get(), 1);
+    EXPECT_EQ(keys::kEventReward("spring", 0).Get(), 1);
     EXPECT_EQ(rules.PlayNextWeek().kind, EventRules::Next::Kind::None);  // panel up: buttons off
     rules.RewardsShown();
     next = rules.PlayNextWeek();
@@ -141,22 +144,22 @@ TEST_F(EventRulesTest, RewardsDueAreCollectedFirstThenTheNextWeekPlays) {
 }
 
 TEST_F(EventRulesTest, RewardsAreJudgedReceivedByTheWeeksFirstReward) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 1);
-    eng::Settings().SetInt("spring_reward_0", 1);
+    keys::kCurrentWeekUnlock("spring").Set(1);
+    keys::kEventReward("spring", 0).Set(1);
     ASSERT_TRUE(rules.Start());
     EXPECT_EQ(rules.PlayNextWeek().kind, EventRules::Next::Kind::PlayWeek);
-    EXPECT_EQ(eng::Settings().GetInt("NOTE-UnlockCharacterx", 0), 0);
+    EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectNote, "x").Get(), 0);
 }
 
 TEST_F(EventRulesTest, AfterTheLastWeekAndItsRewardsTheEventStartsOver) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 3);
-    eng::Settings().SetInt("spring_reward_2", 1);
+    keys::kCurrentWeekUnlock("spring").Set(3);
+    keys::kEventReward("spring", 2).Set(1);
     ASSERT_TRUE(rules.Start());
     const auto next = rules.PlayNextWeek();
     EXPECT_EQ(next.kind, EventRules::Next::Kind::PlayWeek);
     EXPECT_EQ(next.week, 0);
     EXPECT_EQ(level.currentWeek, 0);
-    EXPECT_EQ(eng::Settings().GetInt("springcurrent-week-unlock", -1), 0);
+    EXPECT_EQ(keys::kCurrentWeekUnlock("spring").GetOr(-1), 0);
     EXPECT_EQ(level.GetCurrentSong()->id, "e00");
 }
 
@@ -164,8 +167,8 @@ TEST_F(EventRulesTest, AWeekWithoutASettingIsPlayedAtNormal) {
     auto data = EventJson();
     data["listWeekSetting"].erase(1);
     level.eventSongData->eventData = data;
-    eng::Settings().SetInt("springcurrent-week-unlock", 1);
-    eng::Settings().SetInt("spring_reward_0", 1);
+    keys::kCurrentWeekUnlock("spring").Set(1);
+    keys::kEventReward("spring", 0).Set(1);
     ASSERT_TRUE(rules.Start());
     level.gameDifficultMode = DifficultMode::easy;
     eng::LogCapture log;
@@ -175,7 +178,7 @@ TEST_F(EventRulesTest, AWeekWithoutASettingIsPlayedAtNormal) {
 }
 
 TEST_F(EventRulesTest, QuitGoesBackToStoryModeAtWeekZero) {
-    eng::Settings().SetInt("springcurrent-week-unlock", 2);
+    keys::kCurrentWeekUnlock("spring").Set(2);
     ASSERT_TRUE(rules.Start());
     rules.QuitEvent();
     EXPECT_EQ(level.gameMode, GameMode::StoryMode);
@@ -188,22 +191,23 @@ TEST(EventRewards, EachTypeUnlocksInItsChooserWithItsLabel) {
     test_support::InstallRecordingSettings();
     struct Case {
         RewardType type;
-        const char* key;
+        std::string_view selectId;
         const char* label;
     };
     EventData data;
     data.eventId = "ev";
-    for (const Case& c : {Case{RewardType::MyCharacter, "UnlockCharacterm", "BOYFRIEND"},
-                          Case{RewardType::GirlFriend, "GF-UnlockCharacterm", "GIRLFRIEND"},
-                          Case{RewardType::OpponentCharacter, "OP-UnlockCharacterm", "OPPONENT"},
-                          Case{RewardType::ArrowTheme, "NOTE-UnlockCharacterm", "ARROW"}}) {
+    for (const Case& c : {Case{RewardType::MyCharacter, keys::kSelectPlayer, "BOYFRIEND"},
+                          Case{RewardType::GirlFriend, keys::kSelectGirlfriend, "GIRLFRIEND"},
+                          Case{RewardType::OpponentCharacter, keys::kSelectOpponent, "OPPONENT"},
+                          Case{RewardType::ArrowTheme, keys::kSelectNote, "ARROW"}}) {
+        const auto key = keys::kUnlockCharacter(c.selectId, "m");
         EventReward reward;
         reward.weekIndex = 4;
         reward.rewardType = c.type;
         reward.rewardId = "m";
-        EXPECT_FALSE(eng::Settings().GetInt(c.key, 0));
+        EXPECT_FALSE(key.Get());
         data.GrantReward(reward);
-        EXPECT_EQ(eng::Settings().GetInt(c.key, 0), 1) << c.key;
+        EXPECT_EQ(key.Get(), 1) << key.name();
         EXPECT_EQ(RewardLabel(c.type), c.label);
         EXPECT_TRUE(reward.IsReceived("ev"));
     }
