@@ -1,5 +1,7 @@
 #include "frontend/alpha_loading.h"
 
+#include <algorithm>
+
 #include "core/string_utils.h"
 #include "engine/time/time.h"
 #include "frontend/fake_progress.h"
@@ -26,15 +28,16 @@ eng::GameObject* AlphaLoading::MakeTemplate(eng::GameObject* parent) {
     using eng::ui::Box;
     eng::GameObject* root = eng::CreateObject(kTemplate, parent);
     frontend_ui::ScreenCanvas(root, 1000);
-    eng::GameObject* bgObj = eng::ui::Element(root, "bg", Box::Fill());
-    auto* image = eng::ui::AddImage(bgObj, {0.06f, 0.04f, 0.13f, 0.0f});
-    eng::GameObject* textObj =
-        eng::ui::Element(root, "loadingText", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {400, 60}});
-    auto* text = frontend_ui::Label(textObj, 30, {1, 1, 1, 1});
+    frontend_ui::LoadingLook look = frontend_ui::BuildLoadingLook(root, 1.0f, 420.0f);
     // Added last, so its Awake sees the finished tree.
     auto* overlay = root->AddComponent<AlphaLoading>();
-    overlay->bg = image->Self<eng::Image>();
-    overlay->loadingText = text->Self<eng::Text>();
+    overlay->bg = look.backdrop->Self<eng::Image>();
+    overlay->loadingText = look.text->Self<eng::Text>();
+    overlay->fill = look.fill->Self<eng::Image>();
+    look.backdrop = look.fill = nullptr;  // kept by reference only
+    look.text = nullptr;
+    overlay->look = std::move(look);
+    overlay->look.SetAlpha(0.0f);
     overlay->maxTimeDestroy = kTemplateTimeLimit;
     return root;
 }
@@ -61,7 +64,12 @@ float AlphaLoading::alpha() const {
 }
 
 void AlphaLoading::SetAlpha(float a) {
-    if (eng::Image* image = bg.Get()) image->color.a = a;
+    // The whole screen fades as one: its words and bar with its backdrop.
+    if (look.faded.empty()) {
+        if (eng::Image* image = bg.Get()) image->color.a = a;
+        return;
+    }
+    look.SetAlpha(a);
 }
 
 void AlphaLoading::FadeTo(float a) {
@@ -73,6 +81,9 @@ void AlphaLoading::FadeTo(float a) {
 
 void AlphaLoading::ShowPercent() {
     if (eng::Text* t = loadingText.Get()) t->text = StringUtils::ToText(percent) + percentSuffix;
+    if (eng::Image* bar = fill.Get())
+        if (auto* rt = bar->gameObject().GetComponent<eng::RectTransform>())
+            rt->SetSize(0, look.fillMaxWidth * static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f);
 }
 
 void AlphaLoading::StartLoading() {

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
+#include "frontend/ui_build.h"
 
 class AlphaLoading : public eng::Component, public eng::LoadingOverlay {
 public:
@@ -37,6 +38,9 @@ public:
     std::string percentSuffix = "%";
     float elapsed = 0;
     bool isCustomText = false;
+    // The screen's parts (its template's look), faded together.
+    frontend_ui::LoadingLook look;
+    eng::Ref<eng::Image> fill;  // the bar, as wide as the percentage
 
     void StartLoading() override;
     void EndLoading() override;

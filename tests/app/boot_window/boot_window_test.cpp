@@ -1,11 +1,13 @@
 // The game in a real SDL window (under a virtual X display). The boot scene's loading screen
-// shows a bar that grows frame by frame, then play opens; closing the window (an SDL quit
-// event) ends the game. A house advert covers the window and closes on a click of its close
+// shows a bar that grows frame by frame, then play opens, and no frame on the way shows a
+// half-built screen (lanes or HUD without their stage, a stray loading figure); closing the
+// window (an SDL quit event) ends the game. A house advert covers the window and closes on a click of its close
 // button. The screenshots are checked and kept in the build folder.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +19,11 @@
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/platform/desktop.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "frontend/alpha_loading.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
@@ -147,6 +153,89 @@ TEST(BootWindow, AHouseAdvertCoversTheWindowAndClosesOnItsButton) {
     EXPECT_TRUE(closed);
     EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
     EXPECT_FALSE(ads->showingFullScreen());
+}
+
+// What one drawn frame shows, from its draw list.
+struct FrameParts {
+    bool lanes = false;    // a note theme's picture: receptors, notes
+    bool stage = false;    // the song's stage
+    bool hud = false;      // the play HUD's score line
+    std::string percent;   // a bare loading percentage ("100%") on screen
+};
+
+FrameParts PartsOf(const eng::DrawList& list) {
+    FrameParts f;
+    for (const eng::DrawCommand& c : list.commands()) {
+        if (c.sprite && c.sprite->picture.rfind("Art/notes/", 0) == 0) f.lanes = true;
+        if (c.sprite && c.sprite->picture.rfind("Art/stages/", 0) == 0) f.stage = true;
+        if (c.kind == eng::DrawCommand::Kind::Text && c.text) {
+            const std::string& t = c.text->text;
+            if (t.find("Accuracy") != std::string::npos) f.hud = true;
+            if (!t.empty() && t.back() == '%' && t.find_first_not_of("0123456789%") == std::string::npos)
+                f.percent = t;
+        }
+    }
+    return f;
+}
+
+TEST(BootWindow, NoFrameFromBootToPlayShowsAHalfBuiltScreen) {
+    test_support::ScratchFolder data;
+    eng::SetDataFolder(data.path());
+    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+    eng::Engine engine(eng::EngineConfig{.headless = false});
+    std::string error;
+    auto desktop = eng::Desktop::Open({.title = "Lanesong", .width = 540, .height = 960}, &error);
+    ASSERT_NE(desktop, nullptr) << error;
+    RegisterGameScenes();
+    ASSERT_TRUE(BootIntoPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
+
+    // Every frame until the song has played a while, each checked as it was drawn.
+    int playFrames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int frame = 0; frame < 3000 && playFrames < 240 && std::chrono::steady_clock::now() < end; ++frame) {
+        engine.Frame(desktop->NextFrameTime());
+        const FrameParts f = PartsOf(desktop->renderer()->drawList());
+        const std::string at = "frame " + std::to_string(frame) + " in " + eng::SceneManager::ActiveSceneName();
+        EXPECT_TRUE(!f.lanes || f.stage) << at << ": lanes without the stage";
+        EXPECT_TRUE(!f.hud || f.stage) << at << ": the HUD without the stage";
+        if (f.stage) {
+            EXPECT_EQ(f.percent, "") << at << ": a loading percentage over the play";
+            ++playFrames;
+        }
+        if (HasFailure()) {
+            desktop->renderer()->SaveScreenshot(std::filesystem::path(GAME_BINARY_DIR) / "screenshots" /
+                                                "boot-half-built.png");
+            break;
+        }
+    }
+    EXPECT_GE(playFrames, 240) << "play was reached and drawn";
+
+    // Between scenes the overlay covers play with the same loading screen, faded in as one:
+    // its title and bar, and its percentage in step with its bar.
+    AlphaLoading* overlay = AlphaLoading::Instance();
+    ASSERT_TRUE(overlay);
+    overlay->StartLoading();
+    for (int i = 0; i < 45; ++i) engine.Frame(desktop->NextFrameTime());
+    ASSERT_TRUE(desktop->renderer()->SaveScreenshot(
+        std::filesystem::path(GAME_BINARY_DIR) / "screenshots" / "loading-overlay.png", &error)) << error;
+    EXPECT_NEAR(overlay->alpha(), 1.0f, 1e-3f);
+    bool title = false, backdrop = false;
+    for (const eng::DrawCommand& c : desktop->renderer()->drawList().commands()) {
+        title |= c.sprite && c.sprite->picture.rfind("Art/loading/title", 0) == 0 && c.color.a > 0.99f;
+        backdrop |= c.sprite && c.sprite->picture.rfind("Art/loading/backdrop", 0) == 0 && c.dst.w >= 540;
+    }
+    EXPECT_TRUE(title && backdrop);
+    ASSERT_TRUE(overlay->fill && overlay->fill->gameObject().GetComponent<eng::RectTransform>());
+    EXPECT_NEAR(overlay->fill->gameObject().GetComponent<eng::RectTransform>()->sizeDelta.x,
+                overlay->look.fillMaxWidth * overlay->percent / 100.0f, 1.0f);
+    // Dismissed, its words fade with it: no figure is left over the play.
+    overlay->EndLoading();
+    for (int i = 0; i < 40; ++i) engine.Frame(desktop->NextFrameTime());
+    for (const eng::DrawCommand& c : desktop->renderer()->drawList().commands())
+        if (c.kind == eng::DrawCommand::Kind::Text && c.text && c.text->text == "100%")
+            EXPECT_LT(c.color.a, 0.05f) << "the figure stays while the screen fades";
 }
 
 }  // namespace
