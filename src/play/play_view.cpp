@@ -401,7 +401,7 @@ void AttachPlayView() {
     eng::GameObject* hud = &canvas->gameObject();
 
     eng::GameObject* bar = eng::CreateObject("HealthBar", hud);
-    Rect(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 26}, {380, 26});
+    Rect(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44}, {380, 26});
     bar->AddComponent<eng::Image>()->sprite = art.barFrame;
     eng::GameObject* mine = eng::CreateObject("Player", bar);
     Rect(mine, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
@@ -417,6 +417,18 @@ void AttachPlayView() {
     view->healthKnob = Rect(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 30})
                            ->Self<eng::RectTransform>();
     knob->AddComponent<eng::Image>()->color = {1, 1, 1, 0.95f};
+    // The singers' icons ride the knob, each on its own side of the bar; the bar picks their
+    // pictures (a losing singer shows its lost face).
+    if (HealthBar* health = gc->healthBar.Get()) {
+        auto icon = [&](const char* name, float side) {
+            eng::GameObject* g = eng::CreateObject(name, knob);
+            Rect(g, {0.5f, 0.5f}, {0.5f, 0.5f}, {side > 0 ? 0.0f : 1.0f, 0.5f}, {side * 4, 0}, {72, 72});
+            auto* img = g->AddComponent<eng::Image>();
+            return img->Self<eng::Image>();
+        };
+        health->opIcon = icon("OpponentIcon", -1);
+        health->myIcon = icon("PlayerIcon", 1);
+    }
     eng::GameObject* number = eng::CreateObject("HealthNumber", bar);
     Rect(number, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {60, 30});
     view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();

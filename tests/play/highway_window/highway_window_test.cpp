@@ -1,9 +1,9 @@
 // The note highway in a real window (under a virtual X display): the lanes' tints rise from the
 // judge line and fade out before the top of the screen, a long note's tail is about as wide as
-// its head, the score frame hides a note that passes under it, and a judgement (a miss too)
-// shows by the lanes, not over a singer; a wide window fills the bars beside the play area with
-// the stage, dimmed. The play is paused so the notes stand where they are
-// put; each pair of shots is of one frame, with and without a part.
+// its head, the score frame hides a note that passes under it, a judgement (a miss too) shows
+// by the lanes, not over a singer, and the health bar carries the singers' faces; a wide window
+// fills the bars beside the play area with the stage, dimmed. The play is paused so the notes
+// stand where they are put; each pair of shots is of one frame, with and without a part.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -202,6 +202,13 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
         const eng::PixelRect both = singer->Intersect(*drawn);
         EXPECT_LT(both.w * both.h, 0.1f * drawn->w * drawn->h) << "the word stands clear of the player";
     }
+    // The health bar carries both singers' faces.
+    int faces = 0;
+    for (const eng::DrawCommand& cmd : list.commands())
+        if (cmd.sprite && cmd.sprite->picture.find("-icon") != std::string::npos &&
+            cmd.sprite->picture.rfind("Art/chars/", 0) == 0 && cmd.dst.y > JudgeLineRow())
+            ++faces;
+    EXPECT_EQ(faces, 2) << "the singers' icons on the health bar";
     const eng::Animator* a = me->gameObject().GetComponent<eng::Animator>();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->currentStateName().rfind("miss", 0), 0u) << "the player shows a miss pose, not "
