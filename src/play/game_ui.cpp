@@ -9,23 +9,18 @@
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/string_utils.h"
-#include "engine/anim/animator.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/binding.h"
+#include "engine/ui/widgets.h"
 #include "play/game_controller.h"
 #include "play/hud/pause_panel.h"
 #include "play/rules/int_math.h"
 
 namespace {
 
-void SetShown(const eng::Ref<eng::GameObject>& ref, bool shown) {
-    if (eng::GameObject* g = ref.Get()) g->SetActive(shown);
-}
-
-void StopBGM() {
-    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
-}
+using eng::ui::Show;
 
 // A countdown image arrives large and settles.
 void Pop(eng::GameObject& g) {
@@ -113,6 +108,11 @@ void GameUI::BuildScoreLine(std::string& s) const {
 
 void GameUI::Awake() { line_.reserve(256); }
 
+void GameUI::Bind(PauseOps ops) {
+    if (PausePanel* panel = pausePanel.Get()) panel->Bind(std::move(ops));
+    eng::ui::OnClick(pauseButton, *this, [this] { OnPauseButtonClick(); });
+}
+
 void GameUI::UpdateScoreInfo() {
     eng::Text* t = textInfo.Get();
     if (!t) return;
@@ -131,7 +131,7 @@ void GameUI::StartGameCount() {
 }
 
 eng::Routine GameUI::CountdownRoutine() {
-    SetShown(gStartGameCountDown, true);
+    Show(gStartGameCountDown, true);
     for (int i = 4; i >= 0; --i) {
         co_await eng::WaitSeconds(0.5f);
         for (size_t k = 0; k < listCountDown.size(); ++k) {
@@ -143,23 +143,23 @@ eng::Routine GameUI::CountdownRoutine() {
         }
         Sfx("intro" + StringUtils::ToText(5 - i));
     }
-    SetShown(gStartGameCountDown, false);
+    Show(gStartGameCountDown, false);
 }
 
 // ---- Cut-scenes and the end screens ----
 
 void GameUI::SetPlayItems(bool shown) {
-    for (const auto& item : listStartGame) SetShown(item, shown);
-    SetShown(tTapArea, shown);
+    for (const auto& item : listStartGame) Show(item, shown);
+    Show(tTapArea, shown);
 }
 
 void GameUI::StartAnimation() {
-    SetShown(gButtonSkip, true);
+    Show(gButtonSkip, true);
     SetPlayItems(false);
 }
 
 void GameUI::EndAnimation() {
-    SetShown(gButtonSkip, false);
+    Show(gButtonSkip, false);
     SetPlayItems(true);
     if (GameConstants::ISBINGAME < 1) eng::SetBannerShown(false);
 }
@@ -167,8 +167,8 @@ void GameUI::EndAnimation() {
 void GameUI::ShowResultScreen() {
     resultScreenShown = true;
     if (PausePanel* p = pausePanel.Get()) p->Hide();
-    SetShown(gGameResult, true);
-    SetShown(gButtonSkip, false);
+    Show(gGameResult, true);
+    Show(gButtonSkip, false);
     SetPlayItems(false);
     eng::LogInfo("GameUI: result screen");
 }
@@ -176,7 +176,7 @@ void GameUI::ShowResultScreen() {
 void GameUI::ShowReplayScreen() {
     replayScreenShown = true;
     if (PausePanel* p = pausePanel.Get()) p->Hide();
-    SetShown(gReplayScreen, true);
+    Show(gReplayScreen, true);
     eng::LogInfo("GameUI: revive offer");
 }
 
@@ -199,32 +199,7 @@ void GameUI::ShowPausePanel() {
     if (PausePanel* p = pausePanel.Get()) p->ShowPaused();
 }
 
-// ---- The game-over panel ----
-
-void GameUI::ConfirmGameOver() {
-    StopBGM();
-    Sfx("gameOverEnd");
-    if (eng::GameObject* panel = gGameOver.Get())
-        if (auto* animator = panel->GetComponent<eng::Animator>())
-            if (animator->FindParameter("Confirm")) animator->SetTrigger("Confirm");
-}
-
-void GameUI::OnBtnReplayClick() { StartRoutine(ReplayRoutine()); }
-
-eng::Routine GameUI::ReplayRoutine() {
-    ConfirmGameOver();
-    if (GameController* gc = Controller()) gc->StartLoadNextLevel();
-    co_await eng::WaitSeconds(1.0f);
-    if (GameController* gc = Controller()) gc->ReplayLevel();
-}
-
-void GameUI::OnBtnHomeClick() { StartRoutine(HomeRoutine()); }
-
-eng::Routine GameUI::HomeRoutine() {
-    ConfirmGameOver();
-    co_await eng::WaitSeconds(1.0f);
-    if (GameController* gc = Controller()) gc->GoToHome();
-}
+// ---- The revival advert ----
 
 void GameUI::ShowAdsRewardToRevival() {
     eng::AdvertService* ads = eng::CurrentAdvertService();
@@ -245,4 +220,16 @@ void GameUI::ShowAdsRewardToRevival() {
             gc->ReloadScene();
         },
         over, over, true);
+}
+
+void RegisterGameUiReaders() {
+    eng::ui::RegisterBinding<GameUI>("GameUI", {{"textInfo", &GameUI::textInfo},
+                                                {"pauseButton", &GameUI::pauseButton},
+                                                {"gStartGameCountDown", &GameUI::gStartGameCountDown},
+                                                {"listCountDown", &GameUI::listCountDown},
+                                                {"gButtonSkip", &GameUI::gButtonSkip},
+                                                {"listStartGame", &GameUI::listStartGame},
+                                                {"gGameResult", &GameUI::gGameResult},
+                                                {"gPausePanel", &GameUI::gPausePanel},
+                                                {"pausePanel", &GameUI::pausePanel}});
 }

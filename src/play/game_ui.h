@@ -15,6 +15,10 @@
 
 class GameController;
 class PausePanel;
+struct PauseOps;
+namespace eng {
+class Button;
+}
 
 class GameUI : public eng::Component {
 public:
@@ -30,11 +34,14 @@ public:
     eng::Ref<eng::GameObject> gGameOver;  // its animator, when it has one, takes "Confirm"
     eng::Ref<eng::GameObject> gPausePanel;
     eng::Ref<PausePanel> pausePanel;  // on gPausePanel
+    eng::Ref<eng::Button> pauseButton;
     eng::Ref<eng::GameObject> tTapArea;  // the session's tap area, shown with the play items
     // Plays the HUD's sound effects ("intro1".."intro5", "gameOverEnd"); the sound manager
     // when empty.
     std::function<void(std::string_view name)> playSound;
 
+    // Hands the pause button and panel what they may do to play; once, after the HUD is made.
+    void Bind(PauseOps ops);
     void Awake() override;
     void UpdateScoreInfo();
     void StartGameCount();
@@ -51,10 +58,11 @@ public:
     void ShowPausePanel();
     bool pausePanelShown() const;
 
-    // The game-over panel's buttons.
-    void OnBtnReplayClick();
-    void OnBtnHomeClick();
+    // The revival advert: a reward counts the play's points and plays the song on again.
     void ShowAdsRewardToRevival();
+
+    // One of the HUD's sounds, through playSound.
+    void Sfx(std::string_view name);
 
     // The score line as the score, misses, accuracy and speed stand now.
     std::string ScoreLine() const;
@@ -68,11 +76,7 @@ private:
     GameController* Controller() const;
     void BuildScoreLine(std::string& out) const;
     eng::Routine CountdownRoutine();
-    eng::Routine ReplayRoutine();
-    eng::Routine HomeRoutine();
-    void ConfirmGameOver();
     void SetPlayItems(bool shown);
-    void Sfx(std::string_view name);
 
     eng::RoutineHandle countdown_;
     std::string line_;       // kept for its capacity: the line is rewritten on every judgement
@@ -81,6 +85,8 @@ private:
 // Where the HUD and the result name the singer of a player's own song (the song's name is
 // its file's).
 inline constexpr const char* kCustomSongSinger = "Your song";
+// The reader of the HUD's binding (template "ui/play-hud").
+void RegisterGameUiReaders();
 
 // The play controller, as the player-data holder of the scene knows it.
 GameController* ScenePlayController();

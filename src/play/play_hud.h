@@ -1,16 +1,19 @@
 #pragma once
-// The play scene's HUD, built in code: a canvas over the stage with the score line, the pause
-// button, the visible countdown, the cut-scenes' skip button, the result screen with the boosts
-// for the next song, and the pause panel (its template, hud/pause_panel.h). Laid out for a
-// 540 × 960 screen, scaled with it.
-// The revive offer and the game-over panel are end_panels.h's.
+// The play scene's HUD and its panels, made from their templates and handed what they may do
+// to this play: the HUD (ui/play-hud: the score line, the pause button, the visible countdown,
+// the cut-scenes' skip button, the result screen and the pause panel) and, on a canvas of their
+// own above it, the revive offer and the game-over panel (ui/end-panels).
 #include "engine/object/game_object.h"
 
 class GameController;
 class GameUI;
 
-// The HUD's canvas is drawn above the play view's.
-inline constexpr int kPlayHudSortingOrder = 10;
+inline constexpr const char* kPlayHudTemplate = "ui/play-hud";
+inline constexpr const char* kEndPanelsTemplate = "ui/end-panels";
 
-// Builds the HUD in the active scene and makes it the controller's gameUI; returns it.
+// Makes the HUD and the end panels in the active scene and makes the HUD the controller's
+// gameUI; returns it (null when its template does not load).
 GameUI* BuildPlayHud(GameController& gc);
+
+// The readers of every template above.
+void RegisterPlayHudReaders();

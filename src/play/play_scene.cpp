@@ -8,15 +8,11 @@
 #include "engine/render/sprite_renderer.h"
 #include "play/box_base.h"
 #include "play/character.h"
-#include "play/end_panels.h"
 #include "play/game_controller.h"
-#include "play/game_ui.h"
 #include "play/health_bar.h"
-#include "play/hud/pause_panel.h"
 #include "play/map_data.h"
 #include "play/play_hud.h"
 #include "play/stage_components.h"
-#include "engine/ui/widgets.h"
 
 namespace {
 
@@ -110,22 +106,13 @@ void BuildPlayScene() {
     gc->boxSquarePrefab = MakeShortNote;
     gc->boxSquareLongPrefab = MakeLongNote;
     gc->healthBar = health->Self<HealthBar>();
-    GameUI* ui = BuildPlayHud(*gc);
     holder->gameController = gc->Self<eng::Component>();
-
-    // The revive offer and the game-over panel (end_panels.h), whose replay and home buttons
-    // run the HUD's routines.
-    const EndPanels ends = MakeEndPanels();
-    ui->gReplayScreen = ends.replayScreen->Self();
-    ui->gGameOver = ends.gameOver->Self();
-    gc->gGameOver = ends.gameOver->Self();
-    ends.replayButton->onClick.Connect(*ui, [ui] { ui->OnBtnReplayClick(); });
-    ends.homeButton->onClick.Connect(*ui, [ui] { ui->OnBtnHomeClick(); });
+    BuildPlayHud(*gc);
 }
 
 void RegisterPlayReaders() {
     RegisterStageComponents();
-    RegisterPausePanelReaders();
+    RegisterPlayHudReaders();
 }
 
 void RegisterPlayScene() {

@@ -1,36 +1,40 @@
 #pragma once
-// The revive offer: a panel that counts down 3 s when it is shown and then plays a rewarded
-// advert by itself. The reward revives the player; a failed or skipped advert, the panel's
-// skip button, or no advert ready when the panel opens, end in the final game over. An
-// advert that never reports gives up after kAdvertTimeLimit seconds of real time; one that is
-// on screen is waited for until the player closes it.
-#include <functional>
-#include <memory>
+// The revive offer (template "ui/revive-offer"): binds ReviveRules to its count and its skip
+// button, and hides itself once the offer is decided.
+#include <optional>
 
 #include "core/time_count_down.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/time/routine.h"
+#include "play/hud/revive_rules.h"
+
+namespace eng {
+class Button;
+}
 
 class ReplayGame : public eng::Component {
 public:
-    static constexpr int kCountSeconds = 3;
-    static constexpr float kAdvertTimeLimit = 30.0f;
+    static constexpr int kCountSeconds = ReviveRules::kCountSeconds;
+    static constexpr float kAdvertTimeLimit = ReviveRules::kAdvertTimeLimit;
 
     eng::Ref<TimeCountDown> txtCountDown;
+    eng::Ref<eng::Button> skipButton;
 
+    // Hands the offer what it may do and connects its skip button; once, after it is made.
+    void Bind(ReviveOps ops);
     void OnEnable() override;
     // The skip button, also when no advert is ready: the final game over at once.
     void Skip();
     void OnCountdownEnd(bool finished);
-    void ShowAdsRewardToRevival();
 
     // Waiting for the advert's outcome after the count.
-    bool IsWaitingForAdvert() const { return waitingForAdvert_; }
+    bool IsWaitingForAdvert() const { return rules_ && rules_->waitingForAdvert(); }
 
 private:
-    void Hide();
-    static eng::Routine GiveUpLater(std::shared_ptr<bool> decided, std::function<void(bool)> finish);
-    bool offerDecided_ = false;  // skipped or run out, since the panel was last shown
-    bool waitingForAdvert_ = false;
+    // Hides the offer once the rules have decided it, and stops its count.
+    void Apply();
+    std::optional<ReviveRules> rules_;
 };
+
+// The readers of the revive offer: the offer and its count.
+void RegisterReviveOfferReaders();

@@ -50,8 +50,12 @@ struct BindingPart {
               return ctx.ObjectRefList(f, field, &(owner.*member));
           }) {}
 
+    // A field of its own kind (a word, a number), read by `reader`; it may be left out.
+    using Reader = std::function<bool(T&, const nlohmann::json&, TemplateContext&)>;
+    BindingPart(const char* field, Reader reader) : key(field), read(std::move(reader)) {}
+
     const char* key;
-    std::function<bool(T&, const nlohmann::json&, TemplateContext&)> read;
+    Reader read;
 };
 
 bool OnlyFields(const nlohmann::json& f, const std::vector<const char*>& known, TemplateContext& ctx);
