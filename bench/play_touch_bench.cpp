@@ -108,7 +108,7 @@ void BM_PlayFrameTouch(benchmark::State& state) {
     for (auto _ : state) s.Frame(0.0f);
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
-    if (gc.gameState != GameState::PLAYING) state.SkipWithError("play did not stay in PLAYING");
+    if (gc.gameState() != GameState::PLAYING) state.SkipWithError("play did not stay in PLAYING");
 }
 BENCHMARK(BM_PlayFrameTouch);
 

@@ -6,13 +6,13 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/platform/log.h"
 #include "engine/template/template.h"
-#include "play/play_session.h"
+#include "play/game_controller.h"
 
 namespace {
 
 // The stage of the play session; none outside play.
 MapData* Stage() {
-    GameController* gc = PlaySessionController();
+    GameController* gc = GameController::THIS.Get();
     return gc ? gc->mapData.Get() : nullptr;
 }
 
@@ -47,7 +47,7 @@ void AnimationTool::ChangeGirlfriendPlayer(std::string_view controller) {
 }
 
 void AnimationTool::FocusCharacter(int who) {
-    GameController* gc = PlaySessionController();
+    GameController* gc = GameController::THIS.Get();
     MapData* stage = gc ? gc->mapData.Get() : nullptr;
     if (!stage) return;
     Character* c = who == 0 ? stage->girlFriendPlayer.Get() : who == 1 ? stage->myPlayer.Get() : stage->opPlayer.Get();

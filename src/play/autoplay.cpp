@@ -87,8 +87,8 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     // stored then.
     auto ended = [] {
         GameController* c = GameController::THIS.Get();
-        return c && ((c->gameState == GameState::PRE_GAME_OVER && c->isReady) ||
-                     c->gameState == GameState::GAME_OVER);
+        return c && ((c->gameState() == GameState::PRE_GAME_OVER && c->isReady) ||
+                     c->gameState() == GameState::GAME_OVER);
     };
     // The manual clock outruns real decoding: wait for the song's audio at each frame, so a busy
     // machine cannot let the frame budget run out before the song has even loaded.
@@ -116,7 +116,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
         r.accuracy = c->GetAccuracy();
         r.perfectShare = c->GetPerfectPercent();
         r.health = c->health().health;
-        r.won = c->gameState == GameState::PRE_GAME_OVER;
+        r.won = c->gameState() == GameState::PRE_GAME_OVER;
     }
     engine.Quit();
     out.ok = true;

@@ -23,6 +23,10 @@
 
 void GameController::Awake() {
     THIS = Self<GameController>();
+    session_.points = [this] { return score(); };
+    session_.commit = [this](int points) {
+        if (LevelController* levels = Levels()) levels->AddScore(points);
+    };
     if (GameStatic* holder = GameStatic::ins.Get()) holder->gameController = Self<eng::Component>();
     field_ = gameObject().AddComponent<NoteField>();
     field_->ownHealth.onDie = [this] { PreGameOver(); };
@@ -51,7 +55,7 @@ void GameController::Start() {
     }
     initGame(song);
     EndLoading();
-    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
+    session_.FiguresChanged();
     if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
     ProgressionEvent("Start");
 }
@@ -147,7 +151,7 @@ void GameController::startGame(int mode) {
     if (!isReady) return;
     MusicController* mc = musicController.Get();
     if (mode != 2 && !(mc && mc->CanStartGame())) return;
-    if (GameUI* ui = gameUI.Get()) ui->EndAnimation();
+    session_.CutScene(false);
     isStarted = true;
     if (mode >= 1 && mc) mc->SetCanGenerateNextNote(true);
     StartCountdown(false);
@@ -166,7 +170,7 @@ void GameController::Update() {
         TogglePause();
     if (eng::DebugEnabled()) HandleDebugKeys();
 
-    if (gameState == GameState::PLAYING) {
+    if (gameState() == GameState::PLAYING) {
         const float dt = eng::Time::deltaTime();
         currentTimeMusic += dt;
         focusTimer += dt;
@@ -209,11 +213,8 @@ float GameController::SongDrift(const MusicController& mc, float dt) const {
 
 void GameController::TogglePause() {
     // With a HUD the keys open and close its pause panel, as its buttons do.
-    if (GameUI* ui = gameUI.Get()) {
-        ui->TogglePausePanel();
-        return;
-    }
-    if (gameState == GameState::PAUSE)
+    if (session_.AskPauseToggle()) return;
+    if (gameState() == GameState::PAUSE)
         ResumeGame();
     else
         PauseGame();  // which refuses what is neither play nor a countdown

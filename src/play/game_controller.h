@@ -33,7 +33,7 @@
 #include "play/box_base.h"
 #include "play/character.h"
 #include "play/game_state.h"
-#include "play/game_ui.h"
+#include "play/session/play_session.h"
 #include "play/map_data.h"
 #include "play/note_field.h"
 #include "play/note_judging.h"
@@ -44,6 +44,7 @@
 #include "play/rules/note_rules.h"
 #include "play/rules/onset_note_rules.h"
 
+class GameUI;
 class HealthBar;
 namespace eng {
 class Button;
@@ -83,7 +84,8 @@ public:
     eng::Ref<GameUI> gameUI;
 
     // ---- Session ----
-    GameState gameState = GameState::PREPARING;
+    PlaySession& session() { return session_; }
+    GameState gameState() const { return session_.state(); }
     bool isStarted = false;
     bool isReady = true;  // no cut-scene runs
     std::string songID;
@@ -125,8 +127,8 @@ public:
     void OnStartAnimationsDone();
     void _Replay();
     void replay();
-    bool isPlaying() const { return gameState == GameState::PLAYING; }
-    bool isPreparing() const { return gameState == GameState::PREPARING; }
+    bool isPlaying() const { return gameState() == GameState::PLAYING; }
+    bool isPreparing() const { return gameState() == GameState::PREPARING; }
     void loadOldGame() {}
     void FocusCharacter(Character* character);
 
@@ -180,13 +182,13 @@ public:
     // ---- Touch and judging (game_controller_touch.cpp) ----
     // Touches count while playing and while the tutorial holds play.
     bool IsHandlingTouches() const {
-        return gameState == GameState::PLAYING || gameState == GameState::PAUSE_TUTORIAL;
+        return gameState() == GameState::PLAYING || gameState() == GameState::PAUSE_TUTORIAL;
     }
     void HandleTouch();
     // The lane keys play: from the countdown until the song ends or is lost, pauses aside.
     // Otherwise they are plain keys, and the arrows move the focus of the screen shown.
     bool TakesLaneKeys() const {
-        return IsHandlingTouches() || (gameState == GameState::PREPARING && IsCountingDown());
+        return IsHandlingTouches() || (gameState() == GameState::PREPARING && IsCountingDown());
     }
     // After a pause: holds whose finger was lifted meanwhile end as released.
     void EndLiftedHolds();
@@ -232,19 +234,18 @@ public:
     std::shared_ptr<eng::SceneLoadOperation> nextSceneLoad;
     // A way out of the play has started (next, previous, replay, home or a reload): further
     // taps start nothing.
-    bool IsLeaving() const { return leaving_; }
+    bool IsLeaving() const { return session_.leaving(); }
     // The revive offer was declined or failed: the game-over panel is up.
-    bool IsFinalGameOver() const { return finalGameOver_; }
+    bool IsFinalGameOver() const { return session_.finalGameOver(); }
 
 private:
-    bool BeginLeave(const char* what);
+    bool BeginLeave(const char* what, PlaySession::Exit way);
     void LoadNextPlay();
     void GoHome();
     void DropHeldLoad();
     eng::Routine LoadLevelWithAdRoutine();
     eng::Routine GoToHomeCor();
-    bool leaving_ = false;
-    bool finalGameOver_ = false;
+    PlaySession session_;
 
 public:
 
@@ -319,11 +320,8 @@ private:
     eng::Routine StartAnimationsRoutine();
     eng::Routine EndAnimationsRoutine(bool lose);
     void FinishAnimations();
-    // The HUD's skip button ends the phase (connected once).
-    void ConnectSkipButton();
     void HideSkipButton();
     bool startPhaseRuns_ = false;
-    eng::Ref<eng::Button> skipButton_;
     void EndLoading();
     void IncreasePlaySongCount();
     void ShowBanner(bool shown);

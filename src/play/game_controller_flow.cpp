@@ -36,7 +36,7 @@ void StartLoading() {
 
 void GameController::EndSong() {
     eng::LogInfo("Song end. Start bonus time");
-    gameState = GameState::PRE_GAME_OVER;
+    session_.End();
     MapData* stage = mapData.Get();
     if (stage && !stage->listEndAnimation.empty()) {
         isReady = false;
@@ -49,10 +49,7 @@ void GameController::EndSong() {
 void GameController::OnEndAnimationsDone() {
     StopBGM();
     isReady = true;
-    // Stored now, so that replay and home from the result keep the song's high score; the
-    // play's points reach the running totals once, whichever way the player then leaves.
-    if (LevelController* levels = Levels()) levels->AddScore(score());
-    if (GameUI* ui = gameUI.Get()) ui->ShowResultScreen();
+    session_.Finish();
     StartLoadNextLevel();
     if (LevelController* levels = Levels()) levels->ResetBoostEffect();
     ShowBanner(true);
@@ -62,11 +59,11 @@ void GameController::PreGameOver() {
     // The tutorial cannot be lost.
     if (songID == core::kTutorialSongId) return;
     // Only a play can be lost: not a countdown, a pause, an ended song or a lost play.
-    if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    if (gameState() != GameState::PLAYING && gameState() != GameState::PAUSE_TUTORIAL) return;
     // onDie repeats while health stays at 0: the lose sequence starts once per life.
     if (!health().TakeLoseStart()) return;
     eng::LogInfo("PreGameOver");
-    gameState = GameState::GAME_OVER;
+    session_.Lose();
     boxNumPool.ReleaseAll();
     MapData* stage = mapData.Get();
     if (stage && !stage->listLoseAnimation.empty()) {
@@ -82,52 +79,40 @@ void GameController::PreGameOver() {
 void GameController::OnLoseAnimationsDone() {
     StopBGM();
     isReady = true;
-    if (GameUI* ui = gameUI.Get()) ui->ShowReplayScreen();
+    session_.OfferRevival();
 }
 
 void GameController::gameOver() {
     // The offer ends once: a late advert outcome after a skip or a time-out changes nothing.
-    if (finalGameOver_ || leaving_) return;
-    finalGameOver_ = true;
+    if (!session_.GameOver()) return;
     eng::LogInfo("GameOver");
-    gameState = GameState::GAME_OVER;
-    if (eng::GameObject* panel = gGameOver.Get()) panel->SetActive(true);
-    if (LevelController* levels = Levels()) {
-        levels->AddScore(score());
-        levels->ResetBoostEffect();
-        // A lost custom song stays for a replay; leaving to the menus drops it.
-    }
+    // A lost custom song stays for a replay; leaving to the menus drops it.
+    if (LevelController* levels = Levels()) levels->ResetBoostEffect();
     ShowBanner(true);
 }
 
 void GameController::Revival() {
-    if (gameState != GameState::GAME_OVER || finalGameOver_ || leaving_) return;
+    if (gameState() != GameState::GAME_OVER || session_.finalGameOver() || session_.leaving()) return;
     eng::LogInfo("Revival");
     health().RefillFull();
     isReady = true;
-    // Through the resume path: PLAYING and the paused song start again together after the
-    // countdown, so the notes on screen stay with the music.
-    gameState = GameState::PREPARING;
-    if (GameUI* ui = gameUI.Get()) ui->EndAnimation();
+    session_.Revive();
     StartCountdown(true);
 }
 
-bool GameController::BeginLeave(const char* what) {
-    if (leaving_) {
+bool GameController::BeginLeave(const char* what, PlaySession::Exit way) {
+    if (!session_.Leave(way)) {
         eng::LogInfo(std::string(what) + ": the play is already being left");
         return false;
     }
     eng::LogInfo(what);
-    leaving_ = true;
     return true;
 }
 
 void GameController::NextLevel() {
-    if (!BeginLeave("NextLevel")) return;
-    gameState = GameState::PRE_GAME_OVER;
+    if (!BeginLeave("NextLevel", PlaySession::Exit::Next)) return;
     ProgressionEvent("Complete");  // the song just played
     LevelController* levels = Levels();
-    if (levels) levels->AddScore(score());
     std::shared_ptr<Song> next = levels ? levels->NextSong() : nullptr;
     if (next) {
         if (levels->CanUnlockSong()) PlayerData::setSongStatus(next->id, 1);
@@ -139,8 +124,7 @@ void GameController::NextLevel() {
 }
 
 void GameController::ReplayLevel() {
-    if (!BeginLeave("ReplayLevel")) return;
-    gameState = GameState::PRE_GAME_OVER;
+    if (!BeginLeave("ReplayLevel", PlaySession::Exit::Replay)) return;
     LevelController* levels = Levels();
     if (levels && levels->ReplaySong())
         LoadNextPlay();
@@ -149,10 +133,8 @@ void GameController::ReplayLevel() {
 }
 
 void GameController::PreviousLevel() {
-    if (!BeginLeave("PreviousLevel")) return;
-    gameState = GameState::PRE_GAME_OVER;
+    if (!BeginLeave("PreviousLevel", PlaySession::Exit::Previous)) return;
     LevelController* levels = Levels();
-    if (levels) levels->AddScore(score());
     if (levels && levels->PreviousSong())
         LoadNextPlay();
     else
@@ -160,7 +142,7 @@ void GameController::PreviousLevel() {
 }
 
 void GameController::GoToHome() {
-    if (BeginLeave("GoToHome")) GoHome();
+    if (BeginLeave("GoToHome", PlaySession::Exit::Home)) GoHome();
 }
 
 void GameController::StartLoadNextLevel() {
@@ -171,7 +153,7 @@ void GameController::StartLoadNextLevel() {
 }
 
 void GameController::LoadLevelWithAd() {
-    if (BeginLeave("LoadLevelWithAd")) LoadNextPlay();
+    if (BeginLeave("LoadLevelWithAd", PlaySession::Exit::Home)) LoadNextPlay();
 }
 
 void GameController::LoadNextPlay() {
@@ -212,14 +194,14 @@ eng::Routine GameController::GoToHomeCor() {
         // leave the play covered for good.
         eng::LogError("The menus' scene '" + target + "' cannot be loaded");
         if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
-        if (GameController* gc = self.Get()) gc->leaving_ = false;
+        if (GameController* gc = self.Get()) gc->session_.Stay();
     };
     co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(load), true));
 }
 
 void GameController::ReloadScene() {
     eng::LogInfo("ReloadScene");
-    leaving_ = true;
+    session_.Leave(PlaySession::Exit::Reload);
     StopBGM();
     DropHeldLoad();
     eng::SceneManager::LoadScene(kPlaySceneName);

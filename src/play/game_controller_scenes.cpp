@@ -51,35 +51,23 @@ void Hide(const eng::Ref<eng::GameObject>& object) {
 
 }  // namespace
 
-void GameController::ConnectSkipButton() {
-    GameUI* ui = gameUI.Get();
-    eng::GameObject* skip = ui ? ui->gButtonSkip.Get() : nullptr;
-    eng::Button* button = skip ? skip->GetComponent<eng::Button>() : nullptr;
-    if (!button || skipButton_.Get() == button) return;
-    skipButton_ = button->Self<eng::Button>();
-    button->onClick.Connect(*this, [this] { SkipAnimation(); });
-}
-
 void GameController::PlayStartAnimations() {
-    ConnectSkipButton();
     startPhaseRuns_ = true;
     animationRoutine = StartRoutine(StartAnimationsRoutine());
 }
 
 void GameController::PlayEndAnimations() {
-    ConnectSkipButton();
     startPhaseRuns_ = false;
     animationRoutine = StartRoutine(EndAnimationsRoutine(false));
 }
 
 void GameController::PlayLoseAnimations() {
-    ConnectSkipButton();
     startPhaseRuns_ = false;
     animationRoutine = StartRoutine(EndAnimationsRoutine(true));
 }
 
 eng::Routine GameController::StartAnimationsRoutine() {
-    if (GameUI* ui = gameUI.Get()) ui->StartAnimation();
+    session_.CutScene(true);
     skipAction = [this] { OnStartAnimationsDone(); };
     // The scene's start stops the music after its stage is loaded, in this same frame.
     co_await eng::EndOfFrame();
@@ -96,7 +84,7 @@ eng::Routine GameController::StartAnimationsRoutine() {
 
 eng::Routine GameController::EndAnimationsRoutine(bool lose) {
     ShowBanner(true);
-    if (GameUI* ui = gameUI.Get()) ui->StartAnimation();
+    session_.CutScene(true);
     if (lose)
         skipAction = [this] { OnLoseAnimationsDone(); };
     else
@@ -123,10 +111,7 @@ void GameController::FinishAnimations() {
 }
 
 // After the end or a loss nothing gives the play screen back: the skip button goes by itself.
-void GameController::HideSkipButton() {
-    GameUI* ui = gameUI.Get();
-    if (eng::GameObject* skip = ui ? ui->gButtonSkip.Get() : nullptr) skip->SetActive(false);
-}
+void GameController::HideSkipButton() { session_.SkipGone(); }
 
 eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
     eng::GameObject* obj = object.Get();
@@ -169,8 +154,8 @@ void GameController::SkipAnimation() {
     // Only the start phase gives the play screen back; after the end or a loss it stays away.
     if (!wasStart)
         HideSkipButton();
-    else if (GameUI* ui = gameUI.Get())
-        ui->EndAnimation();
+    else
+        session_.CutScene(false);
 }
 
 void GameController::AnswerCutScenes() {

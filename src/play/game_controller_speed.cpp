@@ -31,7 +31,7 @@ eng::Routine GameController::CountdownRoutine(bool isResume) {
         WaitAndPlay(3.0f, true);
     else
         WaitAndPlay(std::fabs(3.0f - timeMoving), false);
-    if (GameUI* ui = gameUI.Get()) ui->StartGameCount();
+    session_.CountIn(isResume);
 }
 
 void GameController::WaitAndPlay(float seconds, bool isResume) {
@@ -41,8 +41,7 @@ void GameController::WaitAndPlay(float seconds, bool isResume) {
 
 eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
     co_await eng::WaitSeconds(seconds);
-    if (gameState == GameState::PAUSE || gameState == GameState::PAUSE_TUTORIAL) co_return;
-    gameState = GameState::PLAYING;
+    if (!session_.Play()) co_return;
     if (isResume) {
         EndLiftedHolds();
         // A pause during the lead-in: the song has not started yet, and starts once the notes
@@ -64,7 +63,7 @@ eng::Routine GameController::WaitAndPlayRoutine(float seconds, bool isResume) {
 eng::Routine GameController::PlayWhenLeadInDone() {
     if (!(playTime + kLeadInSlack >= leadInEnd_))
         co_await eng::WaitUntil([this] { return playTime + kLeadInSlack >= leadInEnd_; });
-    if (gameState == GameState::PLAYING) PlaySong();
+    if (gameState() == GameState::PLAYING) PlaySong();
 }
 
 void GameController::PlaySong() {
@@ -79,19 +78,17 @@ void GameController::PlaySong() {
 // A countdown runs before PLAYING: at the start, after a resume, and after a revival. A lost
 // play's lead-in still waits, but that is no countdown: a lost play is never paused.
 bool GameController::IsCountingDown() const {
-    if (gameState != GameState::PREPARING) return false;
+    if (gameState() != GameState::PREPARING) return false;
     return countdown_.Running() || waitAndPlay_.Running();
 }
 
 void GameController::PauseGame() {
-    if (gameState != GameState::PLAYING && !IsCountingDown()) return;
-    gameState = GameState::PAUSE;
+    if (!session_.Pause(IsCountingDown())) return;
     if (MusicController* mc = musicController.Get()) mc->PauseMusic();
 }
 
 void GameController::ResumeGame() {
-    if (gameState != GameState::PAUSE) return;
-    gameState = GameState::PREPARING;
+    if (!session_.Resume()) return;
     if (isStarted)
         StartCountdown(playTime > 0.0f);
     else
@@ -100,8 +97,7 @@ void GameController::ResumeGame() {
 }
 
 void GameController::PauseTutorial() {
-    if (gameState != GameState::PLAYING) return;
-    gameState = GameState::PAUSE_TUTORIAL;
+    if (!session_.PauseForTutorial()) return;
     musicPlayedAtTutorialPause_ = songStarted_ && !leadInPending_;
     if (MusicController* mc = musicController.Get()) mc->PauseMusic();
 }
@@ -111,8 +107,7 @@ void GameController::PauseTutorial() {
 // notes and the song stood still together, so the song keeps its anchor (the paused clock reads
 // ahead of what was heard).
 void GameController::ResumeTutorial() {
-    if (gameState != GameState::PAUSE_TUTORIAL) return;
-    gameState = GameState::PLAYING;
+    if (!session_.ResumeFromTutorial()) return;
     if (musicPlayedAtTutorialPause_) {
         if (MusicController* mc = musicController.Get()) mc->PlayMusic();
     } else if (leadInPending_ && !waitAndPlay_.Running()) {
@@ -126,12 +121,12 @@ void GameController::OnApplicationPause(bool paused) {
     // The game never resumes by itself: a player who comes back finds it paused and resumes
     // it when ready (P, Escape or the pause panel).
     if (!paused) return;
-    const bool wasPaused = gameState == GameState::PAUSE;
+    const bool wasPaused = gameState() == GameState::PAUSE;
     PauseGame();
-    if (!wasPaused && gameState == GameState::PAUSE) {
+    if (!wasPaused && gameState() == GameState::PAUSE) {
         eng::LogInfo("The game left the foreground: paused until the player resumes");
         // The player comes back to the pause panel and its play button.
-        if (GameUI* ui = gameUI.Get()) ui->ShowPausePanel();
+        session_.PausedByItself();
     }
 }
 
@@ -147,7 +142,7 @@ void GameController::ChangeSpeed(float speed) {
                  " - distanceMoving :: " + StringUtils::ToText(distanceMoving) +
                  "--- speed multiple : " + StringUtils::ToText(multiple));
     // The score line shows the speed.
-    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
+    session_.FiguresChanged();
 }
 
 void GameController::resetSpeed() {

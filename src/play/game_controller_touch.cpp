@@ -261,7 +261,7 @@ void GameController::StopLoopTouchAnime(int lane) {
 }
 
 void GameController::UpdateScoreInfo() {
-    if (GameUI* ui = gameUI.Get()) ui->UpdateScoreInfo();
+    session_.FiguresChanged();
 }
 
 void GameController::UpdateFocusOnNote(BoxBase& box) {

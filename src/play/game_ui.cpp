@@ -5,18 +5,16 @@
 #include <cstdlib>
 
 #include "audio/sound_manager.h"
-#include "catalogue/level_controller.h"
+#include "catalogue/song.h"
 #include "core/game_constants.h"
-#include "core/game_static.h"
 #include "core/string_utils.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/widgets.h"
-#include "play/game_controller.h"
 #include "play/hud/pause_panel.h"
-#include "play/rules/int_math.h"
+#include "play/session/play_session.h"
 
 namespace {
 
@@ -52,14 +50,6 @@ std::string OneDecimal(float value) {
     return s;
 }
 
-GameController* ScenePlayController() {
-    if (GameStatic* holder = GameStatic::ins.Get())
-        if (auto* gc = dynamic_cast<GameController*>(holder->gameController.Get())) return gc;
-    return GameController::THIS.Get();
-}
-
-GameController* GameUI::Controller() const { return ScenePlayController(); }
-
 void GameUI::Sfx(std::string_view name) {
     if (playSound)
         playSound(name);
@@ -79,38 +69,56 @@ std::string GameUI::ScoreLine() const {
 // the heap while notes fall (every part but the names fits a short string).
 void GameUI::BuildScoreLine(std::string& s) const {
     s.clear();
-    GameController* gc = Controller();
-    if (!gc) return;
-    LevelController* levels = LevelController::ins.Get();
-    std::shared_ptr<Song> song = levels ? levels->GetCurrentSong() : nullptr;
-    const int total = levels ? levels->RunningScore(gc->score()) : gc->score();
-    if (levels && levels->IsCustomSong()) {
+    if (!ops_.figures) return;
+    const ScoreFigures f = ops_.figures();
+    if (f.customSongName) {
         s += kCustomSongSinger;
         s += " | ";
-        s += levels->CustomSongName();
-    } else if (song) {
-        s += song->singer;
+        s += *f.customSongName;
+    } else if (f.song) {
+        s += f.song->singer;
         s += " | ";
-        s += song->songName;
+        s += f.song->songName;
     } else {
         s += " | ";
     }
     s += " | Speed:x";
-    s += OneDecimal(gc->GetSpeedRate());
+    s += OneDecimal(f.speedRate);
     s += "\n Score:";
-    s += StringUtils::getNumberDot(total);
+    s += StringUtils::getNumberDot(f.runningScore);
     s += " | Misses:";
-    s += StringUtils::ToText(gc->missCount());
+    s += StringUtils::ToText(f.misses);
     s += " | Accuracy:";
-    s += StringUtils::ToText(gc->GetAccuracy());
+    s += StringUtils::ToText(f.accuracy);
     s += "%";
 }
 
 void GameUI::Awake() { line_.reserve(256); }
 
-void GameUI::Bind(PauseOps ops) {
-    if (PausePanel* panel = pausePanel.Get()) panel->Bind(std::move(ops));
+void GameUI::Bind(PlaySession& session, HudOps ops, PauseOps pause) {
+    ops_ = std::move(ops);
+    if (PausePanel* panel = pausePanel.Get()) panel->Bind(std::move(pause));
     eng::ui::OnClick(pauseButton, *this, [this] { OnPauseButtonClick(); });
+    if (eng::GameObject* skip = gButtonSkip.Get())
+        if (auto* button = skip->GetComponent<eng::Button>())
+            button->onClick.Connect(*this, [this] {
+                if (ops_.skip) ops_.skip();
+            });
+    // The session outlives none of these: it is the controller's, which the scene destroys
+    // with the HUD; a subscription that outlives its event is harmless.
+    subs_.push_back(session.countingIn.Subscribe([this](bool) { StartGameCount(); }));
+    subs_.push_back(session.pausedByItself.Subscribe([this] { ShowPausePanel(); }));
+    subs_.push_back(session.pauseToggleAsked.Subscribe([this] { TogglePausePanel(); }));
+    subs_.push_back(session.cutScene.Subscribe([this](bool running) {
+        if (running) StartAnimation();
+        else EndAnimation();
+    }));
+    subs_.push_back(session.skipGone.Subscribe([this] { Show(gButtonSkip, false); }));
+    subs_.push_back(session.figuresChanged.Subscribe([this] { UpdateScoreInfo(); }));
+    subs_.push_back(session.reviveOffered.Subscribe([this] { ShowReplayScreen(); }));
+    subs_.push_back(session.revived.Subscribe([this] { EndAnimation(); }));
+    subs_.push_back(session.gameOver.Subscribe([this] { Show(gGameOver, true); }));
+    subs_.push_back(session.finished.Subscribe([this] { ShowResultScreen(); }));
 }
 
 void GameUI::UpdateScoreInfo() {
@@ -150,7 +158,7 @@ eng::Routine GameUI::CountdownRoutine() {
 
 void GameUI::SetPlayItems(bool shown) {
     for (const auto& item : listStartGame) Show(item, shown);
-    Show(tTapArea, shown);
+    if (eng::GameObject* tap = ops_.tapArea ? ops_.tapArea() : nullptr) tap->SetActive(shown);
 }
 
 void GameUI::StartAnimation() {
@@ -204,8 +212,7 @@ void GameUI::ShowPausePanel() {
 void GameUI::ShowAdsRewardToRevival() {
     eng::AdvertService* ads = eng::CurrentAdvertService();
     auto over = [self = Self<GameUI>()] {
-        if (GameUI* ui = self.Get())
-            if (GameController* gc = ui->Controller()) gc->gameOver();
+        if (GameUI* ui = self.Get(); ui && ui->ops_.gameOver) ui->ops_.gameOver();
     };
     if (!ads) {
         over();
@@ -213,11 +220,7 @@ void GameUI::ShowAdsRewardToRevival() {
     }
     ads->ShowRewardedAd(
         [self = Self<GameUI>()] {
-            GameUI* ui = self.Get();
-            GameController* gc = ui ? ui->Controller() : nullptr;
-            if (!gc) return;
-            if (LevelController* levels = LevelController::ins.Get()) levels->AddScore(gc->score());
-            gc->ReloadScene();
+            if (GameUI* ui = self.Get(); ui && ui->ops_.reviveByReload) ui->ops_.reviveByReload();
         },
         over, over, true);
 }

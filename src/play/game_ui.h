@@ -1,9 +1,10 @@
 #pragma once
-// The play screen's HUD: the score line, the visible 3-2-1 countdown, the cut-scenes' skip
-// button, the pause button and panel, and the switches that show the result screen, the revive
-// offer and the game-over panel. The controller tells it what happened (note events, speed,
-// countdown, cut-scenes, the end of a song); it never reads the controller frame by frame.
+// The play screen's HUD (template "ui/play-hud"): the score line, the visible 3-2-1 countdown,
+// the cut-scenes' skip button, the pause button and panel, and the switches that show the
+// result screen, the revive offer and the game-over panel. It listens to the play session's
+// signals and reads the play only through the operations handed to it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,36 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/time/routine.h"
+#include "engine/platform/event.h"
 #include "engine/ui/text.h"
 
-class GameController;
 class PausePanel;
+class PlaySession;
 struct PauseOps;
+class Song;
 namespace eng {
 class Button;
 }
+
+// What the score line shows.
+struct ScoreFigures {
+    std::shared_ptr<const Song> song;  // none: no names
+    const std::string* customSongName = nullptr;  // a player's own song: its file's name
+    int runningScore = 0;  // the totals before this play, with this play's points counted once
+    int misses = 0;
+    float accuracy = 100.0f;
+    float speedRate = 1.0f;
+};
+
+// What the HUD may read of the play and do to it.
+struct HudOps {
+    std::function<ScoreFigures()> figures;
+    std::function<eng::GameObject*()> tapArea;  // shown with the play items; may be none
+    std::function<void()> skip;                 // the skip button: ends the cut-scene phase
+    // The revival advert's reward (the song plays again, its points kept), and anything else.
+    std::function<void()> reviveByReload;
+    std::function<void()> gameOver;
+};
 
 class GameUI : public eng::Component {
 public:
@@ -35,13 +58,13 @@ public:
     eng::Ref<eng::GameObject> gPausePanel;
     eng::Ref<PausePanel> pausePanel;  // on gPausePanel
     eng::Ref<eng::Button> pauseButton;
-    eng::Ref<eng::GameObject> tTapArea;  // the session's tap area, shown with the play items
     // Plays the HUD's sound effects ("intro1".."intro5", "gameOverEnd"); the sound manager
     // when empty.
     std::function<void(std::string_view name)> playSound;
 
-    // Hands the pause button and panel what they may do to play; once, after the HUD is made.
-    void Bind(PauseOps ops);
+    // Listens to the session and hands the pause button and panel what they may do; once,
+    // after the HUD is made.
+    void Bind(PlaySession& session, HudOps ops, PauseOps pause);
     void Awake() override;
     void UpdateScoreInfo();
     void StartGameCount();
@@ -73,11 +96,12 @@ public:
     bool replayScreenShown = false;
 
 private:
-    GameController* Controller() const;
     void BuildScoreLine(std::string& out) const;
     eng::Routine CountdownRoutine();
     void SetPlayItems(bool shown);
 
+    HudOps ops_;
+    std::vector<eng::Subscription> subs_;
     eng::RoutineHandle countdown_;
     std::string line_;       // kept for its capacity: the line is rewritten on every judgement
 };
@@ -87,9 +111,6 @@ private:
 inline constexpr const char* kCustomSongSinger = "Your song";
 // The reader of the HUD's binding (template "ui/play-hud").
 void RegisterGameUiReaders();
-
-// The play controller, as the player-data holder of the scene knows it.
-GameController* ScenePlayController();
 
 // "0.#": rounded half away from zero to one decimal, without a trailing zero (1.25 → "1.3",
 // 2 → "2", 0.8 → "0.8").

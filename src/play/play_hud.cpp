@@ -42,11 +42,11 @@ PauseOps PauseOpsOf(const ControllerRef& ref) {
         .pause = [ref] {
             GameController* c = ref.Get();
             // Paused already, or out of health (the lose path runs its own screens).
-            if (!c || c->gameState == GameState::PAUSE || c->gameState == GameState::GAME_OVER) return false;
+            if (!c || c->gameState() == GameState::PAUSE || c->gameState() == GameState::GAME_OVER) return false;
             c->PauseGame();  // refuses unless playing or counting down
-            return c->gameState == GameState::PAUSE;
+            return c->gameState() == GameState::PAUSE;
         },
-        .paused = [ref] { return ref && ref->gameState == GameState::PAUSE; },
+        .paused = [ref] { return ref && ref->gameState() == GameState::PAUSE; },
         .resume = Call(ref, &GameController::ResumeGame),
         .replay = [ref] {
             if (GameController* c = ref.Get()) {
@@ -100,7 +100,7 @@ ResultOps ResultOpsOf(const ControllerRef& ref) {
 // The revive offer only acts over a lost play that has not ended yet.
 GameController* LostPlay(const ControllerRef& ref) {
     GameController* gc = ref.Get();
-    if (!gc || gc->gameState != GameState::GAME_OVER || gc->IsFinalGameOver() || gc->IsLeaving()) return nullptr;
+    if (!gc || gc->gameState() != GameState::GAME_OVER || gc->IsFinalGameOver() || gc->IsLeaving()) return nullptr;
     return gc;
 }
 
@@ -112,7 +112,11 @@ eng::Routine GiveUpLater(std::function<bool()> settled, std::function<void()> gi
         const eng::AdvertService* ads = eng::CurrentAdvertService();
         return ads && ads->FullScreenAdOnScreen();
     };
-    if (!settled() && onScreen()) co_await eng::WaitUntil([settled, onScreen] { return settled() || !onScreen(); });
+    if (!settled() && onScreen()) {
+        // Named, not a temporary of the co_await: its copy of `settled` lives as long as the wait.
+        const std::function<bool()> closed = [settled, onScreen] { return settled() || !onScreen(); };
+        co_await eng::WaitUntil(closed);
+    }
     if (settled()) co_return;
     eng::LogWarning("The revive advert gave no outcome in time: the game is over");
     giveUp();
@@ -140,8 +144,7 @@ ReviveOps ReviveOpsOf(const ControllerRef& ref) {
         .revive = [ref] {
             GameController* gc = LostPlay(ref);
             if (!gc) return;
-            if (LevelController* levels = LevelController::ins.Get()) levels->AddScore(gc->score());
-            gc->Revival();
+            gc->Revival();  // which counts the points so far
             StopBGM();
         },
         .gameOver = [ref] {
@@ -150,6 +153,34 @@ ReviveOps ReviveOpsOf(const ControllerRef& ref) {
         .endLoading = [] {
             if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
         },
+    };
+}
+
+HudOps HudOpsOf(const ControllerRef& ref) {
+    return {
+        // Read on every judgement: nothing here takes from the heap.
+        .figures = [ref] {
+            ScoreFigures f;
+            GameController* gc = ref.Get();
+            if (!gc) return f;
+            LevelController* levels = LevelController::ins.Get();
+            if (levels) f.song = levels->GetCurrentSong();
+            if (levels && levels->IsCustomSong()) f.customSongName = &levels->CustomSongName();
+            f.runningScore = levels ? levels->RunningScore(gc->score()) : gc->score();
+            f.misses = gc->missCount();
+            f.accuracy = gc->GetAccuracy();
+            f.speedRate = gc->GetSpeedRate();
+            return f;
+        },
+        .tapArea = [ref] { return ref ? ref->tTapArea.Get() : nullptr; },
+        .skip = Call(ref, &GameController::SkipAnimation),
+        .reviveByReload = [ref] {
+            if (GameController* gc = ref.Get()) {
+                gc->session().CommitBeforeReload();
+                gc->ReloadScene();
+            }
+        },
+        .gameOver = Call(ref, &GameController::gameOver),
     };
 }
 
@@ -181,7 +212,7 @@ GameUI* BuildPlayHud(GameController& gc) {
     const ControllerRef ref = gc.Self<GameController>();
     GameUI* ui = eng::ui::InstantiateBinding<GameUI>(kPlayHudTemplate, nullptr);
     if (!ui) return nullptr;
-    ui->Bind(PauseOpsOf(ref));
+    ui->Bind(gc.session(), HudOpsOf(ref), PauseOpsOf(ref));
     if (auto* result = ui->gGameResult ? ui->gGameResult->GetComponent<VexoGameResult>() : nullptr)
         result->Bind(ResultOpsOf(ref));
     gc.gameUI = ui->Self<GameUI>();

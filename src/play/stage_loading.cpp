@@ -249,7 +249,6 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
         }
     }
     if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(isReady);
-    if (GameUI* ui = gameUI.Get()) ui->tTapArea = tTapArea;
     field_->judgeLine = tTapArea;
     field_->entryLine = topTransform;
     field_->missLine = bottom1Transform;

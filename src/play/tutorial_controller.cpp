@@ -14,7 +14,7 @@
 #include "play/map_data.h"
 #include "play/box_base.h"
 #include "play/dialog.h"
-#include "play/play_session.h"
+#include "play/game_controller.h"
 #include "play/rules/hit_test.h"
 
 bool GameController::TutorialShowsOpponentNotes() const {
@@ -22,7 +22,7 @@ bool GameController::TutorialShowsOpponentNotes() const {
     return GameConstants::ISOPNINTU == 1;
 }
 
-GameController* TutorialController::Controller() const { return PlaySessionController(); }
+GameController* TutorialController::Controller() const { return GameController::THIS.Get(); }
 
 void TutorialController::Start() {
     GameController* gc = Controller();
@@ -65,7 +65,7 @@ bool TutorialController::CanStillBeTapped(const BoxBase& note) const {
 // The checks of a frame all run, even when an earlier one has paused play.
 void TutorialController::Update() {
     GameController* gc = Controller();
-    if (!gc || gc->gameState != GameState::PLAYING) return;
+    if (!gc || gc->gameState() != GameState::PLAYING) return;
     const float line = gc->JudgeLineY();
 
     for (const auto& ref : gc->boxSquarePool.activeObjects()) {
@@ -121,7 +121,7 @@ void TutorialController::Update() {
 
 void TutorialController::OnTouchBox(BoxBase*) {
     GameController* gc = Controller();
-    if (!gc || gc->gameState != GameState::PAUSE_TUTORIAL) return;
+    if (!gc || gc->gameState() != GameState::PAUSE_TUTORIAL) return;
     gc->ResumeTutorial();
     DestroyMarkers();
     opponentNotesShown_ = true;
@@ -129,7 +129,7 @@ void TutorialController::OnTouchBox(BoxBase*) {
 
 void TutorialController::OnMissOrWrongTap(BoxBase*) {
     GameController* gc = Controller();
-    if (!gc || gc->gameState != GameState::PLAYING || wrongTapShown) return;
+    if (!gc || gc->gameState() != GameState::PLAYING || wrongTapShown) return;
     wrongTapShown = true;
     gc->PauseTutorial();
     PlaceMarker(kWarning, {0.0f, gc->JudgeLineY(), 0.0f});
@@ -215,7 +215,7 @@ void TutorialController::Answer() {
         return;
     }
     GameController* gc = Controller();
-    if (!gc || gc->gameState != GameState::PAUSE_TUTORIAL) return;
+    if (!gc || gc->gameState() != GameState::PAUSE_TUTORIAL) return;
     const std::vector<BoxBase::Link> notes = handNotes_;
     for (const BoxBase::Link& link : notes)
         if (BoxBase* note = link.Get(); note && !note->rules.isTouched) gc->TouchNote(*note);

@@ -6,7 +6,7 @@
 //   play_test::PlaySession s({.songId = "tutorial", .timeMoving = 1.25f});
 //   // here the song's audio is decoded; the next frame hands it to the song clock
 //   ASSERT_TRUE(s.RunUntilPlaying());
-//   s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; });
+//   s.RunUntil([&] { return s.gc().gameState() == GameState::PRE_GAME_OVER; });
 //
 // No gtest here, so benchmarks can use it too.
 #include <algorithm>
@@ -29,6 +29,7 @@
 #include "engine/time/time.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
+#include "play/game_ui.h"
 #include "play/play_scene.h"
 #include "play/tutorial_controller.h"
 
@@ -178,7 +179,7 @@ public:
     }
     // Until the countdown has let play run (the song's audio loaded first).
     bool RunUntilPlaying(int maxFrames = 2000) {
-        return RunUntil([this] { return gc().gameState == GameState::PLAYING; }, maxFrames);
+        return RunUntil([this] { return gc().gameState() == GameState::PLAYING; }, maxFrames);
     }
     bool RunUntilSongStarted(int maxFrames = 2000) {
         return RunUntil([this] { return gc().IsSongStarted(); }, maxFrames);

@@ -23,6 +23,7 @@
 #include "play/desktop_play.h"
 #include "play/dialog.h"
 #include "play/game_controller.h"
+#include "play/game_ui.h"
 #include "play/stage_components.h"
 #include "support/play_window.h"
 #include "support/play_window_test.h"
@@ -154,7 +155,7 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     EXPECT_TRUE(gc->isReady);
     EXPECT_FALSE(box->gameObject().activeSelf());
     for (const auto& object : gc->mapData->listStartAnimation) EXPECT_FALSE(object->activeSelf());
-    EXPECT_TRUE(RunUntil([&] { return gc->gameState == GameState::PLAYING; }, 8.0));
+    EXPECT_TRUE(RunUntil([&] { return gc->gameState() == GameState::PLAYING; }, 8.0));
     Shot("cutscene_skipped.png");
 }
 

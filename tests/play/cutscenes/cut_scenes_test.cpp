@@ -174,7 +174,7 @@ TEST_F(CutScenes, SkipRunsTheDoneActionOnceAndHidesEveryObject) {
     gc.SkipAnimation();  // nothing runs any more: nothing happens twice
     s->Frames(400);      // the stopped phase shows no further object
     for (size_t i = 0; i < gc.mapData->listStartAnimation.size(); ++i) EXPECT_FALSE(Active(gc, i)) << i;
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_EQ(gc.gameUI->startGameCountCalls, startCount + 1);  // one countdown
 }
 
@@ -185,7 +185,7 @@ TEST_F(CutScenes, SkippingTheStartWhileTheAudioLoadsShowsThePlayScreenAndPlaySta
     gc.SkipAnimation();
     EXPECT_TRUE(gc.isReady);
     EXPECT_TRUE(TapAreaShown(gc));
-    EXPECT_EQ(gc.gameState, GameState::PREPARING);
+    EXPECT_EQ(gc.gameState(), GameState::PREPARING);
     EXPECT_TRUE(s->RunUntilPlaying());
 }
 

@@ -55,7 +55,7 @@ TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
     EXPECT_EQ(Progressions(), (std::vector<eng::AnalyticsEvent>{eng::ProgressionEvent(
                                   "start", "song_index_" + std::to_string(song))}));
 
-    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; }, 2000));
+    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState() == GameState::PRE_GAME_OVER; }, 2000));
     EXPECT_THAT(adverts.banner, ::testing::ElementsAre("hide", "show"));
 }
 
@@ -66,7 +66,7 @@ TEST_F(FlowHooks, LosingReportsTheFailWithTheScore) {
     gc.health().health = 1;
     gc.health().Decrease(1);
     s.Frames(3);
-    ASSERT_EQ(gc.gameState, GameState::GAME_OVER);
+    ASSERT_EQ(gc.gameState(), GameState::GAME_OVER);
     const int song = LevelController::ins->currentSongId;
     ASSERT_EQ(Progressions().size(), 2u);
     EXPECT_EQ(Progressions().back(),

@@ -54,7 +54,7 @@ TEST_P(HeardPlayTest, APlayerPressingOnTheHeardSoundMissesNothing) {
     const bool ended = s.RunUntil(
         [&] {
             const eng::AudioSource* inst = s.clock().player()->instrumentalSource();
-            if (!inst->isPlaying()) return gc.gameState == GameState::PRE_GAME_OVER;
+            if (!inst->isPlaying()) return gc.gameState() == GameState::PRE_GAME_OVER;
             const double heard = inst->time() - latency;  // what leaves the speakers now
             for (auto& [lane, f] : fingers)
                 if (f.down && heard >= f.upAt) {
@@ -85,11 +85,11 @@ TEST_P(HeardPlayTest, APlayerPressingOnTheHeardSoundMissesNothing) {
                 f.upAt = heard + section.length + kDt;
                 ++pressed;
             }
-            return gc.gameState == GameState::PRE_GAME_OVER || gc.gameState == GameState::GAME_OVER;
+            return gc.gameState() == GameState::PRE_GAME_OVER || gc.gameState() == GameState::GAME_OVER;
         },
         60 * 60 * 5);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(gc.gameState, GameState::PRE_GAME_OVER) << "the song played to its end";
+    EXPECT_EQ(gc.gameState(), GameState::PRE_GAME_OVER) << "the song played to its end";
     EXPECT_GT(pressed, 10);
     EXPECT_EQ(gc.missCount(), 0);
     EXPECT_EQ(missesOrWrongTaps, 0) << "misses and wrong taps";

@@ -190,24 +190,24 @@ TEST_F(GameUIPause, TheButtonPausesOnlyWhilePlayingOrCountingDown) {
         bool pauses;
     };
     const Case cases[] = {
-        {"waiting, no countdown", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilSongStarted()); s.gc().gameState = GameState::PREPARING; }, false},
+        {"waiting, no countdown", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilSongStarted()); s.gc().session().SetState(GameState::PREPARING); }, false},
         {"counting down", [](PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().isStarted; }, 600)); s.Frames(2); }, true},
         {"playing", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); }, true},
         {"tutorial pause", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().PauseTutorial(); }, false},
         {"song over", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().EndSong(); }, false},
-        {"health ran out", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frames(2); ASSERT_EQ(s.gc().gameState, GameState::GAME_OVER); }, false},
+        {"health ran out", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frames(2); ASSERT_EQ(s.gc().gameState(), GameState::GAME_OVER); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
         PlaySession s = Session();
         c.reach(s);
-        const GameState before = s.gc().gameState;
+        const GameState before = s.gc().gameState();
         adverts.banner.clear();
         eng::Button* pause = ButtonNamed(&Ui(s).gameObject(), "PauseButton");
         ASSERT_TRUE(pause);
         pause->Press();
         EXPECT_EQ(Ui(s).pausePanelShown(), c.pauses);
-        EXPECT_EQ(s.gc().gameState, c.pauses ? GameState::PAUSE : before);
+        EXPECT_EQ(s.gc().gameState(), c.pauses ? GameState::PAUSE : before);
         EXPECT_EQ(adverts.banner, c.pauses ? std::vector<std::string>{"show"} : std::vector<std::string>{});
     }
 }
@@ -226,10 +226,10 @@ TEST_F(GameUIPause, ATapOnThePauseButtonIsNoPlayTouch) {
     input.Down(2, ScreenCentre("PauseButton"));
     s.Frame();
     EXPECT_TRUE(s.gc().judging.touches.empty()) << "the button took the finger";
-    EXPECT_EQ(s.gc().gameState, GameState::PLAYING);
+    EXPECT_EQ(s.gc().gameState(), GameState::PLAYING);
     input.Up(2);
     s.Frame();
-    EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+    EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
     EXPECT_TRUE(Ui(s).pausePanelShown());
 }
 
@@ -241,17 +241,17 @@ TEST_F(GameUIPause, ThePlayButtonResumesOnceNoInterstitialShowsOrItCloses) {
         ASSERT_TRUE(s.RunUntilPlaying());
         GameUI& ui = Ui(s);
         ButtonNamed(&ui.gameObject(), "PauseButton")->Press();
-        ASSERT_EQ(s.gc().gameState, GameState::PAUSE);
+        ASSERT_EQ(s.gc().gameState(), GameState::PAUSE);
         adverts.banner.clear();
         ButtonNamed(ui.gPausePanel.Get(), "Resume")->Press();
         EXPECT_FALSE(ui.pausePanelShown());
         EXPECT_EQ(adverts.isMainSeen.back(), true);
         if (outcome == AdOutcome::ShownThenClosed) {
             s.Frames(30);
-            EXPECT_EQ(s.gc().gameState, GameState::PAUSE) << "waits for the advert";
+            EXPECT_EQ(s.gc().gameState(), GameState::PAUSE) << "waits for the advert";
             adverts.Close();
         }
-        EXPECT_EQ(s.gc().gameState, GameState::PREPARING) << "the resume countdown";
+        EXPECT_EQ(s.gc().gameState(), GameState::PREPARING) << "the resume countdown";
         EXPECT_EQ(adverts.banner.back(), "hide");
         EXPECT_TRUE(s.RunUntilPlaying(400));
     }
@@ -265,11 +265,11 @@ TEST_F(GameUIPause, EscapeAndPOpenAndCloseThePanel) {
         input.KeyDown(key).KeyUp(key);
         s.Frames(2);
         EXPECT_TRUE(Ui(s).pausePanelShown());
-        EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+        EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
         input.KeyDown(key).KeyUp(key);
         s.Frames(2);
         EXPECT_FALSE(Ui(s).pausePanelShown());
-        EXPECT_EQ(s.gc().gameState, GameState::PREPARING);
+        EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
     }
 }
 
@@ -295,7 +295,7 @@ TEST(GameUIScreens, CutScenesSwapTheSkipButtonForThePlayItemsAndTheResultHidesBo
     auto playItems = [&] {
         std::set<bool> shown;
         for (const auto& item : ui.listStartGame) shown.insert(item->activeSelf());
-        if (ui.tTapArea) shown.insert(ui.tTapArea->activeSelf());
+        if (s.gc().tTapArea) shown.insert(s.gc().tTapArea->activeSelf());
         return shown.size() == 1 ? static_cast<int>(*shown.begin()) : -1;
     };
     ui.StartAnimation();

@@ -122,7 +122,7 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
     EXPECT_FLOAT_EQ(gc.GetAccuracy(), 80.0f);
     EXPECT_FLOAT_EQ(gc.GetPerfectPercent(), 60.0f);
     EXPECT_EQ(gc.score(), 23);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ TEST(JudgingTest, TheLoseSequenceStartsOnce) {
     eng::LogCapture log;
     j.input().Down(0, j.AtLine(1)).Down(1, j.AtLine(3));
     j.Frame();
-    EXPECT_EQ(gc.gameState, GameState::GAME_OVER);
+    EXPECT_EQ(gc.gameState(), GameState::GAME_OVER);
     EXPECT_EQ(gc.health().health, 0);
     EXPECT_EQ(events.missOrWrong, 1);
     EXPECT_EQ(gc.LaneEffect(3)->playCount, 0);

@@ -120,7 +120,7 @@ protected:
 TEST_F(LevelFlow, ASongEndShowsTheResultStoresItsHighScoreAndHoldsTheNextPlay) {
     gc().judge().score = 4200;
     gc().EndSong();
-    EXPECT_EQ(gc().gameState, GameState::PRE_GAME_OVER);
+    EXPECT_EQ(gc().gameState(), GameState::PRE_GAME_OVER);
     EXPECT_TRUE(gc().gameUI->resultScreenShown);
     EXPECT_EQ(StoredHighScore(), 4200) << "stored when the result is shown";
     EXPECT_EQ(levels().currentScore, 4200);
@@ -300,16 +300,16 @@ TEST_F(LevelFlow, OnlyAPlayCanBeLost) {
         TearDown();
         SetUp();
         c.into(gc());
-        ASSERT_EQ(gc().gameState, c.state);
+        ASSERT_EQ(gc().gameState(), c.state);
         Lose();
-        EXPECT_EQ(gc().gameState, c.state);
+        EXPECT_EQ(gc().gameState(), c.state);
         EXPECT_FALSE(gc().gameUI->replayScreenShown);
     }
     TearDown();
     SetUp();
     gc().PauseTutorial();
     Lose();
-    EXPECT_EQ(gc().gameState, GameState::GAME_OVER) << "a tutorial stop is still play";
+    EXPECT_EQ(gc().gameState(), GameState::GAME_OVER) << "a tutorial stop is still play";
 }
 
 // Every outcome of the offer: whether an advert was asked for, and how the play goes on.
@@ -338,7 +338,7 @@ TEST_F(LevelFlow, TheReviveOfferEndsInARevivalOnlyOnTheReward) {
         adverts.rewardOutcome = c.outcome;
         gc().judge().score = 1500;
         Lose();
-        ASSERT_EQ(gc().gameState, GameState::GAME_OVER);
+        ASSERT_EQ(gc().gameState(), GameState::GAME_OVER);
         ASSERT_TRUE(Offer());
         if (c.ready) {
             EXPECT_TRUE(OfferShown());
@@ -356,7 +356,7 @@ TEST_F(LevelFlow, TheReviveOfferEndsInARevivalOnlyOnTheReward) {
         EXPECT_EQ(gc().IsFinalGameOver(), !c.revived);
         EXPECT_EQ(levels().currentScore, 1500) << "stored once, revived or not";
         EXPECT_EQ(StoredHighScore(), 1500);
-        EXPECT_EQ(gc().gameState, c.revived ? GameState::PREPARING : GameState::GAME_OVER);
+        EXPECT_EQ(gc().gameState(), c.revived ? GameState::PREPARING : GameState::GAME_OVER);
         EXPECT_EQ(LoadsTotal(), 0) << "the play's scene stays";
     }
 }
@@ -369,11 +369,11 @@ TEST_F(LevelFlow, ARevivalCountsDownThenPlaysOnWithTheSongFromWhereItStopped) {
     ASSERT_GT(lostAt, 0.5f);
     Lose();
     const int countdowns = gc().gameUI->startGameCountCalls;
-    s->RunUntil([&] { return gc().gameState == GameState::PREPARING; }, 400);
-    ASSERT_EQ(gc().gameState, GameState::PREPARING);
+    s->RunUntil([&] { return gc().gameState() == GameState::PREPARING; }, 400);
+    ASSERT_EQ(gc().gameState(), GameState::PREPARING);
     EXPECT_EQ(gc().health().health, gc().health().maxHealth);
     Run(2.5f);
-    EXPECT_EQ(gc().gameState, GameState::PREPARING) << "the countdown is under way";
+    EXPECT_EQ(gc().gameState(), GameState::PREPARING) << "the countdown is under way";
     EXPECT_EQ(gc().gameUI->startGameCountCalls, countdowns + 1);
     EXPECT_NEAR(s->SongPosition(), lostAt, 0.05f) << "the song waits for the countdown";
     ASSERT_TRUE(s->RunUntilPlaying(120));
@@ -381,7 +381,7 @@ TEST_F(LevelFlow, ARevivalCountsDownThenPlaysOnWithTheSongFromWhereItStopped) {
     EXPECT_NEAR(s->SongPosition(), lostAt + 0.5f, 0.1f) << "PLAYING and the music together";
     // A second life can be lost again, and the offer counts from the start again.
     Lose();
-    EXPECT_EQ(gc().gameState, GameState::GAME_OVER);
+    EXPECT_EQ(gc().gameState(), GameState::GAME_OVER);
     EXPECT_TRUE(OfferShown());
     EXPECT_EQ(Offer()->txtCountDown->text->text, "3");
 }
@@ -399,7 +399,7 @@ TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRe
     EXPECT_TRUE(GameOverShown());
     adverts.pendingReward.success();
     s->Frames(5);
-    EXPECT_EQ(gc().gameState, GameState::GAME_OVER) << "the offer has ended";
+    EXPECT_EQ(gc().gameState(), GameState::GAME_OVER) << "the offer has ended";
 }
 
 // Health gone in the lead-in (the song not started yet): no way to pause touches the lost
@@ -422,9 +422,9 @@ TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
         adverts.rewardOutcome = RewardOutcome::NoOutcome;
         ASSERT_FALSE(gc().IsSongStarted()) << "still in the lead-in";
         Lose();
-        ASSERT_EQ(gc().gameState, GameState::GAME_OVER);
+        ASSERT_EQ(gc().gameState(), GameState::GAME_OVER);
         c.pause(gc());
-        EXPECT_EQ(gc().gameState, GameState::GAME_OVER);
+        EXPECT_EQ(gc().gameState(), GameState::GAME_OVER);
         EXPECT_FALSE(gc().gameUI->pausePanelShown());
         Run(3.5f);
         ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
@@ -460,7 +460,7 @@ TEST_F(LevelFlow, AnAdvertOnScreenPastTheTimeLimitDecidesWhenItCloses) {
         s->Frames(2);
         EXPECT_EQ(gc().IsFinalGameOver(), !c.rewarded);
         EXPECT_EQ(GameOverShown(), !c.rewarded);
-        EXPECT_EQ(gc().gameState, c.rewarded ? GameState::PREPARING : GameState::GAME_OVER);
+        EXPECT_EQ(gc().gameState(), c.rewarded ? GameState::PREPARING : GameState::GAME_OVER);
     }
 }
 

@@ -108,9 +108,9 @@ bool Warm(Rgb c) { return c.r > 0.75f && c.b < 0.65f && c.r - c.b > 0.3f; }
 bool Bright(Rgb c) { return c.r + c.g + c.b > 2.4f; }
 
 TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
-    ASSERT_TRUE(RunUntil([] { return Game() && Game()->gameState == GameState::PLAYING; }, 30));
+    ASSERT_TRUE(RunUntil([] { return Game() && Game()->gameState() == GameState::PLAYING; }, 30));
     Game()->health().health = 1;  // the next note that passes unhit ends the song's health
-    ASSERT_TRUE(RunUntil([] { return Game()->gameState == GameState::GAME_OVER; }, 15))
+    ASSERT_TRUE(RunUntil([] { return Game()->gameState() == GameState::GAME_OVER; }, 15))
         << "no key is pressed: the notes pass and health runs out";
     ASSERT_TRUE(Shown(Game()->gameUI->gReplayScreen)) << "the revive offer";
     Frames(10);

@@ -31,7 +31,7 @@ TEST(OnsetPlay, EveryOnsetIsOneNoteThatCrossesTheLineWhenTheOnsetIsHeard) {
         for (BoxBase* box : s.Notes())
             if (!crossedAt.count(box->rules.boxID) && box->Y() <= gc.JudgeLineY())
                 crossedAt[box->rules.boxID] = s.SongPosition();
-        return gc.gameState == GameState::PRE_GAME_OVER;
+        return gc.gameState() == GameState::PRE_GAME_OVER;
     });
     ASSERT_TRUE(ended) << "the song ends with its clip";
     EXPECT_EQ(gc.spawnedCount, static_cast<int>(onsets.size()));

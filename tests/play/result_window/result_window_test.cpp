@@ -135,7 +135,7 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
     // The pause button opens the pause panel (its gold title and three blue buttons over the
     // card), RESUME closes it; Escape opens and closes it too. Play goes on to the song's end.
     Click("PauseButton");
-    ASSERT_EQ(Gc()->gameState, GameState::PAUSE);
+    ASSERT_EQ(Gc()->gameState(), GameState::PAUSE);
     Frames(5);
     {
         Shot shot(Screenshot("hud_pause.png"));
@@ -146,10 +146,10 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
     }
     Click("Resume");
     EXPECT_FALSE(Ui()->pausePanelShown());
-    EXPECT_EQ(Gc()->gameState, GameState::PREPARING) << "the resume countdown";
-    ASSERT_TRUE(RunUntil([&] { return Gc()->gameState == GameState::PLAYING; }, 10));
+    EXPECT_EQ(Gc()->gameState(), GameState::PREPARING) << "the resume countdown";
+    ASSERT_TRUE(RunUntil([&] { return Gc()->gameState() == GameState::PLAYING; }, 10));
     Key(SDLK_ESCAPE);
-    ASSERT_EQ(Gc()->gameState, GameState::PAUSE);
+    ASSERT_EQ(Gc()->gameState(), GameState::PAUSE);
     EXPECT_TRUE(Ui()->pausePanelShown());
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(Ui()->pausePanelShown());

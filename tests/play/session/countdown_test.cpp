@@ -40,7 +40,7 @@ Timing RunCountdown(PlaySession& s, int maxFrames = 600) {
     Timing t;
     for (int f = 1; f <= maxFrames && t.song < 0; ++f) {
         s.Frame();
-        if (t.playing < 0 && s.gc().gameState == GameState::PLAYING) t.playing = f;
+        if (t.playing < 0 && s.gc().gameState() == GameState::PLAYING) t.playing = f;
         if (t.song < 0 && SongPlaying(s)) t.song = f;
     }
     return t;
@@ -73,7 +73,7 @@ TEST(Countdown, ANewCountdownReplacesTheOneRunning) {
     s.Frames(60);  // 1 s into the first countdown
     s.gc().StartCountdown(false);
     s.Frames(60);  // 2 s: the first one would have set PLAYING at 1.75 s
-    EXPECT_EQ(s.gc().gameState, GameState::PREPARING);
+    EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
     const Timing t = RunCountdown(s);
     EXPECT_NEAR((t.playing + 60) * kDt, 1.75f, kDt * 1.01f);
 }
@@ -85,9 +85,9 @@ TEST(Pause, APauseDuringEitherWaitKeepsPlayPausedAndTheSongSilent) {
         UntilStarted(s);
         s.Frames(waitFrames);
         s.gc().PauseGame();
-        EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+        EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
         s.Frames(400);
-        EXPECT_EQ(s.gc().gameState, GameState::PAUSE);
+        EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
         EXPECT_FALSE(SongPlaying(s));
         EXPECT_EQ(s.SongPosition(), 0.0f);
     }
@@ -97,17 +97,17 @@ TEST(Pause, PauseActsOnlyWhilePlayingOrCountingDownAndResumeOnlyFromPause) {
     PlaySession s;  // the tutorial: its audio reaches the song clock in the next frame
     GameController& gc = s.gc();
     gc.PauseGame();
-    EXPECT_EQ(gc.gameState, GameState::PREPARING) << "no countdown runs yet";
+    EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "no countdown runs yet";
     gc.ResumeGame();
-    EXPECT_EQ(gc.gameState, GameState::PREPARING);
+    EXPECT_EQ(gc.gameState(), GameState::PREPARING);
     EXPECT_FALSE(gc.isStarted) << "not paused: nothing to resume";
     ASSERT_TRUE(s.RunUntilSongStarted());
     for (GameState other : {GameState::GAME_OVER, GameState::PRE_GAME_OVER, GameState::PAUSE_TUTORIAL}) {
-        gc.gameState = other;
+        gc.session().SetState(other);
         gc.PauseGame();
-        EXPECT_EQ(gc.gameState, other);
+        EXPECT_EQ(gc.gameState(), other);
         gc.ResumeGame();
-        EXPECT_EQ(gc.gameState, other);
+        EXPECT_EQ(gc.gameState(), other);
     }
 }
 
@@ -119,7 +119,7 @@ TEST(Pause, ResumingBeforePlayTimeRanRepeatsTheLeadInAndLaterPlaysOnAfterThreeSe
         s.gc().PauseGame();
         s.Frames(10);
         s.gc().ResumeGame();
-        EXPECT_EQ(s.gc().gameState, GameState::PREPARING);
+        EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
         s.Frame();  // the countdown begins at the end of this frame
         const Timing t = RunCountdown(s);
         EXPECT_NEAR(t.playing * kDt, 1.75f, kDt * 1.01f);
@@ -175,14 +175,14 @@ TEST(Pause, LeavingTheAppPausesPlayOrACountdownAndComingBackNeverResumesByItself
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "playing" : "counting down");
         s.engine().SetApplicationPaused(true);
-        EXPECT_EQ(gc.gameState, GameState::PAUSE);
+        EXPECT_EQ(gc.gameState(), GameState::PAUSE);
         EXPECT_FALSE(SongPlaying(s));
         s.engine().SetApplicationPaused(false);
         s.Frames(300);
-        EXPECT_EQ(gc.gameState, GameState::PAUSE) << "waits for the player";
+        EXPECT_EQ(gc.gameState(), GameState::PAUSE) << "waits for the player";
         EXPECT_FALSE(SongPlaying(s));
         gc.ResumeGame();
-        EXPECT_EQ(gc.gameState, GameState::PREPARING) << "the player resumes: a countdown";
+        EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "the player resumes: a countdown";
     }
     ASSERT_TRUE(s.RunUntilPlaying(400));
     EXPECT_TRUE(SongPlaying(s));

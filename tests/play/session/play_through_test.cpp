@@ -72,13 +72,13 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
             }
             if (c.pause == Pause::MidSong && !paused && s.SongPosition() > 12.0f) {
                 gc.PauseGame();
-                paused = gc.gameState == GameState::PAUSE;
+                paused = gc.gameState() == GameState::PAUSE;
             }
-            if (paused && gc.gameState == GameState::PAUSE && ++pausedFrames == 90) gc.ResumeGame();
-            return gc.gameState == GameState::PRE_GAME_OVER;
+            if (paused && gc.gameState() == GameState::PAUSE && ++pausedFrames == 90) gc.ResumeGame();
+            return gc.gameState() == GameState::PRE_GAME_OVER;
         },
         20000);
-    ASSERT_TRUE(ended) << "the song ends; state " << static_cast<int>(gc.gameState) << " at "
+    ASSERT_TRUE(ended) << "the song ends; state " << static_cast<int>(gc.gameState()) << " at "
                        << s.SongPosition() << " s, play time " << gc.playTime << ", started "
                        << gc.isStarted << ", audio " << s.clock().CanStartGame();
     if (c.pause == Pause::MidSong) {

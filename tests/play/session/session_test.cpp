@@ -95,7 +95,7 @@ TEST(FrameLoop, OnlyPlayingMovesNotesAndOnlyPlayingAndTutorialPauseHandleTouches
         int wrongTaps = 0;
         auto sub = gc.onMissOrWrongTapBox.Subscribe([&](BoxBase*) { ++wrongTaps; });
 
-        gc.gameState = c.state;
+        gc.session().SetState(c.state);
         const float container = gc.boxsContainer->transform().localPosition().y;
         const float play = gc.playTime;
         const float noteY = s.Notes().front()->Y();
@@ -115,7 +115,7 @@ TEST(FrameLoop, OnlyPlayingMovesNotesAndOnlyPlayingAndTutorialPauseHandleTouches
 TEST(FrameLoop, TheLeadInClockMustPassItsThresholdStrictly) {
     PlaySession s = StageSession({});
     GameController& gc = s.gc();
-    gc.gameState = GameState::PLAYING;
+    gc.session().SetState(GameState::PLAYING);
     gc.currentTimeMusic = 3.5f;
     s.Frame(0.5f);
     EXPECT_EQ(gc.currentTimeMusic, 4.0f);
@@ -127,7 +127,7 @@ TEST(FrameLoop, TheLeadInClockMustPassItsThresholdStrictly) {
 
 TEST(FrameLoop, TheEndOfTheSongEndsPlay) {
     PlaySession s = StageSession({{1.0f, 0}}, 1.25f, 4.0f);
-    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState == GameState::PRE_GAME_OVER; }, 2000));
+    ASSERT_TRUE(s.RunUntil([&] { return s.gc().gameState() == GameState::PRE_GAME_OVER; }, 2000));
     EXPECT_GT(s.SongPosition(), 3.8f);
     EXPECT_TRUE(s.gc().gameUI->resultScreenShown);
     EXPECT_EQ(s.gc().spawnedCount, 1);
@@ -260,18 +260,18 @@ TEST(PauseKeys, PAndEscapePauseAndResumeInEveryBuild) {
                 s.Frame();
             };
             press();
-            EXPECT_EQ(gc.gameState, GameState::PAUSE);
+            EXPECT_EQ(gc.gameState(), GameState::PAUSE);
             s.Frames(120);
-            EXPECT_EQ(gc.gameState, GameState::PAUSE);
+            EXPECT_EQ(gc.gameState(), GameState::PAUSE);
             press();
-            EXPECT_EQ(gc.gameState, GameState::PREPARING) << "resumed: the countdown runs";
+            EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "resumed: the countdown runs";
             press();
-            EXPECT_EQ(gc.gameState, GameState::PAUSE) << "a countdown pauses too";
+            EXPECT_EQ(gc.gameState(), GameState::PAUSE) << "a countdown pauses too";
             press();
             ASSERT_TRUE(s.RunUntilPlaying(400));
-            gc.gameState = GameState::PAUSE_TUTORIAL;
+            gc.session().SetState(GameState::PAUSE_TUTORIAL);
             press();
-            EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL) << "the tutorial's hold is its own";
+            EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL) << "the tutorial's hold is its own";
         }
 }
 
@@ -293,7 +293,7 @@ TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndNoLaneKeyRunsOne) {
         DebugFlag off(false);
         eng::LogCapture log;
         for (eng::Key k : {eng::Key::N, eng::Key::B, eng::Key::R, eng::Key::E}) press(k);
-        EXPECT_EQ(gc.gameState, GameState::PLAYING);
+        EXPECT_EQ(gc.gameState(), GameState::PLAYING);
         EXPECT_FALSE(log.Contains("StartLoadNextLevel"));
     }
     DebugFlag on(true);
@@ -301,7 +301,7 @@ TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndNoLaneKeyRunsOne) {
         eng::LogCapture log;
         for (eng::Key k : laneKeys) press(k);
         EXPECT_FALSE(log.Contains("StartLoadNextLevel")) << "a lane press runs no debug action";
-        EXPECT_EQ(gc.gameState, GameState::PLAYING);
+        EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     }
     struct Case {
         eng::Key key;
@@ -314,7 +314,7 @@ TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndNoLaneKeyRunsOne) {
         EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
     }
     press(eng::Key::E);
-    EXPECT_EQ(gc.gameState, GameState::PRE_GAME_OVER);
+    EXPECT_EQ(gc.gameState(), GameState::PRE_GAME_OVER);
 }
 
 TEST(Losing, EmptyHealthLosesEverySongButTheTutorial) {
@@ -333,7 +333,7 @@ TEST(Losing, EmptyHealthLosesEverySongButTheTutorial) {
         gc.health().Decrease(1);
         s.Frames(3);
         EXPECT_EQ(gc.health().health, 0);
-        EXPECT_EQ(gc.gameState, c.after);
+        EXPECT_EQ(gc.gameState(), c.after);
     }
 }
 

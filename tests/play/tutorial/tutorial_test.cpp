@@ -74,7 +74,7 @@ protected:
         return taps;
     }
     bool RunUntilState(PlaySession& s, GameState state, int frames = 2000) {
-        return s.RunUntil([&] { return s.gc().gameState == state; }, frames);
+        return s.RunUntil([&] { return s.gc().gameState() == state; }, frames);
     }
 
     eng::ScriptedInput* input = nullptr;
@@ -103,11 +103,11 @@ TEST_F(TutorialTest, ANoteLetSinkHalfAUnitBelowTheLineStopsPlayUnderAHandUntilIt
     const float y = note->Y();
     s.Frames(60);
     EXPECT_EQ(note->Y(), y) << "play holds";
-    EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
 
     Tap(s, LaneAtLine(s, 1));
     EXPECT_TRUE(note->rules.isTouched);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
     EXPECT_FALSE(Tut(s).marker);
     EXPECT_TRUE(Tut(s).opponentNotesShown()) << "the first tap under a hand shows the opponent";
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, ANoteTappedBeforeItSinksNeverBringsTheHand) {
     Tap(s, LaneAtLine(s, 0));
     ASSERT_TRUE(Note(s, 1) == nullptr || Note(s, 1)->rules.isTouched);
     s.Frames(120);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
     EXPECT_FALSE(Tut(s).opponentNotesShown()) << "only a tap under a hand shows them";
 }
@@ -142,11 +142,11 @@ TEST_F(TutorialTest, TwoNotesSinkingInOneFrameGetAHandEachAndOneTapRemovesBoth) 
     // under a hand of its own, and none of the first two is left behind.
     Tap(s, LaneAtLine(s, 3));
     for (const auto& h : hands) EXPECT_FALSE(h);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
     ASSERT_EQ(Markers(s), std::vector<std::string>{"tutorial-hand"});
     EXPECT_FLOAT_EQ(Tut(s).marker->transform().position().x, LaneAtLine(s, 0).x);
     Tap(s, LaneAtLine(s, 0));
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
     EXPECT_EQ(gc.missCount(), 0);
 }
@@ -171,7 +171,7 @@ TEST_F(TutorialTest, ANoteASlowFrameCarriedOutOfReachDoesNotStopPlay) {
     EXPECT_EQ(gc.missCount(), 1);
     EXPECT_EQ(Markers(s), std::vector<std::string>{"tutorial-warning"});
     ReadThrough(s);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
 }
 
 TEST_F(TutorialTest, OnlyPlayingIsChecked) {
@@ -187,7 +187,7 @@ TEST_F(TutorialTest, OnlyPlayingIsChecked) {
     gc.boxsContainer->transform().SetLocalPosition(gc.boxsContainer->transform().localPosition() -
                                                    eng::Vec3{0, 0.8f, 0});
     s.Frames(30);
-    EXPECT_EQ(gc.gameState, GameState::PAUSE);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE);
     EXPECT_TRUE(Markers(s).empty());
 }
 
@@ -202,7 +202,7 @@ TEST_F(TutorialTest, TheOpponentBoxWaitsForTheFirstTapAndAShownNoteAndIsShownOnc
     ASSERT_TRUE(RunUntilState(s, GameState::PAUSE_TUTORIAL));
     EXPECT_EQ(Markers(s), std::vector<std::string>{"tutorial-hand"}) << "the hidden opponent note passed";
     Tap(s, LaneAtLine(s, 1));
-    ASSERT_EQ(gc.gameState, GameState::PLAYING);
+    ASSERT_EQ(gc.gameState(), GameState::PLAYING);
 
     ASSERT_TRUE(RunUntilState(s, GameState::PAUSE_TUTORIAL));
     BoxBase* op = Note(s, 3);
@@ -218,12 +218,12 @@ TEST_F(TutorialTest, TheOpponentBoxWaitsForTheFirstTapAndAShownNoteAndIsShownOnc
     EXPECT_EQ(op->icon->sortingOrder, 200) << "the note shows above the box";
 
     EXPECT_GE(ReadThrough(s), 2);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_EQ(op->icon->sortingOrder, headOrder);
     EXPECT_TRUE(Markers(s).empty());
     // The next opponent note passes the line without a box.
     ASSERT_TRUE(s.RunUntil([&] { return Note(s, 4) && Note(s, 4)->rules.isTouched; }));
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
 }
 
 TEST_F(TutorialTest, TheTutorialsSwitchDecidesWhichOpponentNotesAreShownNotTheRemoteValue) {
@@ -257,7 +257,7 @@ TEST_F(TutorialTest, TheFirstPlayerLongNoteAtTheLineIsExplainedOnceUnderAHand) {
     ASSERT_TRUE(Tut(s).box());
     EXPECT_EQ(Tut(s).box()->dialogTextId, "tutorial-long-note");
     ReadThrough(s);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
 
     // Held through, and the next long note comes without a box.
@@ -265,7 +265,7 @@ TEST_F(TutorialTest, TheFirstPlayerLongNoteAtTheLineIsExplainedOnceUnderAHand) {
     ASSERT_TRUE(s.RunUntil([&] { return note->Y() <= gc.JudgeLineY() + 0.1f; }));
     input->Down(9, gc.mainCamera->WorldToScreenPoint(LaneAtLine(s, 2)));
     ASSERT_TRUE(s.RunUntil([&] { return Note(s, 3) && Note(s, 3)->Y() <= gc.JudgeLineY() + 0.5f; }));
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_EQ(Tut(s).box(), nullptr);
     EXPECT_TRUE(Note(s, 2) == nullptr || Note(s, 2)->rules.isTouched);
     input->Up(9);
@@ -279,7 +279,7 @@ TEST_F(TutorialTest, ATouchedLongNoteIsNotExplained) {
     Note(s, 1)->rules.isTouched = true;  // a finger already on it
     s.Frames(30);
     EXPECT_FALSE(Tut(s).longNoteShown);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
 }
 
 TEST_F(TutorialTest, TheFirstWrongTapOpensItsBoxOnceAndCostsHealthAsUsual) {
@@ -288,7 +288,7 @@ TEST_F(TutorialTest, TheFirstWrongTapOpensItsBoxOnceAndCostsHealthAsUsual) {
     ASSERT_TRUE(s.RunUntilSongStarted());
     const int health = gc.health().health;
     Tap(s, LaneAtLine(s, 3));
-    EXPECT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
     EXPECT_LT(gc.health().health, health);
     EXPECT_TRUE(Tut(s).wrongTapShown);
     ASSERT_TRUE(Tut(s).box());
@@ -300,13 +300,13 @@ TEST_F(TutorialTest, TheFirstWrongTapOpensItsBoxOnceAndCostsHealthAsUsual) {
     // A wrong tap under the box opens nothing more.
     Tap(s, LaneAtLine(s, 2));
     ReadThrough(s);
-    EXPECT_EQ(gc.gameState, GameState::PLAYING);
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
     const float song = s.SongPosition();
     s.Frames(30);
     EXPECT_GT(s.SongPosition(), song) << "the music plays on";
     Tap(s, LaneAtLine(s, 1));
-    EXPECT_EQ(gc.gameState, GameState::PLAYING) << "once";
+    EXPECT_EQ(gc.gameState(), GameState::PLAYING) << "once";
 }
 
 TEST_F(TutorialTest, AWrongTapInTheLeadInNeverStartsTheSongUnderTheBox) {
@@ -316,12 +316,12 @@ TEST_F(TutorialTest, AWrongTapInTheLeadInNeverStartsTheSongUnderTheBox) {
     ASSERT_FALSE(gc.IsSongStarted());
     const float start = gc.playTime;
     Tap(s, LaneAtLine(s, 3));
-    ASSERT_EQ(gc.gameState, GameState::PAUSE_TUTORIAL);
+    ASSERT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
     const float stoppedAt = gc.playTime;
     s.Frames(3 * 60);
     EXPECT_FALSE(gc.IsSongStarted()) << "not under the box";
     ReadThrough(s);
-    ASSERT_EQ(gc.gameState, GameState::PLAYING);
+    ASSERT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_FALSE(gc.IsSongStarted()) << "the rest of the lead-in comes first";
     ASSERT_TRUE(s.RunUntilSongStarted());
     EXPECT_NEAR(gc.playTime - start, kTimeMoving, 2 * kDt) << "the notes stood while the box was up";

@@ -72,7 +72,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
         gc = GameController::THIS.Get();
         if (!gc || !gc->tutorial) continue;
         TutorialController& tut = *gc->tutorial.Get();
-        if (gc->gameState == GameState::PRE_GAME_OVER) break;
+        if (gc->gameState() == GameState::PRE_GAME_OVER) break;
         const float line = gc->JudgeLineY();
 
         // A box on screen: read it through, a click on it every quarter of a second.
@@ -92,7 +92,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
             continue;
         }
         // A hand: the player presses the lane key of each note let pass below the line.
-        if (gc->gameState == GameState::PAUSE_TUTORIAL && tut.marker) {
+        if (gc->gameState() == GameState::PAUSE_TUTORIAL && tut.marker) {
             if (!handSeen) {
                 handSeen = true;
                 handAt = ScreenOf(tut.marker->transform().position());
@@ -104,7 +104,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
                 if (!b->rules.isOpponent && !b->rules.isTouched && b->Y() <= line - 0.5f) keys.Press(*b);
         }
         // Once the opponent has been explained: one tap near the line where no note is.
-        if (boxesRead.count("") && !wrongTapDone && gc->gameState == GameState::PLAYING) {
+        if (boxesRead.count("") && !wrongTapDone && gc->gameState() == GameState::PLAYING) {
             bool clear = true;
             for (BoxBase* b : Notes())
                 if (b->rules.lane == 3 && std::fabs(b->Y() - line) < 3.0f) clear = false;
@@ -123,7 +123,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
         });
     }
     ASSERT_TRUE(gc);
-    EXPECT_EQ(gc->gameState, GameState::PRE_GAME_OVER)
+    EXPECT_EQ(gc->gameState(), GameState::PRE_GAME_OVER)
         << "the song played to its end; at " << gc->musicController->GetCurrentTimePlay() << " s, "
         << hands << " frames under a hand, " << (gc->tutorial->box() ? "a box open" : "no box");
     EXPECT_TRUE(handSeen);

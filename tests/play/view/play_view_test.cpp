@@ -114,12 +114,12 @@ TEST_F(PlayViewTest, TheLaneKeysAreFingersOnlyWhileTheSongIsPlayed) {
     const Case cases[] = {
         {"before the start", [] {}, false},
         {"counting down", [&] { gc->startGame(2); }, true},
-        {"playing", [&] { gc->gameState = GameState::PLAYING; }, true},
-        {"held by the tutorial", [&] { gc->gameState = GameState::PAUSE_TUTORIAL; }, true},
-        {"paused", [&] { gc->gameState = GameState::PLAYING; gc->PauseGame(); }, false},
+        {"playing", [&] { gc->session().SetState(GameState::PLAYING); }, true},
+        {"held by the tutorial", [&] { gc->session().SetState(GameState::PAUSE_TUTORIAL); }, true},
+        {"paused", [&] { gc->session().SetState(GameState::PLAYING); gc->PauseGame(); }, false},
         {"resuming", [&] { gc->ResumeGame(); }, true},
-        {"lost", [&] { gc->gameState = GameState::GAME_OVER; }, false},
-        {"song over", [&] { gc->gameState = GameState::PRE_GAME_OVER; }, false},
+        {"lost", [&] { gc->session().SetState(GameState::GAME_OVER); }, false},
+        {"song over", [&] { gc->session().SetState(GameState::PRE_GAME_OVER); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
