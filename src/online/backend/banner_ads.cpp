@@ -65,6 +65,7 @@ void BannerAds::ResetRun() {
     listBanner.reset();
     isRequested = false;
     listWeekBanner.clear();
+    ++listChanges;
 }
 
 void BannerAds::Start() {
@@ -78,6 +79,20 @@ void BannerAds::OnBannerListLoaded(std::optional<BannerDataList> reply) {
     if (reply && reply->list) listBanner = std::move(reply->list);
     if (!listBanner) return;
     listWeekBanner = WeekBanners(*listBanner, OwnWeekNames());
+    ++listChanges;
+}
+
+const WeekBannerList& HouseWeekBanners() {
+    static WeekBannerList weeks;
+    static unsigned madeAt = ~0u;
+    if (madeAt != BannerAds::listChanges) {
+        madeAt = BannerAds::listChanges;
+        weeks.clear();
+        for (const BannerData& e : BannerAds::listWeekBanner)
+            weeks.push_back(std::make_shared<const WeekBanner>(
+                WeekBanner{e.week, e.text, e.imageUrl, e.bgUrl, e.url, BannerDataJson(e)}));
+    }
+    return weeks;
 }
 
 void BannerAds::Update() {

@@ -14,6 +14,7 @@
 #include "engine/render/image.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "frontend/mode_select/week_browser.h"
 #include "online/backend/gs_rest_api.h"
 
 // The promoted weeks of a list: entries with a week name, for an android build, whose week
@@ -42,6 +43,7 @@ public:
     static inline std::optional<std::vector<BannerData>> listBanner;
     static inline bool isRequested = false;
     static inline std::vector<BannerData> listWeekBanner;
+    static inline unsigned listChanges = 0;  // raised each time listWeekBanner is rebuilt
     // For tests and a new run: forgets the list and the request.
     static void ResetRun();
 
@@ -63,6 +65,10 @@ public:
 private:
     unsigned generation_ = 0;
 };
+
+// The promoted weeks as the week browser reads them; the same list (and entries) until the
+// banner list changes.
+const WeekBannerList& HouseWeekBanners();
 
 // Registers the template reader of BannerAds.
 void RegisterBannerComponents();

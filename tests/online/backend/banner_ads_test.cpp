@@ -143,6 +143,13 @@ TEST_F(BannerAdsTest, TwoSlotsShareOneRequestAndEachShowsItsEntry) {
     EXPECT_FALSE(none.show->activeSelf());
     ASSERT_EQ(BannerAds::listWeekBanner.size(), 1u);
     EXPECT_EQ(BannerAds::listWeekBanner[0].week, "Starlight Pier");
+    // The week browser reads the same weeks, made once for each list.
+    const WeekBannerList& weeks = HouseWeekBanners();
+    ASSERT_EQ(weeks.size(), 1u);
+    EXPECT_EQ(weeks[0]->week, "Starlight Pier");
+    EXPECT_EQ(weeks[0]->text, "Promo");
+    EXPECT_EQ(&HouseWeekBanners(), &weeks);
+    EXPECT_EQ(HouseWeekBanners()[0], weeks[0]);
 
     // A slot started later in the run asks nothing and applies at once.
     Slot later = MakeSlot("other");
