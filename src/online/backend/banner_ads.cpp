@@ -4,6 +4,7 @@
 #include "core/game_constants.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/links.h"
+#include "engine/platform/log.h"
 #include "engine/template/template.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"
@@ -118,7 +119,11 @@ void BannerAds::SetData(const BannerData& entry) {
         ImageDownloader::download(entry.imageUrl, file, "image", [current, file](bool ok) {
             BannerAds* slot = current();
             if (!ok || !slot) return;
-            if (eng::Image* picture = slot->image.Get()) picture->sprite = ImageDownloader::loadSprite(file);
+            if (eng::Image* picture = slot->image.Get()) {
+                picture->sprite = ImageDownloader::loadSprite(file);
+                // A slot's picture shows once there is one.
+                if (picture->sprite) picture->color.a = 1;
+            }
         });
     if (!entry.bgUrl.empty())
         ImageDownloader::download(entry.bgUrl, file + "bg", "image", [current, file](bool ok) {
@@ -147,7 +152,19 @@ void BannerAds::OnClick() {
     eng::SendAnalytics(eng::DesignEvent("BannerAds:Click-" + id));
 }
 
+HouseBannerSlot* MakeHouseBannerSlot(eng::GameObject& placeholder, bool fromServer) {
+    const eng::InstantiateResult made = eng::Instantiate(kHouseBannerTemplate, &placeholder);
+    if (!made.object) {
+        eng::LogError("House banner slot: " + made.error);
+        return nullptr;
+    }
+    auto* slot = made.object->GetComponent<BannerAds>();
+    if (slot) slot->isLoadFromServer = fromServer;
+    return slot;
+}
+
 void RegisterBannerComponents() {
+    SetHouseBannerSlotMaker(MakeHouseBannerSlot);
     using nlohmann::json;
     eng::RegisterComponent("BannerAds", [](eng::GameObject& g, const json& f, eng::TemplateContext& ctx) {
         auto* b = g.AddComponent<BannerAds>();

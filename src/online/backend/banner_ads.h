@@ -70,5 +70,10 @@ private:
 // banner list changes.
 const WeekBannerList& HouseWeekBanners();
 
-// Registers the template reader of BannerAds.
+// The look of a slot that a screen's placeholder is filled with.
+inline constexpr const char* kHouseBannerTemplate = "ui/house-banner";
+// A slot made from that template under the placeholder; null (logged) when it cannot be made.
+HouseBannerSlot* MakeHouseBannerSlot(eng::GameObject& placeholder, bool fromServer);
+
+// Registers the template reader of BannerAds and the maker of the screens' slots.
 void RegisterBannerComponents();

@@ -7,6 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/platform/log.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/widgets.h"
 #include "online/image_downloader.h"
 
 using ::testing::ElementsAre;
@@ -237,6 +239,34 @@ TEST_F(BannerAdsTest, ATapOpensTheLinkAndSendsTheClickEvent) {
     slot.ads->OnClick();
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(analytics.events().size(), 2u);
+}
+
+TEST_F(BannerAdsTest, AScreensPlaceholderIsFilledOnceWithASlotOfTheSharedLook) {
+    const std::filesystem::path previousRoot = eng::ContentRoot();
+    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+    RegisterBannerComponents();
+    server.Serve("/pic.png", Png(6, 4));
+    eng::GameObject* placeholder = eng::CreateObject("Banner");
+    HouseBannerSlot* slot = HouseBannerSlotIn(*placeholder, false);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(HouseBannerSlotIn(*placeholder, false), slot);
+    auto* ads = dynamic_cast<BannerAds*>(slot);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FALSE(ads->isLoadFromServer);
+    slot->SetSlotId("week-page");
+    slot->ShowBanner({"Promo", Url("/pic.png"), "", "https://example.org/pier"});
+    eng::Image* picture = ads->image.Get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->color.a, 0.0f);  // nothing shows before the picture is there
+    ASSERT_TRUE(Until([&] { return picture->sprite != nullptr; }));
+    EXPECT_EQ(picture->color.a, 1.0f);
+    EXPECT_EQ(ads->text.Get()->text, "Promo");
+    ads->gShow.Get()->GetComponent<eng::Button>()->Press();
+    EXPECT_THAT(opened, ElementsAre("https://example.org/pier"));
+    EXPECT_EQ(analytics.events().back(), eng::DesignEvent("BannerAds:Click-week-page"));
+    SetHouseBannerSlotMaker(nullptr);
+    EXPECT_EQ(HouseBannerSlotIn(*eng::CreateObject("Other"), true), nullptr);
+    eng::SetContentRoot(previousRoot);
 }
 
 TEST_F(BannerAdsTest, HouseBannersOffMeansNoRequest) {
