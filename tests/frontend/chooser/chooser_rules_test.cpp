@@ -5,6 +5,7 @@
 #include "core/player_keys.h"
 #include "engine/platform/adverts.h"
 #include "engine/store/settings.h"
+#include "support/pending_reward_adverts.h"
 #include "support/recording_analytics.h"
 #include "support/recording_settings.h"
 #include "support/scene_flow_fakes.h"
@@ -13,32 +14,7 @@ namespace {
 
 namespace keys = player_keys;
 
-// A rewarded advert whose outcome the test gives later.
-class PendingRewardAdverts final : public eng::AdvertService {
-public:
-    std::function<void()> success, fail;
-    int rewardedRequests = 0, interstitials = 0;
-    void ShowAdsAndLoading(bool isMain, std::function<void(bool)> onShown,
-                           std::function<void()>) override {
-        ++interstitials;
-        EXPECT_FALSE(isMain);
-        if (onShown) onShown(false);
-    }
-    void ShowRewardedAd(std::function<void()> s, std::function<void()> f, std::function<void()>,
-                        bool isHideLoading) override {
-        ++rewardedRequests;
-        EXPECT_TRUE(isHideLoading);
-        success = std::move(s);
-        fail = std::move(f);
-    }
-    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> f,
-                                    std::function<void()>) override {
-        if (f) f();
-    }
-    bool IsRewardedInterstitialAdReady() const override { return false; }
-    void ShowBannerView() override {}
-    void HideBannerView() override {}
-};
+using test_support::PendingRewardAdverts;
 
 ChooserCell Cell(std::string model, int coin = 0, std::string eventId = "") {
     ChooserCell c;
@@ -184,6 +160,7 @@ TEST_F(ChooserRulesTest, AnAdvertsRewardUnlocksAndUsesTheCellItWasAskedFor) {
     rules.OnCellClick(1);
     rules.OnPreviewUnlockWithAds(&ads);
     ASSERT_EQ(ads.rewardedRequests, 1);
+    EXPECT_TRUE(ads.lastHideLoading);
     rules.OnCellClick(0);  // the player looks elsewhere while the advert plays
     ads.success();
     EXPECT_EQ(keys::kUnlockCharacter(keys::kSelectOpponent, "kip").Get(), 1);
@@ -223,6 +200,7 @@ TEST_F(ChooserRulesTest, UseSendsItsEventResetForgetsTheChoiceAndCloseAsksForAnI
     EXPECT_TRUE(rules.cells[0].isInUse);
     rules.Close(&ads);
     EXPECT_EQ(ads.interstitials, 1);
+    EXPECT_FALSE(ads.lastInterstitialMain);
 }
 
 TEST(WeaponChooser, DefaultsNamesAndTheWeaponInUse) {

@@ -6,6 +6,7 @@
 
 #include "frontend/free_play/swap_character_rules.h"
 #include "engine/platform/adverts.h"
+#include "support/pending_reward_adverts.h"
 #include "support/recording_analytics.h"
 #include "support/recording_settings.h"
 #include "support/scene_flow_fakes.h"
@@ -88,30 +89,8 @@ TEST(SongDiscAvatar, TheEarliestFragmentFoundWinsAndTheFirstPictureIsTheFallback
     EXPECT_EQ(avatars.getAvatar("nova"), "");
 }
 
-// A rewarded advert whose outcome the test gives later.
-class PendingRewardAdverts final : public eng::AdvertService {
-public:
-    std::function<void()> success, fail, skip;
-    int rewardedRequests = 0;
-    void ShowAdsAndLoading(bool, std::function<void(bool)> onShown,
-                           std::function<void()>) override {
-        if (onShown) onShown(false);
-    }
-    void ShowRewardedAd(std::function<void()> s, std::function<void()> f,
-                        std::function<void()> k, bool) override {
-        ++rewardedRequests;
-        success = std::move(s);
-        fail = std::move(f);
-        skip = std::move(k);
-    }
-    void ShowRewardedInterstitialAd(std::function<void()>, std::function<void()> f,
-                                    std::function<void()>) override {
-        if (f) f();
-    }
-    bool IsRewardedInterstitialAdReady() const override { return false; }
-    void ShowBannerView() override {}
-    void HideBannerView() override {}
-};
+using test_support::PendingRewardAdverts;
+
 
 class SwapCharacterTest : public ::testing::Test {
 protected:
