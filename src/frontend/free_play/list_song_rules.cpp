@@ -8,6 +8,7 @@
 #include "core/player_data.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
+#include "engine/platform/log.h"
 #include "engine/store/settings.h"
 
 namespace {
@@ -189,4 +190,26 @@ int ListSongRules::getStarOfLastSong(std::string_view id) {
 int ListSongRules::getStarOfNextSong(std::string_view id) {
     const auto song = getNextSong(id);
     return song ? PlayerData::getHighScoreStar(song->id) : 0;
+}
+
+void ListSongRules::UpdateNewSongData(SongData& catalogue, const ChartSource& charts) {
+    catalogue.ClearSongs();
+    for (const auto& id : listSongIds()) {
+        const ChartLoadResult load = LoadChart(id, id, DifficultMode::normal, charts);
+        if (!load.ok) {
+            eng::LogWarning("Song list: " + id + " is left out: " + load.error);
+            continue;
+        }
+        catalogue.AddSong(load.chart.songName, id, load.chart.singer, id);
+    }
+}
+
+ListLoad ListSongRules::unlockAllSong(const SongData* songData) {
+    if (!songData) {
+        eng::LogError("Song Data is null");
+        return {};
+    }
+    for (const auto& song : WorkingSongs::List())
+        if (song) PlayerData::setSongStatus(song->id, 1);
+    return loadListSong(ALL_SONGS, true);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/chart_data.h"
 #include "catalogue/song.h"
 
 inline constexpr int ALL_SONGS = 1;
@@ -83,6 +84,13 @@ public:
     static std::shared_ptr<Song> getNextSong(std::string_view id);
     static int getStarOfLastSong(std::string_view id);
     static int getStarOfNextSong(std::string_view id);
+
+    // Rebuilds the catalogue from the built-in ids and their charts: a chart without a name
+    // gives empty names, an id whose chart does not load is left out (logged).
+    static void UpdateNewSongData(SongData& catalogue, const ChartSource& charts);
+    // Unlocks every working song and shows the all-songs tab near the first locked one.
+    // Nothing (logged "Song Data is null") without a catalogue.
+    ListLoad unlockAllSong(const SongData* songData);
 
     // The search's own form of a text: composed, accents gone, lower case.
     static std::string SearchForm(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "core/game_constants.h"
 #include "core/player_data.h"
 #include "core/player_keys.h"
+#include "engine/platform/log.h"
 #include "engine/store/settings.h"
 #include "support/recording_settings.h"
 
@@ -257,6 +260,62 @@ TEST_F(ListSongRulesTest, NeighbourQueries) {
     EXPECT_EQ(ListSongRules::getStarOfLastSong("c"), 2);
     EXPECT_EQ(ListSongRules::getStarOfNextSong("a"), 2);
     EXPECT_EQ(ListSongRules::getStarOfNextSong("zz"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Built-in chart texts by file name; everything else is missing.
+class TextCharts final : public ChartSource {
+public:
+    std::map<std::string, std::string> texts;
+    const std::vector<std::string>* StageCharts() const override { return nullptr; }
+    std::optional<std::string> DataFile(const std::string&) const override { return std::nullopt; }
+    std::optional<std::string> BuiltIn(const std::string& path) const override {
+        auto it = texts.find(path);
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+std::string ChartText(const std::string& nameAndSinger) {
+    return "{" + nameAndSinger +
+           R"("bpm": 100, "track_1": [{"b1": 0, "end_time": 1000, "speed": 1, "offset_time": 0,
+               "o1": [[{"p1": 1, "h1": 0, "f1": false, "n1": 0, "k1": 0, "b1": 0.5,
+                        "o1": [{"h1": 0, "b1": 0.5, "n1": 0, "i1": 0}]}]]}]})";
+}
+
+TEST(UpdateNewSongData, RebuildsTheCatalogueFromTheBuiltInIdsAndTheirCharts) {
+    const auto ids = ListSongRules::listSongIds();
+    TextCharts charts;
+    for (const auto& id : ids) charts.texts["Level/" + id] = ChartText(R"("songName": "N", "singer": "S",)");
+    charts.texts["Level/" + ids[1]] = ChartText("");  // no names
+    charts.texts.erase("Level/" + ids[2]);            // no chart
+    SongData catalogue;
+    catalogue.AddSong("stale", "stale", "stale", "stale");
+    ListSongRules::UpdateNewSongData(catalogue, charts);
+    ASSERT_EQ(catalogue.listSong.size(), ids.size() - 1);
+    EXPECT_EQ(catalogue.listSong[0]->id, ids[0]);
+    EXPECT_EQ(catalogue.listSong[0]->fileId, ids[0]);
+    EXPECT_EQ(catalogue.listSong[0]->songName, "N");
+    EXPECT_EQ(catalogue.listSong[0]->singer, "S");
+    EXPECT_EQ(catalogue.listSong[1]->songName, "");
+    EXPECT_EQ(catalogue.listSong[1]->singer, "");
+    EXPECT_EQ(catalogue.listSong[2]->id, ids[3]);
+}
+
+TEST_F(ListSongRulesTest, UnlockAllSongOpensEverySongOrSaysThereIsNoCatalogue) {
+    UseSixSongs();
+    rules.Start();
+    eng::LogCapture log;
+    rules.unlockAllSong(nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Song Data is null"));
+    EXPECT_FALSE(PlayerData::isSongUnlock("f"));
+    SongData data;
+    rules.unlockAllSong(&data);
+    for (const auto& s : songs) EXPECT_TRUE(PlayerData::isSongUnlock(s->id)) << s->id;
+    EXPECT_EQ(rules.noticeIndex, kNoNoticeRow);
 }
 
 }  // namespace
