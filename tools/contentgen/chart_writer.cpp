@@ -102,10 +102,11 @@ nlohmann::ordered_json BuildChart(const Recipe& r, const std::vector<ChartNote>&
   };
 }
 
-nlohmann::ordered_json BuildCatalogue(const RecipeBook& book) {
+nlohmann::ordered_json BuildCatalogue(const RecipeBook& book,
+                                      const std::map<int, std::string>* opponents) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const Recipe& r : book.songs) {
-    list.push_back({
+    auto& entry = list.emplace_back(nlohmann::ordered_json{
         {"songName", r.title},
         {"singer", r.singer},
         {"id", r.id},
@@ -125,6 +126,11 @@ nlohmann::ordered_json BuildCatalogue(const RecipeBook& book) {
         {"hasSongData", true},
         {"costAds", 0},
     });
+    if (opponents)
+      if (auto it = opponents->find(r.week); it != opponents->end()) {
+        entry["myCharacterIcon"] = "Art/chars/default-bf-icon";
+        entry["opCharacterIcon"] = "Art/chars/" + it->second + "-icon";
+      }
   }
   return {{"listSong", std::move(list)}};
 }

@@ -1,10 +1,13 @@
 // contentgen: builds the game's built-in catalogue, charts and song audio from the recipes.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -82,10 +85,12 @@ std::string BuildSong(const Recipe& r, const fs::path& out, AudioCodec codec) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Generates the built-in catalogue, charts and song audio"};
-  std::string recipesPath, outDir, only, artDir;
+  std::string recipesPath, outDir, only, artDir, stagesPath;
   unsigned jobs = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
   app.add_option("--recipes", recipesPath, "recipe file (JSON)");
   app.add_option("--art", artDir, "render the SVG art listed in this folder's art.json (instead of the songs)");
+  app.add_option("--stages", stagesPath,
+                 "art manifest whose stage list gives each week's opponent, for the singer icons of the catalogue");
   app.add_option("--out", outDir, "output folder")->required();
   app.add_option("--jobs", jobs, "songs generated at once")->check(CLI::Range(1u, 64u));
   app.add_option("--only", only, "generate only this song id (the catalogue and the sounds are still written)");
@@ -149,7 +154,24 @@ int main(int argc, char** argv) {
   const fs::path out(outDir);
   std::error_code ec;
   for (const char* sub : {"Catalogue", "Level", "MusicData"}) fs::create_directories(out / sub, ec);
-  if (auto err = WriteText(out / "Catalogue" / "main.json", BuildCatalogue(*book).dump(2) + "\n"); !err.empty()) {
+  std::map<int, std::string> opponents;
+  if (!stagesPath.empty()) {
+    std::ifstream in(stagesPath, std::ios::binary);
+    const nlohmann::json art = nlohmann::json::parse(in, nullptr, false);
+    if (art.is_discarded()) {
+      std::fprintf(stderr, "contentgen: %s is not valid JSON\n", stagesPath.c_str());
+      return 1;
+    }
+    // Stage "weekN" is the stage of week N's songs.
+    for (const auto& st : art.value("stages", nlohmann::json::object()).value("list", nlohmann::json::array())) {
+      const std::string id = st.value("id", "");
+      if (id.rfind("week", 0) == 0 && id.size() > 4 && std::isdigit(static_cast<unsigned char>(id[4])))
+        opponents[std::atoi(id.c_str() + 4)] = st.value("opponent", "default-op");
+    }
+  }
+  if (auto err = WriteText(out / "Catalogue" / "main.json",
+                           BuildCatalogue(*book, stagesPath.empty() ? nullptr : &opponents).dump(2) + "\n");
+      !err.empty()) {
     std::fprintf(stderr, "contentgen: %s\n", err.c_str());
     return 1;
   }
