@@ -21,7 +21,7 @@ std::unique_ptr<eng::Desktop> OpenGameWindow() {
         return nullptr;
     }
     std::string error;
-    auto desktop = eng::Desktop::Open({.title = "Four Lanes"}, &error);
+    auto desktop = eng::Desktop::Open({.title = "Lanesong"}, &error);
     if (!desktop) std::fprintf(stderr, "Cannot open the game window: %s\n", error.c_str());
     return desktop;
 }

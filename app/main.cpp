@@ -29,7 +29,6 @@
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
 #include "custom_song.h"
-#include "frontend/gallery/gallery.h"
 #include "game_window.h"
 #include "scenes.h"
 
@@ -47,7 +46,7 @@ struct GameOptions {
     std::filesystem::path contentDir = GAME_BUILT_CONTENT_DIR;
     bool debug = false;
     std::optional<CustomSongOptions> custom;  // --custom FILE in the window
-    std::string scene;  // a scene to open in place of play ("gallery")
+    std::string scene;  // a scene to open by name in place of the title screen
     std::filesystem::path backendConfig;  // empty: the data folder's backend.json
 };
 
@@ -77,8 +76,9 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         ->check(CLI::ExistingFile);
     app.add_flag("--debug", o.debug, "Switch on the debug console and debug keys (below)");
     app.footer(
-        "Every run plays one song: --song (default: the first song of the first story week) at\n"
-        "--difficulty; headless for --frames frames (default 180), in the window until closed.\n"
+        "Without --song or --scene the game opens its title screen behind the loading screen;\n"
+        "--song plays that one song at --difficulty; --scene opens a scene by name. Headless\n"
+        "runs last --frames frames (default 180); the window stays until it is closed.\n"
         "\n"
         "With --debug the game reads console commands on standard input, one a line:\n"
         "  cl N     change level: play song N of the current list (from 0)\n"
@@ -86,14 +86,17 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
         "  cw N     change week: play the first song of week N\n"
         "  cli ID   change level id: play the song with this id\n"
         "  uw N     unlock week: store week N as the highest unlocked one\n"
+        "  kc N     no death: N >= 0 misses cost no health, N < 0 they do again\n"
+        "  sc       swap the two singers\n"
         "and the play scene takes the debug keys (none is a lane key; Escape and P pause and\n"
         "resume in every build):\n"
         "  N        next song          B   previous song\n"
         "  R        play the song again\n"
         "  S        swap the two singers\n"
         "  E        end the song now");
-    app.add_option("--scene", o.scene, "Open this scene instead of play: gallery (every widget)")
-        ->check(CLI::IsMember({"gallery"}));
+    app.add_option("--scene", o.scene,
+                   "Open this scene by name instead of the title screen: Home, Main, Game, Gallery "
+                   "(every widget), ... (letter case aside)");
 }
 
 // Takes the data folder and opens the stored settings; the exit status when the game cannot
@@ -129,30 +132,52 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
     return std::nullopt;
 }
 
-// Registers the scenes, sets up the play of the chosen song and boots into it. False (with
-// the reason on stderr) for a song that cannot be played.
-bool BootIntoPlay(const SongCommandFlags& song) {
+// Registers the scenes and installs the game's services; call once the Engine exists.
+void ComposeGame() {
     RegisterGameScenes();
+}
+
+// The registered scene asked for with --scene; empty, with the known names on stderr, when
+// there is none of that name.
+std::string ChosenScene(const GameOptions& o) {
+    const std::string scene = FindSceneName(o.scene);
+    if (!scene.empty()) return scene;
+    std::string known;
+    for (const std::string& name : SceneNames()) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "Unknown scene \"%s\" (the scenes are: %s)\n", o.scene.c_str(), known.c_str());
+    return "";
+}
+
+// The scene asked for with --scene (over the persistent services, as "Main" makes them), else
+// the song of --song behind the boot scene, else the boot scene into the menus. False, with the
+// reason on stderr, when the song cannot be played.
+bool StartFirstScene(const GameOptions& o, const SongCommandFlags& song) {
+    if (!o.scene.empty()) {
+        const std::string scene = FindSceneName(o.scene);
+        EnsureGameServices();
+        return eng::SceneManager::LoadScene(scene);
+    }
     StartRemoteConfig();
+    if (song.song.empty()) {
+        // The menus need the catalogue as much as a song does: without it, say why and stop.
+        if (SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue); !catalogue.data) {
+            std::fprintf(stderr, "%s\n", catalogue.error.c_str());
+            return false;
+        }
+        return BootIntoMenus();
+    }
     std::string error;
-    const std::string songId = song.song.empty() ? DefaultSongId() : song.song;
     const DifficultMode difficulty = ParseDifficulty(song.difficulty).value_or(DifficultMode::normal);
-    if (BootIntoPlay(songId, difficulty, &error)) return true;
+    if (BootIntoPlay(song.song, difficulty, &error)) return true;
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
 }
 
-// The scene asked for with --scene, else play through the boot scene.
-bool StartFirstScene(const GameOptions& o, const SongCommandFlags& song) {
-    if (o.scene.empty()) return BootIntoPlay(song);
-    RegisterGalleryScene();
-    return eng::SceneManager::LoadScene(kGalleryScene);
-}
-
-// The desktop window. Until the menus exist it plays one song (--song, else the first story
-// song, at --difficulty) and shows the result until the window is closed.
+// The desktop window, until it is closed.
 int RunDesktop(const GameOptions& o, const SongCommandFlags& song) {
     eng::Engine engine(eng::EngineConfig{.headless = false});
+    ComposeGame();
+    if (!o.scene.empty() && ChosenScene(o).empty()) return 2;
     auto desktop = OpenGameWindow();
     if (!desktop) return 1;
     eng::SetUrlOpener(eng::OpenUrlWithSystem);
@@ -174,6 +199,8 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
     int frames = o.frames.value_or(kDefaultHeadlessFrames);
 
     eng::Engine engine(eng::EngineConfig{.headless = true});
+    ComposeGame();
+    if (!o.scene.empty() && ChosenScene(o).empty()) return 2;
     if (!StartFirstScene(o, song)) return 2;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
         if (o.debug) eng::DebugConsole::PollInput();

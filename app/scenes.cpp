@@ -4,33 +4,46 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
 #include "catalogue/song.h"
+#include "catalogue/song_unlocks.h"
+#include "core/game_static.h"
+#include "core/string_utils.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/asset_packs.h"
+#include "engine/platform/debug_flag.h"
 #include "engine/platform/loading_overlay.h"
+#include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/gallery/gallery.h"
+#include "frontend/home/home_controller.h"
 #include "frontend/loading_screen.h"
+#include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
 #include "online/asset_delivery_download.h"
 #include "online/backend/banner_ads.h"
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
 #include "online/house_ad_network.h"
+#include "online/remote_config.h"
+#include "play/debug_list.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
+#include "play/play_view.h"
 
 namespace {
 
 constexpr std::size_t kPackBytesPerFrame = 16 * 1024;
 
-// The scene the boot screen loads: "Main" once the menus exist, until then play.
-const char* FirstScene() {
-    return eng::SceneManager::HasScene("Main") ? "Main" : kPlaySceneName;
+// The scene the boot screen loads: "Main", or play for a run of one song.
+std::string& BootTarget() {
+    static std::string target = kMainScene;
+    return target;
 }
 
 // What the house adverts feature, in turn: each story week with its songs, and playing one's
@@ -51,7 +64,8 @@ std::vector<std::string> HouseAdFeatures() {
     return lines;
 }
 
-void BuildBootScene() {
+void EnsureOnlineServices() {
+    if (AdsManager::ins) return;
     // The advert control lives from here on, across scenes, over the house network. The window
     // is all play area, with no room below it for a banner: the house network fills none.
     AdsManager* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
@@ -61,10 +75,47 @@ void BuildBootScene() {
     // The backend client lives from here on too; the first request would make one otherwise
     // and lose itself.
     eng::CreateObject("GSRestAPI")->AddComponent<GSRestAPI>();
-    LoadingScreen::Build(FirstScene());
+}
+
+void BuildBootScene() {
+    EnsureOnlineServices();
+    LoadingScreen::Build(BootTarget());
+}
+
+void CountWeekBanners(LevelController& levels) {
+    levels.weekBannerCount = [] { return static_cast<int>(BannerAds::listWeekBanner.size()); };
+}
+
+// "Main" has nothing to show: it leads on to the title screen once its services are in place.
+class MainScene : public eng::Component {
+public:
+    void Start() override { LoadMenuScene(kHomeScene); }
+};
+
+// Main holds no player-data holder: a holder's start counts a game start, and the count must
+// be exactly 1 at a fresh install's first tap on the title screen, so only the title screen
+// counts before it. Main runs the unlock set-up a holder would run.
+void BuildMainScene() {
+    EnsureGameServices();
+    InitSongUnlocks();
+    // The testers' toggles exist only in a debug run.
+    if (eng::DebugEnabled()) eng::CreateObject("DebugList")->AddComponent<DebugList>();
+    eng::CreateObject("Main")->AddComponent<MainScene>();
 }
 
 }  // namespace
+
+void EnsureGameServices() {
+    if (!LevelController::ins) {
+        SongCatalogueLoad catalogue = LoadSongCatalogue(kMainCatalogue);
+        if (!catalogue.data) eng::LogError("The song catalogue: " + catalogue.error);
+        auto data = catalogue.data ? std::make_shared<SongData>(std::move(*catalogue.data)) : nullptr;
+        CountWeekBanners(*eng::CreateObject("LevelController")->AddComponent<LevelController>(std::move(data)));
+    }
+    AudioManager2::Instance();
+    EnsureOnlineServices();
+    if (!RemoteConfig::ins) StartRemoteConfig();
+}
 
 void RegisterGameScenes() {
     eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
@@ -73,16 +124,22 @@ void RegisterGameScenes() {
     // checked a slice a frame so the screen keeps moving while one loads.
     AssetDeliveryDownload::SetDefaultClient(eng::MakeFolderPackClient(eng::ContentRoot() / "packs", kPackBytesPerFrame));
     eng::SetWeekPackProvider([] { return AssetDeliveryDownload::Instance(); });
+    SetMenuServicesSetUp(EnsureGameServices);
+    // Every later holder's first enabling runs the set-up too; it does nothing once done.
+    GameStatic::SetFirstEnableSetUp([] { InitSongUnlocks(); });
     eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { BuildBootScene(); });
+    eng::SceneManager::RegisterScene(kMainScene, [](eng::Scene&) { BuildMainScene(); });
     RegisterBannerComponents();
     GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
+    RegisterHomeScene({}, [] { FrcUpdt::Create(); });
+    RegisterGalleryScene();
     RegisterPlayScene();
+    RegisterPlaySceneWithView();
 }
 
 bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string* error) {
     if (!StartDesktopPlay(songId, difficulty, error)) return false;
-    if (LevelController* levels = LevelController::ins.Get())
-        levels->weekBannerCount = [] { return static_cast<int>(BannerAds::listWeekBanner.size()); };
+    if (LevelController* levels = LevelController::ins.Get()) CountWeekBanners(*levels);
     // A song of a week pack plays on the pack's stage.
     auto song = LevelController::ins ? LevelController::ins->GetCurrentSong() : nullptr;
     if (song && !song->isIncludeInBuild && AssetDeliveryDownload::Instance() &&
@@ -90,5 +147,24 @@ bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string
         if (error) *error = "the week pack \"" + song->weekId + "\" of " + song->id + " cannot be loaded";
         return false;
     }
+    BootTarget() = kPlaySceneName;
     return eng::SceneManager::LoadScene(kBootScene);  // the latest request wins
+}
+
+bool BootIntoMenus() {
+    BootTarget() = kMainScene;
+    return eng::SceneManager::LoadScene(kBootScene);
+}
+
+std::vector<std::string> SceneNames() { return eng::SceneManager::SceneNames(); }
+
+std::string FindSceneName(std::string_view name) {
+    if (eng::SceneManager::HasScene(name)) return std::string(name);
+    std::string found;
+    for (const std::string& known : SceneNames())
+        if (StringUtils::EqualsAsciiIgnoreCase(known, name)) {
+            if (!found.empty()) return "";
+            found = known;
+        }
+    return found;
 }

@@ -16,7 +16,15 @@ void GameStatic::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     ins = Self<GameStatic>();
+    if (FirstEnableSetUp()) FirstEnableSetUp()();
 }
+
+std::function<void()>& GameStatic::FirstEnableSetUp() {
+    static std::function<void()> setUp;
+    return setUp;
+}
+
+void GameStatic::SetFirstEnableSetUp(std::function<void()> setUp) { FirstEnableSetUp() = std::move(setUp); }
 
 void GameStatic::Start() {
     isFirstTime = true;

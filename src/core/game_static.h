@@ -2,6 +2,7 @@
 // The scene's player-data holder: its references to the scene's play controller and song
 // list, reached by menus and play through `ins`. Progress itself is in PlayerData; the song
 // catalogue is the level controller's.
+#include <functional>
 #include <memory>
 
 #include "engine/object/game_object.h"
@@ -45,6 +46,11 @@ public:
     void OnEnable() override;
     void Start() override;
 
+    // What the first enabling of a holder runs: the song unlock set-up, installed where the
+    // program is composed (it needs the level catalogue, which lives above this layer).
+    static void SetFirstEnableSetUp(std::function<void()> setUp);
+
 private:
+    static std::function<void()>& FirstEnableSetUp();
     bool enabledOnce_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/object/world.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/render/renderer.h"
@@ -73,6 +74,7 @@ Engine::~Engine() {
     detail::ResetTimeModules();
     detail::ResetUiInput();
     SetTextMeasurer(nullptr);
+    detail::ResetHaptics();
     detail::ClearSceneRegistry();
     if (g_current == this) {
         g_current = nullptr;

@@ -272,9 +272,20 @@ TEST_F(GameProgram, HelpNamesEveryDebugCommandAndKey) {
     std::array<char, 4096> buf;
     while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) help.append(buf.data(), n);
     ::pclose(pipe);
-    for (const char* item : {"--song", "--difficulty", "--frames", "cl N", "nl", "cw N", "cli ID",
+    for (const char* item : {"--song", "--difficulty", "--frames", "cl N", "nl", "cw N", "cli ID", "kc N", "sc",
                              "uw N", "N ", "B ", "R ", "S ", "E "})
         EXPECT_NE(help.find(item), std::string::npos) << item << " in:\n" << help;
+}
+
+TEST_F(GameProgram, AnyRegisteredSceneOpensByNameAndAnUnknownOneIsRefusedNamingTheKnownOnes) {
+    const std::string dataDir = " --data-dir \"" + dir.string() + "\"";
+    for (const char* scene : {"Home", "home", "Main", "Gallery", "gallery", "Boot"})
+        EXPECT_EQ(RunGameForErrors(std::string("--scene ") + scene + " --headless --frames 120" + dataDir).status, 0)
+            << scene;
+    const GameRun unknown = RunGameForErrors("--scene Nowhere --headless --frames 5" + dataDir);
+    EXPECT_EQ(unknown.status, 2);
+    for (const char* known : {"\"Nowhere\"", "Home", "Main", "Game", "Gallery"})
+        EXPECT_NE(unknown.err.find(known), std::string::npos) << known << " in: " << unknown.err;
 }
 
 TEST_F(GameProgram, AnEmptyDataFolderNameIsAnError) {

@@ -71,6 +71,12 @@ void Mixer::SetVolume(VoiceId id, float volume) {
     if (Voice* v = Find(id)) v->volume = std::isfinite(volume) ? Clamp01(volume) : v->volume;
 }
 
+float Mixer::Volume(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    const Voice* v = Find(id);
+    return v ? v->volume : 0.0f;
+}
+
 // The single-voice calls are the group calls for one voice, so the two never drift apart.
 void Mixer::SetPitch(VoiceId id, float pitch) {
     SetPitchTogether({&id, 1}, pitch);

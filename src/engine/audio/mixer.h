@@ -42,6 +42,7 @@ public:
     // Assigning a clip stops the voice, rewinds it and drops its one-shots.
     void SetClip(VoiceId id, AudioClipPtr clip);
     void SetVolume(VoiceId id, float volume);  // clamped to [0, 1]
+    float Volume(VoiceId id) const;            // what the voice is mixed at; 0 for no voice
     void SetPitch(VoiceId id, float pitch);    // playback rate, clamped to [0, kMaxPitch]
     void SetLoop(VoiceId id, bool loop);
     void SetMute(VoiceId id, bool mute);       // silent, but the position still advances

@@ -115,6 +115,12 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     Registry()[std::move(name)] = std::move(builder);
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : Registry()) names.push_back(entry.first);
+    return names;
+}
+
 bool SceneManager::HasScene(std::string_view name) {
     return Registry().count(name) > 0;
 }

@@ -55,6 +55,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct SceneManager {
     static void RegisterScene(std::string name, SceneBuilder builder);
     static bool HasScene(std::string_view name);
+    static std::vector<std::string> SceneNames();  // the registered names, sorted
     // Requests a switch at the frame's safe point; false (and a log line) for an unknown name.
     static bool LoadScene(std::string_view name);
     // nullptr (and a log line) for an unknown name.

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/haptics.h"
 #include "engine/platform/log.h"
 #include "engine/platform/screen.h"
 #include "engine/render/sdl_renderer.h"
@@ -75,6 +76,7 @@ std::unique_ptr<Desktop> Desktop::Open(const DesktopOptions& o, std::string* err
     d->frameSeconds_ = 1.0 / renderer->refreshRate();
     SetRenderer(std::move(renderer));
     SdlInputSource::Install();
+    SetHaptics(MakeControllerRumble());
 
     std::string audioError;
     if (auto device = SdlAudioDevice::Open(Audio(), Mixer::kDefaultSampleRate,

@@ -10,6 +10,7 @@
 #include "engine/object/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
 
@@ -143,11 +144,20 @@ bool Covered(const UiLayout& layout, const Selectable* s) {
     return hit >= n->end;
 }
 
-// Interactable widgets in layout order that nothing covers.
+bool Under(const GameObject* g, const GameObject* root) {
+    for (; g; g = g->parent())
+        if (g == root) return true;
+    return false;
+}
+
+// Interactable widgets in layout order that nothing covers, under the newest open focus scope
+// when there is one.
 void CollectSelectables(const UiLayout& layout, std::vector<Selectable*>& out) {
     out.clear();
+    const FocusScope* scope = FocusScope::Top();
     for (const UiNode& n : layout.nodes())
-        if (auto* s = n.object->GetComponent<Selectable>(); Usable(s) && !Covered(layout, s))
+        if (auto* s = n.object->GetComponent<Selectable>();
+            Usable(s) && (!scope || Under(n.object, &scope->gameObject())) && !Covered(layout, s))
             out.push_back(s);
 }
 
@@ -183,6 +193,11 @@ void RouteKeys(const UiLayout& layout) {
     Selectable* focus = FocusedSelectable();
     if (focus && focus->EditingText()) return;  // the field reads the keys itself
     static std::vector<Selectable*> all;
+    if (Input::GetKeyDown(Key::Escape))
+        if (FocusScope* scope = FocusScope::Top()) {
+            scope->onBack.Emit();
+            return;
+        }
     // A key that presses a finger (a lane key in play) is that finger, not a way to move.
     auto moves = [](Key k) { return Input::GetKeyDown(k) && !KeyFingers::StandsForFinger(k); };
     const bool tab = moves(Key::Tab);

@@ -6,6 +6,7 @@
 #include "engine/template/template.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_animate.h"
 #include "engine/ui/layout_group.h"
@@ -141,6 +142,7 @@ bool ReadGroup(LayoutGroup& g, const json& f, TemplateContext& ctx) {
 }  // namespace
 
 void RegisterUiComponents() {
+    RegisterFocusScopeReader();
     RegisterComponent("RectTransform", [](GameObject& g, const json& f, TemplateContext& ctx) {
         auto* rt = g.GetComponent<RectTransform>();
         if (!rt) rt = g.AddComponent<RectTransform>();

@@ -1,0 +1,216 @@
+// The way into the game in a real window, as a new player meets it: the loading bar, the lit
+// title screen with its name and music, the first tap into the tutorial; a second start in the
+// same data folder leads on to the mode select. The settings panel by mouse and keyboard: the
+// music off and on (the mixer follows) and the note delay in steps of 50 ms. Screenshots are
+// kept in the build folder.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/sound_manager.h"
+#include "catalogue/level_controller.h"
+#include "core/game_constants.h"
+#include "core/play_counter.h"
+#include "core/player_keys.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
+#include "engine/engine.h"
+#include "engine/object/scene.h"
+#include "engine/platform/desktop.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "engine/ui/event_system.h"
+#include "frontend/home/home_controller.h"
+#include "frontend/loading_screen.h"
+#include "frontend/menu/menu_flow.h"
+#include "frontend/settings/setting_controller.h"
+#include "play/play_scene.h"
+#include "scenes.h"
+#include "support/play_window.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+#include "support/window_pointer.h"
+
+namespace {
+
+using screenshot::Rgb;
+using screenshot::Shot;
+
+const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+
+class HomeWindow : public ::testing::Test {
+protected:
+    // One start of the game over the stored settings of `data`, as the program makes it.
+    void StartGame() {
+        GameConstants::ResetToDefaults();
+        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+        eng::SetDataFolder(data.path());
+        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = play_window::OpenWindow(&error, "Lanesong");
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        RegisterGameScenes();
+        std::filesystem::create_directories(kShots);
+    }
+    void TearDown() override { play_window::Close(desktop, engine); }
+
+    void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+    bool InScene(const char* name) { return eng::SceneManager::ActiveSceneName() == name; }
+    std::filesystem::path Shoot(const std::string& name) {
+        const auto file = kShots / (name + ".png");
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+    void Click(const char* element) {
+        SDL_Point p{};
+        ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
+        window_pointer::Click(window, p, [this] { Frame(); });
+    }
+    void Key(SDL_Keycode key) { window_pointer::Key(window, key, [this] { Frame(); }); }
+    // Boot to the title screen, and on until its entrance is over.
+    void ReachHome() {
+        ASSERT_TRUE(BootIntoMenus());
+        ASSERT_TRUE(RunUntil([this] { return InScene(kHomeScene); }, 600));
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+    static float MusicLevel() {
+        AudioManager2* sound = AudioManager2::Instance();
+        return sound && sound->musicSource() ? eng::Audio().Volume(sound->musicSource()->voice()) : -1.0f;
+    }
+
+    test_support::ScratchFolder data;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
+// The title's golden letters.
+bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.6f && c.g < 0.95f && c.b < 0.45f; }
+// The boot bar's fill (0.25, 0.85, 0.4).
+bool BarFill(Rgb c) { return std::abs(c.r - 0.25f) < 0.08f && std::abs(c.g - 0.85f) < 0.08f && std::abs(c.b - 0.4f) < 0.08f; }
+
+TEST_F(HomeWindow, ANewPlayerBootsToTheLitTitleScreenAndTheFirstTapPlaysTheTutorial) {
+    StartGame();
+    ASSERT_TRUE(BootIntoMenus());
+    int barShots = 0;
+    for (int frame = 0; frame < 600 && !InScene(kHomeScene); ++frame) {
+        Frame();
+        if (!InScene(kBootScene)) continue;
+        Shot bar(Shoot("home-boot-" + std::to_string(barShots++)));
+        ASSERT_TRUE(bar.ok());
+        EXPECT_GT(bar.Count(0, 0, bar.w(), bar.h(), BarFill), 200) << "the loading bar";
+    }
+    EXPECT_GE(barShots, 1);
+    ASSERT_TRUE(InScene(kHomeScene));
+    for (int i = 0; i < 60; ++i) Frame();  // the title's entrance and the music's fade-in
+
+    Shot home(Shoot("home"));
+    ASSERT_TRUE(home.ok());
+    const int all = home.w() * home.h();
+    EXPECT_LE(home.Count(0, 0, home.w(), home.h(), Black), all * 15 / 100) << "the title screen is lit";
+    EXPECT_GT(home.Count(0, 0, home.w(), home.h() / 3, Gold), 3000) << "the title in the top third";
+    EXPECT_NEAR(MusicLevel(), 0.3f, 0.02f);
+    ASSERT_NE(AudioManager2::Instance()->GetBgmClip(), nullptr);
+    EXPECT_TRUE(AudioManager2::Instance()->musicSource()->isPlaying());
+    EXPECT_EQ(PlayCounter::GetPlayGameCount(), 1);
+
+    Click("Start");
+    ASSERT_TRUE(RunUntil([this] { return InScene(kPlaySceneName); }, 300));
+    ASSERT_NE(LevelController::ins.Get(), nullptr);
+    ASSERT_NE(LevelController::ins->GetCurrentSong(), nullptr);
+    EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, "tutorial");
+    for (int i = 0; i < 90; ++i) Frame();
+    Shot play(Shoot("home-then-tutorial"));
+    ASSERT_TRUE(play.ok());
+    // Not the title screen any more: the middle of the screen has changed.
+    const Rgb before = home.Mean(0, home.h() / 3, home.w(), home.h() * 2 / 3);
+    const Rgb after = play.Mean(0, play.h() / 3, play.w(), play.h() * 2 / 3);
+    EXPECT_GT(std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b), 0.1f);
+    play_window::Close(desktop, engine);
+
+    // The same data folder again: the second opening leads on to the mode select.
+    StartGame();
+    int modeSelect = 0;
+    if (!eng::SceneManager::HasScene(kModeSelectScene))
+        eng::SceneManager::RegisterScene(kModeSelectScene, [&modeSelect](eng::Scene&) { ++modeSelect; });
+    ReachHome();
+    EXPECT_GE(PlayCounter::GetPlayGameCount(), 2);
+    Shoot("home-second-run");
+    Click("Start");
+    EXPECT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+}
+
+TEST_F(HomeWindow, TheSettingsPanelSwitchesTheMusicAndMovesTheNoteDelayByMouseAndKeyboard) {
+    StartGame();
+    ReachHome();
+    ASSERT_NEAR(MusicLevel(), 0.3f, 0.02f);
+    Click("Settings");
+    for (int i = 0; i < 20; ++i) Frame();  // the panel's entrance
+    SettingController* panel = eng::FindFirstObjectByType<SettingController>();
+    ASSERT_NE(panel, nullptr);
+    Shoot("settings");
+
+    Click("BgMusic");
+    EXPECT_FLOAT_EQ(MusicLevel(), 0.0f);
+    EXPECT_EQ(player_keys::kIsBgMusicOn.Get(), 0);
+    EXPECT_EQ(panel->txtBGMusic->text, "BG MUSIC : <color=#FBAF5E>OFF</color>");
+    Frame();
+    Shoot("settings-music-off");
+    Click("BgMusic");
+    EXPECT_NEAR(MusicLevel(), 0.3f, 1e-4f);
+    EXPECT_EQ(player_keys::kIsBgMusicOn.Get(), 1);
+
+    const struct {
+        const char* button;
+        const char* text;
+        float stored;
+    } steps[] = {{"AddDelay", "50ms", 50}, {"AddDelay", "100ms", 100}, {"MinusDelay", "50ms", 50},
+                 {"MinusDelay", "0ms", 0},  {"MinusDelay", "-50ms", -50}};
+    for (const auto& s : steps) {
+        Click(s.button);
+        EXPECT_EQ(panel->txtDelayTime->text, s.text);
+        EXPECT_FLOAT_EQ(player_keys::kTimeNoteDelay.Get(), s.stored);
+    }
+    Frame();
+    Shoot("settings-delay");
+
+    // The keyboard stays in the panel: Tab reaches the music switch, Enter presses it.
+    bool reached = false;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        Key(SDLK_TAB);
+        const eng::GameObject* focused = eng::FocusedUiObject();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_NE(focused->name(), "Start") << "the title screen's buttons are out of reach";
+        reached = focused->name() == "BgMusic";
+    }
+    ASSERT_TRUE(reached);
+    Key(SDLK_RETURN);
+    EXPECT_FLOAT_EQ(MusicLevel(), 0.0f);
+    Key(SDLK_SPACE);
+    EXPECT_NEAR(MusicLevel(), 0.3f, 1e-4f);
+    // Escape closes it, and the focus is back on the title screen.
+    Key(SDLK_ESCAPE);
+    Frame();
+    EXPECT_EQ(eng::FindFirstObjectByType<SettingController>(), nullptr);
+    Key(SDLK_TAB);
+    ASSERT_NE(eng::FocusedUiObject(), nullptr);
+    Shoot("home-focus");
+}
+
+}  // namespace
