@@ -12,7 +12,7 @@
 #include "engine/analysis/audio_analysis.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "frontend/custom_song_screen.h"
 #include "play/autoplay.h"
 #include "play/custom_song_play.h"

@@ -2,7 +2,7 @@
 // The desktop window of the game program, shared by its ways of playing.
 #include <memory>
 
-#include "engine/platform/desktop.h"
+#include "engine/desktop/desktop.h"
 
 // The game's window, or nothing with the reason on standard error. Without a display it is
 // not opened at all: SDL would still make a window nobody sees and the song would play unseen.

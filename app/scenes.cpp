@@ -16,7 +16,7 @@
 #include "engine/platform/asset_packs.h"
 #include "engine/platform/debug_flag.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
 #include "frontend/gallery/gallery.h"

@@ -9,7 +9,7 @@
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/store/settings.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"

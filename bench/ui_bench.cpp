@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"

@@ -12,7 +12,7 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/platform/desktop.h"
+#include "engine/desktop/desktop.h"
 #include "engine/store/settings.h"
 #include "play/desktop_play.h"
 #include "play/stage_components.h"

@@ -1,6 +1,6 @@
 // Bytes from a damaged or planted save file: decoding must never crash, read out of bounds or
 // allocate far beyond the input, and whatever decodes must encode back to the same list.
-// fuzz-sources: src/core/binary_file_store.cpp src/engine/store/files.cpp src/engine/platform/log.cpp
+// fuzz-sources: src/core/binary_file_store.cpp src/engine/store/files.cpp src/engine/base/log.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Song-catalogue replies of any shape: the reader must not crash, every record it keeps must
 // carry a safe id, and each record's text must be the JSON object that names that id.
-// fuzz-sources: src/online/backend/backend_replies.cpp src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/platform/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
+// fuzz-sources: src/online/backend/backend_replies.cpp src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/base/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "online/backend/backend_replies.h"
 

@@ -1,6 +1,6 @@
 // Chart texts of any shape: the loader must not crash, and a chart it accepts must keep the
 // promises the song clock relies on (no empty segment, no empty note group, bpm above 0).
-// fuzz-sources: src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/platform/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
+// fuzz-sources: src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/base/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalogue/chart_data.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Picture bytes of any shape, as a download brings them: decoding must never crash, never
 // decode a picture its header does not admit, and whatever decodes has the size its header
 // claims and stays within the pixel bound.
-// fuzz-sources: src/engine/render/picture_decode.cpp
+// fuzz-sources: src/engine/render/picture_decode.cpp src/engine/desktop/sdl_picture_codec.cpp
 // fuzz-libs: SDL2::SDL2 PkgConfig::SDL2_IMAGE
 #include <cstddef>
 #include <cstdint>

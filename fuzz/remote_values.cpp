@@ -1,6 +1,6 @@
 // Remote value texts of any shape: the readers must not crash, an int must read back the same
 // from its own text, a float must be finite, and a colour's parts must lie in 0..1.
-// fuzz-sources: src/online/remote_value_parse.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/platform/log.cpp
+// fuzz-sources: src/online/remote_value_parse.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/base/log.cpp
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/remote_value_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

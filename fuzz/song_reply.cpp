@@ -1,6 +1,6 @@
 // Single-chart replies of any shape: deciding whether to store one must not crash, and one
 // that is stored must load as a chart from the data folder the way play will load it.
-// fuzz-sources: src/online/backend/backend_replies.cpp src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/platform/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
+// fuzz-sources: src/online/backend/backend_replies.cpp src/catalogue/chart_data.cpp src/catalogue/song.cpp src/core/game_constants.cpp src/core/string_utils.cpp src/engine/base/log.cpp src/engine/resources/resources.cpp src/engine/store/files.cpp src/engine/store/settings.cpp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalogue/chart_data.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/backend/backend_replies.h"
 
 namespace {

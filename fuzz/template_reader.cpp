@@ -12,7 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/template/template.h"
 
 namespace {

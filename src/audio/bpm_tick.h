@@ -5,7 +5,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 class ITickable {
 public:

@@ -10,8 +10,8 @@
 #include "catalogue/rhythm_data.h"
 #include "core/game_constants.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/time/time.h"
 
 namespace {

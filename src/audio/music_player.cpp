@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/audio/audio_decode.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 

@@ -22,7 +22,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 #include "engine/time/routine.h"
 
 class MusicPlayer : public eng::Component {

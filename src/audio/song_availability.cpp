@@ -2,7 +2,7 @@
 
 #include "catalogue/song_unlocks.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 

@@ -1,7 +1,7 @@
 #include "audio/sound_components.h"
 
 #include "audio/sound_manager.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/widgets.h"
 
 std::string_view ButtonSoundName(ButtonSoundType type) {

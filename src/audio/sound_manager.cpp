@@ -6,7 +6,7 @@
 
 #include "audio/sound_clips.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 namespace {

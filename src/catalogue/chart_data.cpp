@@ -8,7 +8,7 @@
 
 #include "catalogue/json_numbers.h"
 #include "core/game_constants.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 

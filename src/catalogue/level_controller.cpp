@@ -7,7 +7,7 @@
 #include "core/singleton.h"
 #include "engine/platform/asset_packs.h"
 #include "engine/platform/debug_console.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 constexpr const char* kCommandNames[] = {"cl", "nl", "cw", "cli", "uw"};

@@ -6,7 +6,7 @@
 #include "catalogue/level_rules.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 class LevelController : public eng::Component, public LevelRules {
 public:

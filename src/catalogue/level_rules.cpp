@@ -10,8 +10,8 @@
 #include "core/player_keys.h"
 #include "core/random_utils.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/store/settings.h"
 
 namespace keys = player_keys;

@@ -11,7 +11,7 @@
 #include "core/player_keys.h"
 #include "core/song_files.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 

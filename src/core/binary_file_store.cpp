@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 
 namespace {

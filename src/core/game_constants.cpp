@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

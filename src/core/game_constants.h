@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/builtin_songs.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 // (threshold, value): the first row whose threshold is above the count applies.
 struct UnlockRow {

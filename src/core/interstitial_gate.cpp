@@ -5,7 +5,7 @@
 #include "core/game_constants.h"
 #include "core/play_counter.h"
 #include "engine/platform/adverts.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 namespace {

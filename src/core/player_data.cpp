@@ -9,7 +9,7 @@
 #include "core/game_static.h"
 #include "core/player_keys.h"
 #include "engine/platform/links.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 
 namespace keys = player_keys;

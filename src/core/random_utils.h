@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 
 class RandomUtils {
 public:

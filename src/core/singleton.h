@@ -14,7 +14,7 @@
 #include "core/plain_singleton.h"
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 // The readable name of a type ("AudioManager2", "ns::Foo").
 std::string SingleInstanceTypeName(const std::type_info& type);

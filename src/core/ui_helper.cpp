@@ -1,9 +1,9 @@
 #include "core/ui_helper.h"
 
-#include "engine/platform/log.h"
-#include "engine/render/image.h"
+#include "engine/base/log.h"
+#include "engine/ui/image.h"
 #include "engine/render/picture_decode.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 std::shared_ptr<PictureFetcher>& Fetcher() {

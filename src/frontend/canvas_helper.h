@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/event.h"
-#include "engine/platform/screen.h"
+#include "engine/base/event.h"
+#include "engine/render/screen.h"
 
 namespace eng {
 class Canvas;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/analysis/audio_analysis.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "frontend/ui_build.h"
 #include "play/custom_song_play.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 
 int FakeProgress::Step(int percent, int index) {
     if (percent > kMaxWhileLoading - 1) return percent;

@@ -5,7 +5,7 @@
 
 #include "core/game_constants.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "frontend/ui_build.h"
 

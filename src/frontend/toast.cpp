@@ -1,6 +1,6 @@
 #include "frontend/toast.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/build.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

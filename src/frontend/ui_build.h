@@ -5,7 +5,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

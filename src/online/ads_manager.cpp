@@ -9,8 +9,8 @@
 #include "core/string_utils.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/time/main_thread.h"
 #include "engine/time/time.h"
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 AnalyticsFileSink::AnalyticsFileSink(std::filesystem::path folder, std::uintmax_t rotateBytes)
     : file_(std::move(folder) / kFileName), rotateBytes_(rotateBytes) {}

@@ -1,11 +1,8 @@
 #include "online/image_downloader.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "core/coroutine_function.h"
 #include "engine/net/url.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/picture_decode.h"
 #include "engine/store/files.h"
 
@@ -19,35 +16,6 @@ bool Refused(std::string_view name) {
     return true;
 }
 
-// Appends whatever SDL writes to a string.
-SDL_RWops* StringSink(std::string* out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = out;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-        // Only asking where the end is makes sense for an append-only sink.
-        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
-        if (whence == RW_SEEK_SET && offset == size) return size;
-        return -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(self->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
-
 enum class Saved { Written, NothingToSave, Failed };
 
 Saved SaveByType(std::string_view type, const std::string& bytes, const std::string& path) {
@@ -59,7 +27,7 @@ Saved SaveByType(std::string_view type, const std::string& bytes, const std::str
             eng::LogError("Download is not a picture (" + error + "); nothing stored");
             return Saved::Failed;
         }
-        toWrite = EncodePng(*sprite);
+        toWrite = eng::EncodePng(*sprite);
         if (toWrite.empty()) {
             eng::LogError("Cannot encode the downloaded picture; nothing stored");
             return Saved::Failed;
@@ -228,21 +196,6 @@ std::shared_ptr<WebRequest> ImageDownloader::download(std::string url, std::stri
 void ImageDownloader::LoadImgFromURL(
     std::string url, std::function<void(std::shared_ptr<const eng::Sprite>)> callback) {
     RunShared(FetchPicture(StartDownload(url), std::move(callback)));
-}
-
-std::string EncodePng(const eng::Sprite& sprite) {
-    if (sprite.width <= 0 || sprite.height <= 0 ||
-        sprite.pixels.size() != static_cast<std::size_t>(sprite.width) * sprite.height * 4)
-        return "";
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(sprite.pixels.data()), sprite.width, sprite.height, 32,
-        sprite.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return "";
-    std::string png;
-    SDL_RWops* sink = StringSink(&png);
-    const bool ok = sink && IMG_SavePNG_RW(surface, sink, 1) == 0;
-    SDL_FreeSurface(surface);
-    return ok ? png : "";
 }
 
 std::shared_ptr<const eng::Sprite> DecodePngOrJpeg(std::string_view bytes, std::string* error) {

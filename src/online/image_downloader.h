@@ -10,7 +10,7 @@
 
 #include "engine/net/web.h"
 #include "engine/object/game_object.h"
-#include "engine/render/image.h"
+#include "engine/ui/image.h"
 
 class ImageDownloader : public eng::Component {
 public:
@@ -50,7 +50,5 @@ public:
                                std::function<void(std::shared_ptr<const eng::Sprite>)> callback);
 };
 
-// PNG bytes of an RGBA sprite; "" when it cannot be encoded.
-std::string EncodePng(const eng::Sprite& sprite);
 // The sprite of PNG or JPEG bytes (other formats are refused); *error says why not.
 std::shared_ptr<const eng::Sprite> DecodePngOrJpeg(std::string_view bytes, std::string* error);

@@ -2,7 +2,7 @@
 
 #include "engine/net/url.h"
 #include "engine/net/web.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 void NetworkConnectionStatus::Start() { ins = Self<NetworkConnectionStatus>(); }

@@ -5,7 +5,7 @@
 #include "core/player_keys.h"
 #include "core/remote_config_events.h"
 #include "core/singleton.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "online/remote_value_parse.h"

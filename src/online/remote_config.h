@@ -11,7 +11,7 @@
 #include "core/game_constants.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 class RemoteConfig : public eng::Component {
 public:

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 // An optional sign and decimal digits, within 32 bits.
 std::optional<int> ParseRemoteInt(std::string_view text);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 class RemoteValues {
 public:

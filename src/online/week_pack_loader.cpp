@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 std::string WeekPackLoader::StatusText(float progress) {
     if (!(progress > 0.0f)) progress = 0.0f;

@@ -4,7 +4,7 @@
 
 #include "audio/sound_manager.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/template/template.h"
 #include "play/game_controller.h"
 

@@ -5,7 +5,7 @@
 #include "core/string_utils.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/analytics.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/widgets.h"
 
 namespace {

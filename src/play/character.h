@@ -8,7 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/ref.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"

@@ -5,7 +5,7 @@
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "play/desktop_play.h"
 
 void HandOverCustomSong(LevelController& levels, const eng::AudioAnalysisResult& analysis) {

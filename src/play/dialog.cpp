@@ -6,7 +6,7 @@
 
 #include "audio/sound_clips.h"
 #include "audio/sound_manager.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "catalogue/level_controller.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"

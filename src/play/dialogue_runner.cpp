@@ -4,9 +4,9 @@
 #include <cctype>
 #include <utility>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween_id.h"
-#include "engine/tween/typewriter.h"
+#include "engine/ui/typewriter.h"
 
 namespace {
 

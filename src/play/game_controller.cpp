@@ -12,7 +12,7 @@
 #include "core/string_utils.h"
 #include "engine/input/input.h"
 #include "engine/platform/debug_flag.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"

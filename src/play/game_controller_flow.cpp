@@ -14,7 +14,7 @@
 #include "engine/platform/adverts.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/object/scene.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"

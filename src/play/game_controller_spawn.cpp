@@ -12,7 +12,7 @@
 #include "core/game_constants.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"

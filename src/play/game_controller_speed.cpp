@@ -7,7 +7,7 @@
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "play/game_controller.h"
 

@@ -8,7 +8,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_manager.h"
 #include "engine/input/input.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/time/time.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"

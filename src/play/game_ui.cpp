@@ -9,7 +9,7 @@
 #include "core/game_constants.h"
 #include "core/string_utils.h"
 #include "engine/platform/adverts.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/widgets.h"

@@ -12,7 +12,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/time/routine.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 #include "engine/ui/text.h"
 
 class PausePanel;

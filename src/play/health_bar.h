@@ -7,8 +7,8 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
-#include "engine/render/image.h"
+#include "engine/base/event.h"
+#include "engine/ui/image.h"
 #include "play/rules/health.h"
 
 // The pictures the stage's two singers give the bar; any may be absent.

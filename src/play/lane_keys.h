@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/input/raw_input.h"
 
 struct LaneKeys {

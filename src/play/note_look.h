@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/game_object.h"
 #include "play/box_base.h"
 

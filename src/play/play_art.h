@@ -3,8 +3,8 @@
 // lane strip, the backdrop behind the stage and the health bar's frame.
 #include <memory>
 
-#include "engine/core/math.h"
-#include "engine/render/image.h"
+#include "engine/base/math.h"
+#include "engine/ui/image.h"
 
 struct PlayArt {
     using SpritePtr = std::shared_ptr<const eng::Sprite>;

@@ -8,7 +8,7 @@
 #include "core/player_data.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/routine.h"
 #include "engine/ui/binding.h"
 #include "play/game_controller.h"

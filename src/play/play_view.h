@@ -15,12 +15,12 @@
 
 #include "engine/object/signal.h"
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/ref.h"
-#include "engine/render/image.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text.h"
+#include "engine/ui/text.h"
 #include "play/note_look.h"
 
 class GameController;

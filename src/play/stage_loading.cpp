@@ -9,7 +9,7 @@
 #include "core/player_keys.h"
 #include "core/string_utils.h"
 #include "engine/platform/asset_packs.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
 #include "play/game_controller.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/template/template.h"
 #include "engine/time/time.h"
 #include "engine/tween/rotation_tweens.h"

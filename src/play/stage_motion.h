@@ -3,7 +3,7 @@
 // of its movement, an object that shakes now and then, objects that swing from side to side (in
 // the scene or in the UI), and an object that turns without end. Stage and screen templates
 // place them; nothing else calls them.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/ui/rect_transform.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/ref.h"
 #include "play/rules/judge.h"
 

@@ -1,6 +1,6 @@
 #include "play/touch_effect.h"
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/time/time.h"
 #include "engine/tween/ease.h"
 

@@ -7,7 +7,7 @@
 #include "core/object_pool.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/image_animate.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 // How long a burst keeps its particle busy.
 inline constexpr float kTouchEffectSeconds = 1.0f;

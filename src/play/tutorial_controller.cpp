@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/game_constants.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
 #include "engine/ui/canvas.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 #include "engine/render/sprite_renderer.h"
 #include "play/box_base.h"
 

@@ -1,7 +1,7 @@
 #include "play/vexo_game_result.h"
 
 #include "engine/input/input.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/ui_components.h"
 #include "play/boost_item.h"

@@ -9,7 +9,7 @@
 #include "catalogue/chart_data.h"
 #include "catalogue/song.h"
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "play/catalogue_self_test.h"

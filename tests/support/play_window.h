@@ -13,7 +13,7 @@
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/platform/desktop.h"
+#include "engine/desktop/desktop.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "play/box_base.h"

@@ -10,8 +10,8 @@
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/platform/desktop.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/desktop.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "play/stage_components.h"

@@ -6,7 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/template/template.h"
 
 namespace test_support {

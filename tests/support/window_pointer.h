@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/layout.h"
 
 namespace window_pointer {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animator_controller.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time/time.h"
 

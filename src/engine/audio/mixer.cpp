@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "engine/frame_hooks.h"
-#include "engine/platform/log.h"
+#include "engine/time/frame_hooks.h"
+#include "engine/base/log.h"
 #include "engine/time/time_modules.h"
 
 namespace eng {

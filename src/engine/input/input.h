@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/input/raw_input.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

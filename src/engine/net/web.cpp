@@ -8,9 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/engine.h"
 #include "engine/net/url.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/main_thread.h"
 
 namespace eng::net {
@@ -79,7 +78,7 @@ std::string Redacted(std::string text, const std::vector<std::string>& secrets) 
 void Deliver(std::shared_ptr<Job> job, Reply reply) {
     reply.error = Redacted(std::move(reply.error), job->request.redact);
     PostToMainThread([job = std::move(job), reply = std::move(reply)]() mutable {
-        if (Engine::RunId() != job->runId) return;
+        if (EngineRun() != job->runId) return;
         const Request& r = job->request;
         if (!reply.Succeeded())
             LogWarning("Web request " + (r.logAs.empty() ? Redacted(UrlForLog(r.url), r.redact) : r.logAs) +
@@ -279,7 +278,7 @@ std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply
     job->operation = std::make_shared<WebRequest>();
     WebAccess::SetUrl(*job->operation, request.url);
     job->onDone = std::move(onDone);
-    job->runId = Engine::RunId();
+    job->runId = EngineRun();
     const std::string scheme = UrlScheme(request.url);
     if (scheme != "http" && scheme != "https") {
         Reply reply;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/frame_hooks.h"
+#include "engine/time/frame_hooks.h"
 #include "engine/object/world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/routine.h"
 #include "engine/time/time.h"
 

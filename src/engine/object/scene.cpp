@@ -5,7 +5,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 namespace eng {

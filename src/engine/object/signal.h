@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/picture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "engine/platform/debug_flag.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 namespace {

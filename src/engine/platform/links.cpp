@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/net/url.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 

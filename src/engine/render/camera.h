@@ -3,7 +3,7 @@
 // height orthographicSize and half width orthographicSize × aspect around its object's world
 // position. Screen points are pixels with the origin bottom-left, as touches report them.
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

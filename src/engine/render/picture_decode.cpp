@@ -1,8 +1,5 @@
 #include "engine/render/picture_decode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -90,36 +87,7 @@ std::optional<Sprite> DecodePicture(std::string_view bytes, std::string* error) 
         return fail("picture of " + size + " pixels is over the " +
                     std::to_string(kMaxPicturePixels) + "-pixel limit");
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return fail(SDL_GetError());
-    // The reader of the format the header named: SDL_image's own guess would hand any bytes
-    // holding "<svg" to its SVG renderer.
-    SDL_Surface* loaded = header->format == PictureFormat::Png    ? IMG_LoadPNG_RW(rw)
-                          : header->format == PictureFormat::Jpeg ? IMG_LoadJPG_RW(rw)
-                                                                  : IMG_LoadBMP_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return fail(std::string("damaged picture: ") + IMG_GetError());
-    if (loaded->w != w || loaded->h != h) {
-        SDL_FreeSurface(loaded);
-        return fail("damaged picture: its header and its pixels disagree on its size");
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return fail(SDL_GetError());
-
-    Sprite sprite;
-    sprite.width = rgba->w;
-    sprite.height = rgba->h;
-    sprite.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(sprite.pixels.data() + y * row, src + static_cast<std::size_t>(y) * rgba->pitch,
-                    row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return sprite;
+    return DecodePixels(bytes, header->format, static_cast<int>(w), static_cast<int>(h), error);
 }
 
 }  // namespace eng

@@ -30,4 +30,13 @@ std::optional<PictureHeader> ReadPictureHeader(std::string_view bytes);
 // than kMaxPicturePixels: those are refused from the header, before anything is decoded.
 std::optional<Sprite> DecodePicture(std::string_view bytes, std::string* error = nullptr);
 
+// The codec under DecodePicture and the picture writer; they live with the rest of the SDL
+// code (desktop/sdl_picture_codec.cpp), and headless runs use them too.
+// Pixels of a picture whose header was checked as `format`, w x h; nothing when the pixels
+// are damaged or disagree with the header.
+std::optional<Sprite> DecodePixels(std::string_view bytes, PictureFormat format, int w, int h,
+                                   std::string* error);
+// PNG bytes of an RGBA sprite; empty when it cannot be written.
+std::string EncodePng(const Sprite& sprite);
+
 }  // namespace eng

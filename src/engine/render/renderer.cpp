@@ -1,6 +1,6 @@
 #include "engine/render/renderer.h"
 
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 
 namespace eng {
 namespace {

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/sprite.h"
 
 namespace eng {

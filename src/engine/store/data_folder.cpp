@@ -8,7 +8,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 
 namespace eng {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <cctype>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace eng {
 

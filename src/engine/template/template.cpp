@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/anim/animator_controller.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/picture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/time/main_thread.h"

@@ -32,7 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/sprite.h"
 
 namespace eng {

@@ -1,12 +1,13 @@
 #include "engine/time/main_thread.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "engine/frame_hooks.h"
-#include "engine/platform/log.h"
+#include "engine/time/frame_hooks.h"
+#include "engine/base/log.h"
 #include "engine/time/time_modules.h"
 
 namespace eng {
@@ -15,7 +16,10 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_pending;  // guarded by g_mutex
 std::vector<std::function<void()>> g_running;  // main thread only; kept to reuse its storage
+std::atomic<unsigned long long> g_run{0};
 }  // namespace
+
+unsigned long long EngineRun() { return g_run.load(); }
 
 void PostToMainThread(std::function<void()> work) {
     if (!work) return;
@@ -24,6 +28,8 @@ void PostToMainThread(std::function<void()> work) {
 }
 
 namespace detail {
+
+void BeginEngineRun() { ++g_run; }
 
 void RunMainThreadQueue() {
     {

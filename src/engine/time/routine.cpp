@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/frame_hooks.h"
-#include "engine/platform/log.h"
+#include "engine/time/frame_hooks.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/time/time_modules.h"
 

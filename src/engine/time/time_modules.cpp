@@ -1,6 +1,6 @@
 #include "engine/time/time_modules.h"
 
-#include "engine/frame_hooks.h"
+#include "engine/time/frame_hooks.h"
 
 namespace eng::detail {
 

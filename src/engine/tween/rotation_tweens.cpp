@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/object/game_object.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 //
 //   eng::RotationTweens::ShakeRotation(tr, {.duration = 1, .strength = {0, 0, 70}});
 //   eng::RotationTweens::RotateLocalBy(tr, {0, 0, 360}, 10).SetLoops(-1).SetEase(eng::Ease::Linear);
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/tween/tween.h"
 
 namespace eng {

@@ -5,9 +5,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/frame_hooks.h"
+#include "engine/time/frame_hooks.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time_modules.h"
 
 namespace eng {

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/ref.h"
 #include "engine/time/block_pool.h"
 #include "engine/tween/ease.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/binding.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 

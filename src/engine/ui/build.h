@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/text.h"
 

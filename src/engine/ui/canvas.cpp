@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 // elements are drawn in hierarchy order (later ones on top). Objects under a canvas without a
 // RectTransform take their parent's box.
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

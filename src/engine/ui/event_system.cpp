@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/frame_hooks.h"
+#include "engine/time/frame_hooks.h"
 #include "engine/input/input.h"
 #include "engine/input/key_fingers.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/layout.h"

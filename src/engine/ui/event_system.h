@@ -11,7 +11,7 @@
 // the arrow keys to the nearest one in their direction, Enter and Space activate the focused
 // one. The focused widget is drawn with a frame. A widget that takes text keeps the keys while
 // it edits.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

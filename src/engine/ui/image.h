@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/sprite.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/world.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

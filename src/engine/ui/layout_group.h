@@ -8,7 +8,7 @@
 // Children are placed from their anchors at the top-left corner of the group; a group that
 // controls the children's width (vertical) or height (horizontal) stretches them across.
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 

@@ -3,7 +3,7 @@
 // parent's box), the offset of the pivot from the anchor point, and the size beyond the
 // anchored span. Sits beside the object's Transform; drawing is not its concern.
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

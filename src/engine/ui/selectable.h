@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/object/game_object.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/adverts.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 

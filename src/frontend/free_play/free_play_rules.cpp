@@ -1,6 +1,6 @@
 #include "frontend/free_play/free_play_rules.h"
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 std::optional<FreePlayRules::TabChange> FreePlayRules::selectListSong(int tab) {
     if (tab == currentTab) return std::nullopt;

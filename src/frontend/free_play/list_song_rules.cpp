@@ -8,7 +8,7 @@
 #include "core/player_data.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 
 namespace {

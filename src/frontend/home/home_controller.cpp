@@ -3,7 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/player_settings.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/widgets.h"

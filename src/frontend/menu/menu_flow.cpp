@@ -4,7 +4,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"

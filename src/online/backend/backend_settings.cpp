@@ -4,7 +4,7 @@
 
 #include "engine/net/url.h"
 #include "engine/net/web.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/game_constants.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/links.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/template/template.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"

@@ -11,7 +11,7 @@
 #include "core/house_banner_slot.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
-#include "engine/render/image.h"
+#include "engine/ui/image.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "frontend/mode_select/week_browser.h"

@@ -3,7 +3,7 @@
 #include "core/game_constants.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/links.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

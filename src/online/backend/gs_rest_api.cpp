@@ -8,7 +8,7 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/player_data.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "online/image_downloader.h"

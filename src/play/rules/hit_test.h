@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 class NoteRules;
 

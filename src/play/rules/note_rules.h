@@ -6,7 +6,7 @@
 // that the play's note field shares between all notes. What happens to a note leaves it as a
 // NoteEvent.
 #include "catalogue/song.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/object/signal.h"
 #include "play/rules/judge.h"
 

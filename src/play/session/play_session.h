@@ -6,7 +6,7 @@
 // to it.
 #include <functional>
 
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 #include "play/game_state.h"
 
 class PlaySession {

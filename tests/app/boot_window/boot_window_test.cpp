@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "core/game_constants.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/desktop.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/desktop.h"
+#include "engine/ui/draw_list.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/alpha_loading.h"

@@ -14,7 +14,7 @@
 #include "catalogue/song.h"
 #include "engine/audio/audio_decode.h"
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"

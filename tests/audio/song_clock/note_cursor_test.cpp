@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "song_clock_fixture.h"
 
 namespace song_clock_test {

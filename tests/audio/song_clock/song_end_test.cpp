@@ -7,7 +7,7 @@
 
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "song_clock_fixture.h"
 
 namespace song_clock_test {

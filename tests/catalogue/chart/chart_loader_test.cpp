@@ -9,7 +9,7 @@
 
 #include "catalogue/chart_data.h"
 #include "core/game_constants.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 

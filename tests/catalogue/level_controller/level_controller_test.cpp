@@ -14,7 +14,7 @@
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/platform/debug_console.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "level_test_support.h"
 

@@ -12,7 +12,7 @@
 #include "core/game_constants.h"
 #include "catalogue/rhythm_data.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "level_test_support.h"
 #include "support/recording_settings.h"
 

@@ -7,7 +7,7 @@
 #include "catalogue/song.h"
 #include "core/builtin_songs.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 

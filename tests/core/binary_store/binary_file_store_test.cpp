@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "support/scratch_folder.h"
 

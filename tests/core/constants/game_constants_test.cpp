@@ -4,7 +4,7 @@
 
 #include "core/builtin_songs.h"
 #include "core/game_constants.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/random_utils.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
-#include "engine/render/image.h"
+#include "engine/ui/image.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
-#include "engine/render/image.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/desktop/sdl_audio_device.h"
 #include "engine/audio/audio_test_clips.h"
 #include "engine/engine.h"
 

@@ -9,6 +9,7 @@
 
 #include "audio_test_clips.h"
 #include "engine/audio/audio_device.h"
+#include "engine/desktop/sdl_audio_device.h"
 #include "engine/engine.h"
 
 namespace {

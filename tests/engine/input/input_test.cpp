@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "support/touch_list.h"
 
 using eng::Input;

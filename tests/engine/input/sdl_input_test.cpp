@@ -1,6 +1,6 @@
 // The desktop input source: SDL's fingers, the mouse and keys that stand for fingers all arrive
 // as touches with phases, read through the same Input calls as scripted touches.
-#include "engine/input/sdl_input.h"
+#include "engine/desktop/sdl_input.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -13,7 +13,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"

@@ -12,7 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "support/loopback_server.h"
 #include "support/net_pump.h"
 

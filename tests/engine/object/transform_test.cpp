@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 namespace {
 

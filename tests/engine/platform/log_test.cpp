@@ -1,5 +1,5 @@
 // The log: levels, sinks, and captures that put back what they replaced.
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
 

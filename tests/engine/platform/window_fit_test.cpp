@@ -1,7 +1,7 @@
 // The desktop window's size and the play area inside it: the largest 9:16 box that fits.
 #include <gtest/gtest.h>
 
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 
 namespace {
 

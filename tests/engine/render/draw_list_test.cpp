@@ -1,6 +1,6 @@
 // What a frame draws and where: world sprites through the camera, canvases over them, the
 // layout of UI boxes, fills and the order of everything.
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

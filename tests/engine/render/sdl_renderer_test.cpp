@@ -1,6 +1,6 @@
 // The SDL renderer drawing into an off-screen surface: pixels where the draw list puts them,
 // tints, flips, texts, the screenshot file, and the engine's step 9.
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/sdl_renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,14 +12,14 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/platform/log.h"
-#include "engine/platform/screen.h"
+#include "engine/base/log.h"
+#include "engine/render/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/render/shapes.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/text.h"
+#include "engine/ui/text.h"
 #include "engine/resources/resources.h"
 #include "support/scratch_folder.h"
 #include "support/test_names.h"

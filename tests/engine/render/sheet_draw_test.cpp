@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_cache.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "support/scratch_folder.h"

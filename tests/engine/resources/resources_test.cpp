@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 #include <string>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "support/scratch_folder.h"
 
 namespace {

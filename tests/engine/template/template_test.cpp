@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"

@@ -1,5 +1,5 @@
 // Subscriber-list events: raising, unsubscribing by token, changes during Raise.
-#include "engine/platform/event.h"
+#include "engine/base/event.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The seeded random source: same seed, same numbers; ranges hold their bounds.
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 
 using ::testing::ElementsAre;

@@ -11,7 +11,7 @@
 #include "engine/object/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_id.h"
-#include "engine/tween/typewriter.h"
+#include "engine/ui/typewriter.h"
 #include "engine/ui/text.h"
 
 using ::testing::ElementsAre;

@@ -10,7 +10,7 @@
 #include "engine/ui/binding.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "ui_fixture.h"
 
 namespace {

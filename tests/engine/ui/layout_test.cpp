@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"

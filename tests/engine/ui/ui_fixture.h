@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/build.h"
 #include "engine/ui/canvas.h"
 

@@ -5,7 +5,7 @@
 #include "catalogue/level_rules.h"
 #include "core/game_constants.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "support/recording_analytics.h"
 #include "support/recording_settings.h"

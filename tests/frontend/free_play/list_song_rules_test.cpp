@@ -11,7 +11,7 @@
 #include "core/game_constants.h"
 #include "core/player_data.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "support/recording_settings.h"
 

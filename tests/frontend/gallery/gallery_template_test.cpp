@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/object/scene.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"

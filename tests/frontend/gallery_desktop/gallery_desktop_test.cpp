@@ -15,9 +15,9 @@
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/desktop.h"
-#include "engine/platform/screen.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/desktop.h"
+#include "engine/render/screen.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/ui/event_system.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/banner_area.h"
 
 namespace {

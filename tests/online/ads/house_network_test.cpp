@@ -15,7 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/object/scene.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "frontend/alpha_loading.h"
 #include "core/interstitial_gate.h"
 #include "core/game_constants.h"

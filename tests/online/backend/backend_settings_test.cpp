@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/web.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "online/backend/backend_settings.h"
 #include "support/scratch_folder.h"

@@ -6,7 +6,7 @@
 #include "backend_fixture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/widgets.h"
 #include "online/image_downloader.h"

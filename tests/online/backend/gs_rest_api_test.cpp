@@ -7,7 +7,7 @@
 #include "catalogue/level_controller.h"
 #include "core/player_data.h"
 #include "core/player_keys.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/image_downloader.h"
 
 using test_support::Fault;

@@ -9,7 +9,7 @@
 #include "dev_backend.h"
 #include "dev_cert.h"
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "online/backend/banner_ads.h"

@@ -10,7 +10,7 @@
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "fake_remote_values.h"
 #include "support/recording_settings.h"
 #include "support/scratch_folder.h"

@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/image_downloader.h"
 #include "store_fixture.h"
 #include "support/loopback_server.h"

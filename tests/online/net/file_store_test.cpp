@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "online/image_downloader.h"
 #include "store_fixture.h"
 

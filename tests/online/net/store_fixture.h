@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/store/files.h"
+#include "engine/render/picture_decode.h"
 #include "online/image_downloader.h"
 #include "support/scratch_folder.h"
 
@@ -24,7 +25,7 @@ protected:
             s.pixels.insert(s.pixels.end(), {uint8_t(i * 40), 200, uint8_t(255 - i), 255});
         return s;
     }
-    static std::string Png(int w = 4, int h = 3) { return EncodePng(Pixels(w, h)); }
+    static std::string Png(int w = 4, int h = 3) { return eng::EncodePng(Pixels(w, h)); }
     std::string Jpeg(int w = 8, int h = 6) {
         eng::Sprite s = Pixels(w, h);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(

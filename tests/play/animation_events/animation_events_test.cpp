@@ -11,7 +11,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "play/animation_tool.h"
 #include "play/stage_components.h"
 #include "play/test_character_controller.h"

@@ -13,9 +13,9 @@
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/platform/desktop.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/desktop.h"
+#include "engine/ui/draw_list.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/ui/layout.h"

@@ -11,7 +11,7 @@
 #include "audio/sound_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/platform/adverts.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "engine/video/video_player.h"

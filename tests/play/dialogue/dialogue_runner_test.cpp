@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 
 using ::testing::ElementsAre;
 

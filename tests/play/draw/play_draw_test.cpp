@@ -15,7 +15,7 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/sdl_renderer.h"
 #include "engine/store/settings.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"

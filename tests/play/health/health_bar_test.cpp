@@ -7,8 +7,8 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
-#include "engine/render/image.h"
-#include "engine/render/rect_transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/store/settings.h"
 
 namespace {

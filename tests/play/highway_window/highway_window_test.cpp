@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "play/box_base.h"

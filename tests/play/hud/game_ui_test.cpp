@@ -10,8 +10,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/input/scripted_input.h"
-#include "engine/platform/log.h"
-#include "engine/platform/screen.h"
+#include "engine/base/log.h"
+#include "engine/render/screen.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "catalogue/rhythm_data.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/ui/layout.h"
 
 namespace hud_test {

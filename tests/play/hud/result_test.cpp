@@ -11,7 +11,7 @@
 #include "core/player_data.h"
 #include "engine/input/scripted_input.h"
 #include "engine/platform/adverts.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/widgets.h"
 #include "play/boost_item.h"

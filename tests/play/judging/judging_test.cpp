@@ -4,7 +4,7 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_manager.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "judging_support.h"
 #include "play/health_bar.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/input/scripted_input.h"
 #include "engine/platform/debug_flag.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/tween/tween.h"
 #include "support/play_fixture.h"
 

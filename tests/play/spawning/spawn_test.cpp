@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "support/play_fixture.h"
 
 namespace {

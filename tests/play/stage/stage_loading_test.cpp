@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "engine/platform/asset_packs.h"
-#include "engine/platform/log.h"
-#include "engine/render/image.h"
-#include "engine/render/rect_transform.h"
+#include "engine/base/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "play/health_bar.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"

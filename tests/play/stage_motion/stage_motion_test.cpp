@@ -12,7 +12,7 @@
 
 #include "core/game_static.h"
 #include "engine/engine.h"
-#include "engine/platform/random.h"
+#include "engine/base/random.h"
 #include "engine/template/template.h"
 #include "engine/time/time.h"
 #include "engine/tween/rotation_tweens.h"

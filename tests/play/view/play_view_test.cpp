@@ -13,7 +13,7 @@
 #include "engine/input/key_fingers.h"
 #include "play/lane_keys.h"
 #include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/store/settings.h"
 #include "play/box_base.h"
 #include "play/desktop_play.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/object/world.h"
-#include "engine/platform/screen.h"
+#include "engine/render/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

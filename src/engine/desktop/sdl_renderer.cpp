@@ -1,4 +1,4 @@
-#include "engine/render/sdl_renderer.h"
+#include "engine/desktop/sdl_renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/log.h"
-#include "engine/platform/screen.h"
+#include "engine/base/log.h"
+#include "engine/render/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/text.h"
+#include "engine/ui/text.h"
 #include "engine/resources/resources.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #pragma once
 // The size of the screen (the window's drawable area on desktop) in pixels. Headless runs keep
 // a fixed portrait size, so screen-to-world mappings are the same in every test.
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/typewriter.h"
+#include "engine/ui/typewriter.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "engine/ui/sdl_text_measurer.h"
+#include "engine/desktop/sdl_text_measurer.h"
 
 #include <SDL_ttf.h>
 

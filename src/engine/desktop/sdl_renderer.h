@@ -22,8 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/render/draw_list.h"
+#include "engine/base/math.h"
+#include "engine/ui/draw_list.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Window;

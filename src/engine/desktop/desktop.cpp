@@ -1,4 +1,4 @@
-#include "engine/platform/desktop.h"
+#include "engine/desktop/desktop.h"
 
 #include <SDL.h>
 
@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
-#include "engine/input/sdl_input.h"
+#include "engine/desktop/sdl_input.h"
 #include "engine/platform/haptics.h"
-#include "engine/platform/log.h"
-#include "engine/platform/screen.h"
-#include "engine/render/sdl_renderer.h"
-#include "engine/ui/sdl_text_measurer.h"
+#include "engine/base/log.h"
+#include "engine/render/screen.h"
+#include "engine/desktop/sdl_renderer.h"
+#include "engine/desktop/sdl_text_measurer.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/input/sdl_input.h"
+#include "engine/desktop/sdl_input.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,9 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/platform/screen.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/sdl_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/draw_list.h"
+#include "engine/desktop/sdl_renderer.h"
 
 namespace eng {
 

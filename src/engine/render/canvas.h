@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the UI layer; kept so that older includes still build.
-#include "engine/ui/canvas.h"
