@@ -12,6 +12,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
+#include "engine/time/main_thread.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_metrics.h"
@@ -20,7 +21,6 @@ namespace eng {
 namespace {
 
 Engine* g_current = nullptr;
-unsigned long long g_runId = 0;
 
 // Started, alive, enabled and active: gets the per-frame hooks.
 bool Ticks(const Component* c) {
@@ -57,7 +57,7 @@ struct Engine::Impl {
 Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
     if (g_current) LogError("Engine: another engine is still alive; the new one takes over");
     g_current = this;
-    ++g_runId;
+    detail::BeginEngineRun();
     impl_->config = config;
     detail::ResetClock(config.headless);
     SetGlobalRandomSeed(config.randomSeed);
@@ -87,7 +87,7 @@ Engine* Engine::Current() {
     return g_current;
 }
 unsigned long long Engine::RunId() {
-    return g_runId;
+    return EngineRun();
 }
 
 void Engine::Frame(float dt) {

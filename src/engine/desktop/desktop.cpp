@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/desktop/sdl_audio_device.h"
 #include "engine/desktop/sdl_input.h"
 #include "engine/platform/haptics.h"
 #include "engine/base/log.h"

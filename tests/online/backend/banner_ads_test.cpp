@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend_fixture.h"
+#include "engine/render/picture_decode.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/base/log.h"
@@ -116,7 +117,7 @@ protected:
         s.width = w;
         s.height = h;
         s.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
-        return EncodePng(s);
+        return eng::EncodePng(s);
     }
     std::string Url(const std::string& path) const { return "https://pictures.example" + path; }
 };
