@@ -58,6 +58,10 @@ int RunCustomSongHeadless(const CustomSongOptions& o) {
         std::fprintf(stderr, "%s\n", analysis.error.c_str());
         return 2;
     }
+    if (const std::string why = CustomSongRefusal(analysis); !why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", o.file.c_str(), why.c_str());
+        return 2;
+    }
     if (o.autoplay) {
         const std::string stage = DefaultSongId();
         if (stage.empty()) {

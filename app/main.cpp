@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "online/analytics_file.h"
 #include "online/backend/backend_settings.h"
 #include "online/remote_config.h"
+#include "online/remote_values.h"
 #include "play/autoplay.h"
 #include "play/autoplay_cli.h"
 #include "play/desktop_play.h"
@@ -132,6 +134,23 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
     return std::nullopt;
 }
 
+// A fresh folder for an autoplay run without --data-dir: the bot's scores stay out of the
+// player's data. The player's remote values come along, so play is tuned as in a plain run.
+std::optional<std::filesystem::path> MakeAutoplayDataDir() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "fourlane-autoplay-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) return std::nullopt;
+    const std::filesystem::path dir = pattern;
+    const std::filesystem::path config = DefaultDataDir() / FileRemoteValues::kFileName;
+    if (std::filesystem::is_regular_file(config, ec))
+        std::filesystem::copy_file(config, dir / FileRemoteValues::kFileName, ec);
+    std::fprintf(stderr,
+                 "Autoplay keeps its scores in a fresh folder, %s, removed afterwards (--data-dir "
+                 "DIR keeps them there)\n",
+                 dir.c_str());
+    return dir;
+}
+
 // Registers the scenes and installs the game's services; call once the Engine exists.
 void ComposeGame() {
     RegisterGameScenes();
@@ -237,14 +256,34 @@ int main(int argc, char** argv) {
     if (!contentDir.empty()) options.contentDir = contentDir;
     eng::SetDebugEnabled(options.debug);
 
-    if (const std::optional<int> failed = PrepareStorage(options)) return *failed;
-    if (!customFile.empty()) {
-        const CustomSongOptions custom{customFile,
-                                       ParseDifficulty(songCommand.difficulty).value_or(DifficultMode::normal),
-                                       songCommand.autoplay, options.frames};
-        if (options.headless) return RunCustomSongHeadless(custom);
-        options.custom = custom;
+    std::optional<std::filesystem::path> scratch;
+    if (songCommand.autoplay && dataDir.empty()) {
+        scratch = MakeAutoplayDataDir();
+        if (!scratch) {
+            std::fprintf(stderr, "Cannot make a temporary data folder for autoplay\n");
+            return 2;
+        }
+        options.dataDir = *scratch;
     }
-    if (songCommand.Requested()) return RunSongCommand(songCommand);
-    return RunGame(options, songCommand);
+    if (const std::optional<int> failed = PrepareStorage(options)) return *failed;
+    SetAutoplayEngineSetUp([] { StartRemoteConfig(); });
+    auto run = [&]() -> int {
+        if (!customFile.empty()) {
+            const CustomSongOptions custom{customFile,
+                                           ParseDifficulty(songCommand.difficulty).value_or(DifficultMode::normal),
+                                           songCommand.autoplay, options.frames};
+            if (options.headless) return RunCustomSongHeadless(custom);
+            options.custom = custom;
+        }
+        if (songCommand.Requested()) return RunSongCommand(songCommand);
+        return RunGame(options, songCommand);
+    };
+    const int status = run();
+    if (scratch) {
+        eng::SetSettings(nullptr);
+        eng::SetAnalyticsSink(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(*scratch, ec);
+    }
+    return status;
 }

@@ -28,6 +28,12 @@ void GameStatic::SetFirstEnableSetUp(std::function<void()> setUp) { FirstEnableS
 
 void GameStatic::Start() {
     isFirstTime = true;
+    // Each scene has its holder, but the game starts once: a kept mark, which lives as long as
+    // the game runs, says the start is counted.
+    if (startCounted_) return;
+    eng::GameObject* mark = eng::CreateObject("GameStartCounted");
+    eng::DontDestroyOnLoad(mark);
+    startCounted_ = mark->Self();
     auto& s = eng::Settings();
     s.Transaction([&s] {
         const auto& count = player_keys::kNumberTimePlayGame;

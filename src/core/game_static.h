@@ -53,4 +53,5 @@ public:
 private:
     static std::function<void()>& FirstEnableSetUp();
     bool enabledOnce_ = false;
+    static inline eng::Ref<eng::GameObject> startCounted_;
 };

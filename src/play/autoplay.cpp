@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -65,6 +66,11 @@ constexpr int kMaxFrames = 60 * 60 * 20;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::function<void()>& EngineSetUp() {
+    static std::function<void()> setUp;
+    return setUp;
+}
+
 // The play itself, on a fresh engine; the song is known to be in the catalogue. Ends with
 // the play's result, or with why it could not be played (its chart or audio, or no scene).
 AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& songId,
@@ -76,6 +82,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     r.difficulty = difficulty;
 
     eng::Engine engine;
+    if (EngineSetUp()) EngineSetUp()();
     RegisterPlayScene();
     if (StartSongPlay(std::move(catalogue), songId, difficulty) != SongPlayStart::Started) {
         out.error = "The play of " + Quoted(songId) + " could not be started";
@@ -123,6 +130,8 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     return out;
 }
 }  // namespace
+
+void SetAutoplayEngineSetUp(std::function<void()> setUp) { EngineSetUp() = std::move(setUp); }
 
 AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty,
                             const std::function<void(LevelController&)>& prepare) {

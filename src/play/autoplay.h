@@ -49,6 +49,10 @@ std::optional<DifficultMode> ParseDifficulty(std::string_view name);
 AutoplayOutcome RunAutoplay(std::string_view songId, DifficultMode difficulty,
                             const std::function<void(LevelController&)>& prepare = {});
 
+// What the program sets up on each autoplay engine before the play scene loads, as a plain run
+// does (the remote configuration); nothing when unset.
+void SetAutoplayEngineSetUp(std::function<void()> setUp);
+
 // One line of JSON: song, difficulty, score, misses, perfectCount, judgedCount, accuracy,
 // perfectShare, health, won, and onsets when set.
 std::string AutoplayJson(const AutoplayResult& result);

@@ -1,12 +1,22 @@
 #include "play/custom_song_play.h"
 
 #include <memory>
+#include <utility>
 
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
 #include "engine/object/scene.h"
 #include "engine/base/log.h"
 #include "play/desktop_play.h"
+
+std::string CustomSongRefusal(const eng::AudioAnalysisResult& analysis) {
+    // Notes are placed at the onsets and sided by the beats. The analysis reports the start of
+    // any sound as an onset, so one onset alone is a steady sound, not a song.
+    if (!analysis.rhythm || analysis.rhythm->onsets().size() < 2 || analysis.rhythm->beats().empty())
+        return "no notes can be placed: no beat or attack was found in it (a silent file, or one "
+               "steady sound)";
+    return "";
+}
 
 void HandOverCustomSong(LevelController& levels, const eng::AudioAnalysisResult& analysis) {
     levels.customSongData = std::make_shared<RhythmData>(*analysis.rhythm);
@@ -16,6 +26,10 @@ void HandOverCustomSong(LevelController& levels, const eng::AudioAnalysisResult&
 
 bool StartCustomSongPlay(const eng::AudioAnalysisResult& analysis, DifficultMode difficulty,
                          std::string* error) {
+    if (std::string why = CustomSongRefusal(analysis); !why.empty()) {
+        *error = std::move(why);
+        return false;
+    }
     const std::string stage = DefaultSongId();
     auto catalogue = LoadSongData(kMainCatalogue);
     if (stage.empty() || !catalogue) {

@@ -10,11 +10,16 @@
 
 class LevelController;
 
+// Why the analysed audio gives nothing to play (no onset or no beat: a silent file, or a steady
+// tone),
+// or empty when it can be played.
+std::string CustomSongRefusal(const eng::AudioAnalysisResult& analysis);
+
 // The custom song of the next play: its analysis and its clip.
 void HandOverCustomSong(LevelController& levels, const eng::AudioAnalysisResult& analysis);
 
 // Makes the level controller for a free play of the default stage's song carrying the custom
 // song and loads the play scene, which must be registered. False (and *error says why) when
-// the catalogue or the play scene is missing.
+// the audio gives no notes, or the catalogue or the play scene is missing.
 bool StartCustomSongPlay(const eng::AudioAnalysisResult& analysis, DifficultMode difficulty,
                          std::string* error);

@@ -238,7 +238,8 @@ void GameController::HandleDebugKeys() {
         if (LevelController* levels = Levels()) levels->isSwapCharacter = !levels->isSwapCharacter;
         if (MapData* stage = mapData.Get()) stage->SwapCharacter();
     }
-    if (eng::Input::GetKeyDown(eng::Key::E)) EndSong();
+    // Only a song that plays can be ended: after a loss the result would cover the game over.
+    if (eng::Input::GetKeyDown(eng::Key::E) && IsHandlingTouches()) EndSong();
 }
 
 void GameController::FocusCharacter(Character* c) {

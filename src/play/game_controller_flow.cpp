@@ -176,7 +176,6 @@ eng::Routine GameController::LoadLevelWithAdRoutine() {
 void GameController::GoHome() {
     // The menus are loaded directly: a held next play would never be released.
     DropHeldLoad();
-    if (LevelController* levels = Levels()) levels->ResetCustomSong();
     StopBGM();
     StartLoading();
     ShowBanner(true);
@@ -189,7 +188,11 @@ eng::Routine GameController::GoToHomeCor() {
     std::string target = levels && levels->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
     if (levels && !levels->eventId.empty()) target = levels->eventId;
     auto load = [target, self = Self<GameController>()] {
-        if (eng::SceneManager::LoadScene(target)) return;
+        if (eng::SceneManager::LoadScene(target)) {
+            // Only once the menus are on their way: a player left here replays the same song.
+            if (LevelController* levels = LevelController::ins.Get()) levels->ResetCustomSong();
+            return;
+        }
         // No such scene: uncover the screen and let the player choose again, rather than
         // leave the play covered for good.
         eng::LogError("The menus' scene '" + target + "' cannot be loaded");
@@ -222,8 +225,8 @@ void GameController::ProgressionEvent(const char* kind) {
     const int index = Levels() ? Levels()->currentSongId : 0;
     std::string status = kind;
     for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // The tutorial is song 0: losing it is not reported.
-    if (status == "fail" && index == 0) return;
+    // The tutorial cannot be lost, wherever it stands in the list; any other song can.
+    if (status == "fail" && songID == core::kTutorialSongId) return;
     std::optional<int> points;
     if (status != "start") points = score();
     eng::SendAnalytics(

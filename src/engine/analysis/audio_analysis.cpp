@@ -16,6 +16,9 @@
 namespace eng {
 namespace {
 
+// The analysis runs at one rate, so its windows and hops last the same time for a file of any
+// rate and the same music gives the same onsets and beats.
+constexpr int kAnalysisRate = 44100;
 // Onsets on 128-frame hops (about 3 ms) over 512-frame windows; beats on 512-frame hops over
 // 1024-frame windows, aubio's usual tempo set-up.
 constexpr uint_t kOnsetHop = 128;
@@ -59,8 +62,8 @@ void SetBeatTempos(std::vector<Beat>& beats, float trackerBpm) {
     for (Beat& b : beats) b.bpm = bpm;
 }
 
-RhythmAnalysis Analyze(const std::vector<float>& mono, int sampleRate, std::atomic<float>* progress,
-                       float progressFrom) {
+RhythmAnalysis AnalyzeAtRate(const std::vector<float>& mono, int sampleRate,
+                             std::atomic<float>* progress, float progressFrom) {
     const auto rate = static_cast<uint_t>(sampleRate);
     AubioOnset onset{new_aubio_onset("hfc", kOnsetWindow, kOnsetHop, rate)};
     AubioTempo tempo{new_aubio_tempo("default", kTempoWindow, kTempoHop, rate)};
@@ -102,6 +105,14 @@ RhythmAnalysis Analyze(const std::vector<float>& mono, int sampleRate, std::atom
     SetBeatTempos(beats, aubio_tempo_get_bpm(tempo.p));
     if (progress) progress->store(1.0f);
     return RhythmAnalysis(std::move(onsets), std::move(beats), seconds);
+}
+
+RhythmAnalysis Analyze(const std::vector<float>& mono, int sampleRate, std::atomic<float>* progress,
+                       float progressFrom) {
+    if (sampleRate <= 0 || sampleRate == kAnalysisRate)
+        return AnalyzeAtRate(mono, sampleRate, progress, progressFrom);
+    return AnalyzeAtRate(ResampleLinear(mono, 1, sampleRate, kAnalysisRate), kAnalysisRate, progress,
+                         progressFrom);
 }
 
 // libsndfile reads a file whose data chunk is cut short as a shorter file, and notes the cut

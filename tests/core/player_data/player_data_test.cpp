@@ -15,6 +15,7 @@
 #include "core/game_static.h"
 #include "core/player_keys.h"
 #include "engine/engine.h"
+#include "engine/object/scene.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/links.h"
 #include "engine/store/files.h"
@@ -346,11 +347,27 @@ TEST_F(PlayerDataTest, HolderIsTheLatestEnabledAndAbsentOnceDestroyed) {
     auto* second = eng::CreateObject("second")->AddComponent<GameStatic>();
     EXPECT_EQ(GameStatic::ins.Get(), second);
     engine.Frame(1.0f / 60);
-    // Each holder counts a game play when it starts.
-    EXPECT_EQ(keys::kNumberTimePlayGame.Get(), 2);
     EXPECT_TRUE(second->isFirstTime);
     eng::Destroy(&second->gameObject());
     EXPECT_FALSE(GameStatic::ins);
+}
+
+// Every scene brings its holder, but the game-start count rises once per start of the game:
+// scenes loaded again and again (a replay, the next song) count nothing more.
+TEST_F(PlayerDataTest, TheGameStartCountRisesOncePerStartOfTheGame) {
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        eng::Engine engine;  // the game starts
+        eng::SceneManager::RegisterScene("Holder", [](eng::Scene&) {
+            eng::CreateObject("holder")->AddComponent<GameStatic>();
+        });
+        for (int load = 0; load < 4; ++load) {
+            ASSERT_TRUE(eng::SceneManager::LoadScene("Holder"));
+            engine.RunFrames(3);
+            ASSERT_TRUE(GameStatic::ins);
+            EXPECT_EQ(keys::kNumberTimePlayGame.Get(), start) << "load " << load;
+        }
+    }
 }
 
 }  // namespace

@@ -126,4 +126,39 @@ INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisAccuracyTest,
                              return std::to_string(static_cast<int>(info.param.bpm)) + "bpm";
                          });
 
+// A click every half second for 30 s, written at the rates players' files come in: the same
+// onsets (within 2) and the same beats at each, as they last the same time.
+TEST(AnalysisRates, TheSameMusicGivesTheSameOnsetsAndBeatsAtAnyRate) {
+    struct Found {
+        size_t onsets = 0, beats = 0;
+        float tempo = 0;
+    };
+    auto analyse = [](int rate) {
+        std::vector<float> pcm(static_cast<size_t>(30 * rate), 0.0f);
+        const auto click = static_cast<size_t>(rate / 100);  // 10 ms
+        for (size_t at = static_cast<size_t>(rate / 2); at + click < pcm.size(); at += static_cast<size_t>(rate / 2))
+            for (size_t k = 0; k < click; ++k)
+                pcm[at + k] = (k % 2 ? 0.6f : -0.6f) * (1.0f - static_cast<float>(k) / static_cast<float>(click));
+        test_support::ScratchFolder folder;
+        const auto path = folder / "clicks.wav";
+        Found f;
+        if (!test_support::WriteAudioFile(path, pcm, 1, rate)) return f;
+        const eng::AudioAnalysisResult r = eng::AnalyzeAudioFile(path, 48000);
+        if (!r.ok) return f;
+        f.onsets = r.rhythm->onsets().size();
+        f.beats = r.rhythm->beats().size();
+        f.tempo = r.rhythm->FirstBeatTempo().value_or(0.0f);
+        return f;
+    };
+    const Found at44 = analyse(44100);
+    ASSERT_GT(at44.onsets, 50u);
+    for (int rate : {8000, 16000, 22050, 48000}) {
+        SCOPED_TRACE(rate);
+        const Found f = analyse(rate);
+        EXPECT_NEAR(static_cast<double>(f.onsets), static_cast<double>(at44.onsets), 2.0);
+        EXPECT_NEAR(static_cast<double>(f.beats), static_cast<double>(at44.beats), 2.0);
+        EXPECT_NEAR(f.tempo, at44.tempo, 0.02f * at44.tempo);
+    }
+}
+
 }  // namespace

@@ -168,6 +168,40 @@ TEST_F(GameProgramTest, AutoplayPrintsOneJsonLineOfThePlay) {
     for (const char* key : {"score", "health"}) EXPECT_TRUE(j[key].is_number_integer()) << key;
 }
 
+// Without --data-dir the bot's scores stay out of the player's folder, which it only reads
+// for the remote values a plain run applies (here a larger health bar); with --data-dir
+// they are kept there.
+TEST_F(GameProgramTest, AutoplayKeepsItsScoresOutOfThePlayersFolderUnlessGivenOne) {
+    const auto player = data / "home" / "fourlane-rhythm";
+    std::filesystem::create_directories(player);
+    eng::WriteFileAtomic(player / "remote-config.json", R"({"MAXHEL": "40"})");
+    // The player's folder, as the program finds it by default.
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string saved = was ? was : "";
+    setenv("XDG_DATA_HOME", (data / "home").c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string args;
+        bool keptInPlayersFolder;
+    } cases[] = {
+        {"no data folder given", "", false},
+        {"the player's folder given", "--data-dir '" + player.string() + "'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameRun r = Game("--headless --autoplay --song tutorial --difficulty easy " + c.args, data);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto j = nlohmann::json::parse(Lines(r.out).at(0));
+        EXPECT_GT(j["health"].get<int>(), 30) << "above the default maximum: the remote values apply";
+        EXPECT_EQ(std::filesystem::exists(player / "settings.db"), c.keptInPlayersFolder);
+        EXPECT_EQ(r.err.find("fresh folder") != std::string::npos, !c.keptInPlayersFolder) << r.err;
+        EXPECT_EQ(r.err.find(std::filesystem::temp_directory_path().string()) != std::string::npos,
+                  !c.keptInPlayersFolder);
+    }
+    if (was) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(GameProgramTest, AnUnknownSongIsAClearErrorWithStatusTwo) {
     for (const char* song : {"no-such-song", "../tutorial"}) {
         SCOPED_TRACE(song);

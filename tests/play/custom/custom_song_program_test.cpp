@@ -1,10 +1,12 @@
 // game --custom FILE: each built-in song's mixed audio, taken as a player's own file, is
-// analysed and played by itself with no miss; a file that cannot be played ends with its
-// message and exit status 2; a file with no onsets plays out and ends.
+// analysed and played by itself with no miss; a file that cannot be played, or that gives no
+// note, ends with its message and exit status 2; a click track plays alike at every rate.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -120,18 +122,56 @@ TEST(CustomSongProgram, AFileThatCannotBePlayedEndsWithItsMessageAndStatus2) {
     }
 }
 
-TEST(CustomSongProgram, ASongWithNoOnsetsPlaysOutItsAudioAndEnds) {
+// A silent file and a steady tone give no note to play: a message naming the file, not a
+// song of nothing ending as won.
+TEST(CustomSongProgram, AFileWithNoOnsetEndsWithAMessage) {
     test_support::ScratchFolder folder;
-    const fs::path quiet = folder / "quiet.wav";
-    ASSERT_TRUE(test_support::WriteAudioFile(quiet, std::vector<float>(48000 * 6, 0.0f), 1, 48000));
-    const GameRun r = RunGame(folder, "--headless --autoplay --custom " + Quoted(quiet));
-    ASSERT_EQ(r.status, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
-    ASSERT_TRUE(j.is_object()) << r.out;
-    EXPECT_EQ(j.value("onsets", -1), 0);
-    EXPECT_EQ(j.value("judgedCount", -1), 0);
-    EXPECT_TRUE(j.value("won", false)) << "the song ends with its audio";
-    EXPECT_NE(r.err.find("tempo stays 120"), std::string::npos) << "no beat: 120, said";
+    std::vector<float> tone(48000 * 6);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.3f * std::sin(static_cast<float>(i) * 2.0f * 3.14159265f * 440.0f / 48000.0f) *
+                  std::min(1.0f, static_cast<float>(i) / 24000.0f);  // faded in, no attack
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"quiet.wav", std::vector<float>(48000 * 6, 0.0f)}, {"tone.wav", tone}};
+    for (const auto& [name, pcm] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / name;
+        ASSERT_TRUE(test_support::WriteAudioFile(file, pcm, 1, 48000));
+        for (const char* autoplay : {"--autoplay ", ""}) {
+            const GameRun r = RunGame(folder, std::string("--headless ") + autoplay + "--custom " + Quoted(file));
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_NE(r.err.find(file.string() + ": no notes can be placed"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// One click track, written at the rates players' files come in, plays the same notes.
+TEST(CustomSongProgram, AClickTrackGivesTheSameNotesAtAnySampleRate) {
+    test_support::ScratchFolder folder;
+    auto play = [&](int rate) {
+        std::vector<float> pcm(static_cast<size_t>(30 * rate), 0.0f);
+        const auto click = static_cast<size_t>(rate / 100);
+        for (size_t at = static_cast<size_t>(rate / 2); at + click < pcm.size(); at += static_cast<size_t>(rate / 2))
+            for (size_t k = 0; k < click; ++k)
+                pcm[at + k] = (k % 2 ? 0.6f : -0.6f) * (1.0f - static_cast<float>(k) / static_cast<float>(click));
+        const fs::path file = folder / ("clicks-" + std::to_string(rate) + ".wav");
+        EXPECT_TRUE(test_support::WriteAudioFile(file, pcm, 1, rate));
+        const GameRun r = RunGame(folder, "--headless --autoplay --custom " + Quoted(file));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return nlohmann::json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+    };
+    const auto at44 = play(44100);
+    ASSERT_TRUE(at44.is_object());
+    const int notes = at44.value("judgedCount", 0);
+    ASSERT_GT(notes, 20);
+    for (int rate : {8000, 16000, 22050, 48000}) {
+        SCOPED_TRACE(rate);
+        const auto j = play(rate);
+        ASSERT_TRUE(j.is_object());
+        EXPECT_NEAR(j.value("judgedCount", 0), notes, 2) << "player notes";
+        EXPECT_NEAR(j.value("onsets", 0), at44.value("onsets", 0), 2);
+        EXPECT_TRUE(j.value("won", false));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/play_counter.h"
 #include "engine/platform/adverts.h"
 #include "engine/platform/loading_overlay.h"
@@ -59,18 +61,34 @@ TEST_F(FlowHooks, SongStartCountsRemovesTheOverlayAndReportsTheStart) {
     EXPECT_THAT(adverts.banner, ::testing::ElementsAre("hide", "show"));
 }
 
+// Also for a song that stands first in the list (an event, or weeks in another order): only
+// the tutorial song goes unreported, whatever its place.
 TEST_F(FlowHooks, LosingReportsTheFailWithTheScore) {
-    PlaySession s = Session(30.0f);
-    GameController& gc = s.gc();
-    ASSERT_TRUE(s.RunUntilPlaying());
-    gc.health().health = 1;
-    gc.health().Decrease(1);
-    s.Frames(3);
-    ASSERT_EQ(gc.gameState(), GameState::GAME_OVER);
-    const int song = LevelController::ins->currentSongId;
-    ASSERT_EQ(Progressions().size(), 2u);
-    EXPECT_EQ(Progressions().back(),
-              eng::ProgressionEvent("fail", "song_index_" + std::to_string(song), gc.score()));
+    for (const bool first : {false, true}) {
+        SCOPED_TRACE(first ? "first in the list" : "where the catalogue has it");
+        analytics.Clear();
+        PlaySession s({.songId = "nova-reyes_first-light",
+                       .timeMoving = 1.25f,
+                       .stageChart = play_test::ChartText({{1.0f, 0}}),
+                       .stageClipSeconds = 30.0f,
+                       .beforeStart = [first](GameController&) {
+                           LevelController& levels = *LevelController::ins;
+                           if (!first) return;
+                           std::swap(levels.listSong[0], levels.listSong[levels.currentSongId]);
+                           levels.currentSongId = 0;
+                       }});
+        GameController& gc = s.gc();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        gc.health().health = 1;
+        gc.health().Decrease(1);
+        s.Frames(3);
+        ASSERT_EQ(gc.gameState(), GameState::GAME_OVER);
+        const int song = LevelController::ins->currentSongId;
+        EXPECT_EQ(song == 0, first);
+        ASSERT_EQ(Progressions().size(), 2u);
+        EXPECT_EQ(Progressions().back(),
+                  eng::ProgressionEvent("fail", "song_index_" + std::to_string(song), gc.score()));
+    }
 }
 
 }  // namespace

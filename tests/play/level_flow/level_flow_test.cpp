@@ -402,6 +402,37 @@ TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRe
     EXPECT_EQ(gc().gameState(), GameState::GAME_OVER) << "the offer has ended";
 }
 
+// The boosts earned for a song last for its play: the song's end and the final game over
+// clear them; a revival plays the same song on, with them.
+TEST_F(LevelFlow, TheBoostsEndWithThePlay) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the song ends", [this] { gc().EndSong(); }, false},
+        {"the final game over", [this] { Lose(); ASSERT_TRUE(gc().IsFinalGameOver()); }, false},
+        {"a revival", [this] {
+             adverts.rewardedInterstitialReady = true;
+             adverts.rewardOutcome = RewardOutcome::Reward;
+             Lose();
+             Run(4.0f);
+             ASSERT_EQ(gc().gameState, GameState::PREPARING);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        levels().isBoostHealth = levels().isBoostSpeedDown = levels().isBoostSpeedUp = true;
+        c.act();
+        EXPECT_EQ(levels().isBoostHealth, c.kept);
+        EXPECT_EQ(levels().isBoostSpeedDown, c.kept);
+        EXPECT_EQ(levels().isBoostSpeedUp, c.kept);
+    }
+}
+
 // Health gone in the lead-in (the song not started yet): no way to pause touches the lost
 // play, and its revive offer brings it back to full health as after any loss.
 TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
@@ -507,13 +538,23 @@ TEST_F(LevelFlow, ALostCustomSongStaysForAReplayAndIsDroppedOnTheWayHome) {
     gc().ReplayLevel();
     EXPECT_TRUE(levels().customSongData) << "replay plays it again";
 
-    TearDown();
-    loads.clear();
-    SetUp();
-    Lose();
-    levels().customSongData = std::make_shared<RhythmData>();
-    gc().GoToHome();
-    EXPECT_FALSE(levels().customSongData);
+    // Home drops it once the menus' scene loads, and not when it cannot load.
+    for (const bool menusLoad : {true, false}) {
+        SCOPED_TRACE(menusLoad ? "the menus load" : "the menus cannot load");
+        TearDown();
+        loads.clear();
+        SetUp();
+        if (!menusLoad) levels().eventId = "no-such-scene";
+        Lose();
+        levels().customSongData = std::make_shared<RhythmData>();
+        gc().GoToHome();
+        Run(2.0f);
+        EXPECT_EQ(static_cast<bool>(levels().customSongData), !menusLoad);
+        if (menusLoad) continue;
+        gc().ReplayLevel();
+        RunUntilLeft();
+        EXPECT_TRUE(levels().customSongData) << "the replay plays the custom song";
+    }
 }
 
 }  // namespace

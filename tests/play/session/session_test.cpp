@@ -2,6 +2,8 @@
 // turns of the play session.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <vector>
 
@@ -99,7 +101,7 @@ TEST(FrameLoop, OnlyPlayingMovesNotesAndOnlyPlayingAndTutorialPauseHandleTouches
         const float container = gc.boxsContainer->transform().localPosition().y;
         const float play = gc.playTime;
         const float noteY = s.Notes().front()->Y();
-        // A press on the judge line in an empty lane is a wrong tap, when touches are handled.
+        // A press on the judge line in an empty lane, a wrong tap in play.
         const eng::Vec2 tap =
             gc.mainCamera->WorldToScreenPoint({gc.defaulBoxPos[3]->transform().position().x,
                                                gc.JudgeLineY(), 0.0f});
@@ -108,7 +110,10 @@ TEST(FrameLoop, OnlyPlayingMovesNotesAndOnlyPlayingAndTutorialPauseHandleTouches
         EXPECT_EQ(gc.boxsContainer->transform().localPosition().y != container, c.moves);
         EXPECT_EQ(gc.playTime != play, c.moves);
         EXPECT_EQ(s.Notes().front()->Y() != noteY, c.moves);
-        EXPECT_EQ(wrongTaps, c.touches ? 1 : 0);
+        EXPECT_EQ(gc.judging.touches.size(), c.touches ? 1u : 0u);
+        // The tutorial's hold reads fingers for the note under its hand, but judges no press
+        // beside it.
+        EXPECT_EQ(wrongTaps, c.state == GameState::PLAYING ? 1 : 0);
     }
 }
 
@@ -315,6 +320,41 @@ TEST(DebugKeys, WorkOnlyWithTheDebugFlagAndNoLaneKeyRunsOne) {
     }
     press(eng::Key::E);
     EXPECT_EQ(gc.gameState(), GameState::PRE_GAME_OVER);
+}
+
+// E ends a song that plays, and nothing else: not a lost play (the result would stand over the
+// game-over panel), an ended song, a pause or a countdown.
+TEST(DebugKeys, EEndsOnlyASongThatPlays) {
+    DebugFlag on(true);
+    struct Case {
+        const char* when;
+        std::function<void(PlaySession&)> reach;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"playing", [](PlaySession&) {}, true},
+        {"held by the tutorial", [](PlaySession& s) { s.gc().PauseTutorial(); }, true},
+        {"paused", [](PlaySession& s) { s.gc().PauseGame(); }, false},
+        {"lost", [](PlaySession& s) { s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frame(); }, false},
+        {"ended", [](PlaySession& s) { s.gc().EndSong(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        PlaySession s = StageSession({{20.0f, 0}});
+        ASSERT_TRUE(s.RunUntilPlaying());
+        auto& in = eng::ScriptedInput::Install();
+        c.reach(s);
+        const GameState before = s.gc().gameState;
+        const bool resultBefore = s.gc().gameUI->resultScreenShown;
+        eng::LogCapture log;
+        in.KeyDown(eng::Key::E);
+        s.Frame();
+        in.KeyUp(eng::Key::E);
+        s.Frame();
+        EXPECT_EQ(log.Contains("Song end"), c.ends);
+        EXPECT_EQ(s.gc().gameState, c.ends ? GameState::PRE_GAME_OVER : before);
+        EXPECT_EQ(s.gc().gameUI->resultScreenShown, c.ends || resultBefore);
+    }
 }
 
 TEST(Losing, EmptyHealthLosesEverySongButTheTutorial) {

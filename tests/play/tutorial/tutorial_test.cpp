@@ -104,6 +104,12 @@ TEST_F(TutorialTest, ANoteLetSinkHalfAUnitBelowTheLineStopsPlayUnderAHandUntilIt
     s.Frames(60);
     EXPECT_EQ(note->Y(), y) << "play holds";
     EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
+    // Presses beside the hand, looking for the note, are not judged.
+    const int health = gc.health().health;
+    for (int lane : {3, 0, 2}) Tap(s, LaneAtLine(s, lane));
+    EXPECT_EQ(gc.health().health, health);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
+    EXPECT_FALSE(Tut(s).wrongTapShown);
 
     Tap(s, LaneAtLine(s, 1));
     EXPECT_TRUE(note->rules.isTouched);
@@ -297,8 +303,11 @@ TEST_F(TutorialTest, TheFirstWrongTapOpensItsBoxOnceAndCostsHealthAsUsual) {
     EXPECT_FLOAT_EQ(Tut(s).marker->transform().position().x, 0.0f);
     EXPECT_FLOAT_EQ(Tut(s).marker->transform().position().y, gc.JudgeLineY());
 
-    // A wrong tap under the box opens nothing more.
-    Tap(s, LaneAtLine(s, 2));
+    // Wrong taps under the box open nothing more and cost nothing: play is held.
+    const int underTheBox = gc.health().health;
+    for (int lane : {2, 0, 1, 3, 2}) Tap(s, LaneAtLine(s, lane));
+    EXPECT_EQ(gc.health().health, underTheBox);
+    EXPECT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
     ReadThrough(s);
     EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
