@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +18,10 @@
 #include "engine/platform/adverts.h"
 #include "engine/platform/loading_overlay.h"
 #include "engine/time/time.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/widgets.h"
+#include "online/ads_manager.h"
+#include "online/house_ad_network.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
 #include "play/replay_game.h"
@@ -555,6 +557,50 @@ TEST_F(LevelFlow, ALostCustomSongStaysForAReplayAndIsDroppedOnTheWayHome) {
         RunUntilLeft();
         EXPECT_TRUE(levels().customSongData) << "the replay plays the custom song";
     }
+}
+
+// Through the game's own advert control and house network: the revive advert earns its
+// reward, the player leaves it up for 40 s, well past the time limit, then closes it with
+// Escape, and play is revived.
+TEST(HouseAdvertRevival, AnEarnedRewardRevivesWhenTheAdvertClosesLongAfterTheLimit) {
+    eng::SetAdvertServiceProvider([] { return AdsManager::Get(); });
+    {
+        PlaySession s({.songId = kSong,
+                       .timeMoving = 1.25f,
+                       .stageChart = play_test::ChartText({{30.0f, 0}}),
+                       .stageClipSeconds = 60.0f,
+                       .beforeStart = [](GameController&) {
+                           // The play may have asked for the control already; it starts later.
+                           AdsManager::Get()->firstNetwork = std::make_shared<HouseAdNetwork>(HouseAdSettings{
+                               .latencySeconds = 0, .thread = HouseAdSettings::Thread::Main,
+                               .ending = HouseAdSettings::Ending::Player, .closeButtonAfter = 3,
+                               .rewardedLength = 5, .banner = false});
+                       }});
+        AdsManager* ads = AdsManager::ins.Get();
+        ASSERT_TRUE(ads);
+        ASSERT_TRUE(s.RunUntilPlaying());
+        ASSERT_TRUE(s.RunUntil([&] { return ads->IsRewardedInterstitialAdReady(); }, 600));
+        GameController& gc = s.gc();
+        gc.health().health = 1;
+        gc.health().Decrease(1);
+        ASSERT_TRUE(s.RunUntil([] { return HouseAdNetwork::ShownPanel() != nullptr; }, 6 * 60))
+            << "the offer counts down, then its advert shows";
+        s.Frames(40 * 60);
+        EXPECT_NE(HouseAdNetwork::ShownPanel(), nullptr);
+        EXPECT_FALSE(gc.IsFinalGameOver()) << "the advert on screen is waited for";
+        EXPECT_FALSE(gc.gGameOver->activeSelf());
+        auto& input = eng::ScriptedInput::Install();
+        input.KeyDown(eng::Key::Escape);
+        s.Frame();
+        input.KeyUp(eng::Key::Escape);
+        s.Frames(2);
+        EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
+        EXPECT_FALSE(gc.IsFinalGameOver());
+        EXPECT_FALSE(gc.gameUI->pausePanelShown());
+        ASSERT_TRUE(s.RunUntilPlaying(400)) << "revived";
+        EXPECT_EQ(gc.health().health, gc.health().maxHealth);
+    }
+    eng::SetAdvertServiceProvider(nullptr);
 }
 
 }  // namespace
