@@ -117,7 +117,7 @@ void GameController::TouchNote(BoxBase& box) {
 void GameController::MissPressButton(int lane) {
     // While the tutorial holds play, a press on an empty lane is no mistake of play: the
     // player is reading, or looking for the note under the hand.
-    if (gameState == GameState::PAUSE_TUTORIAL) return;
+    if (gameState() == GameState::PAUSE_TUTORIAL) return;
     SetVocalVolume(*this, 0.0f);
     NotePlay play = field_->MakePlay();
     play.judge.MissPressButton(play.health);

@@ -420,7 +420,7 @@ TEST_F(LevelFlow, TheBoostsEndWithThePlay) {
              adverts.rewardOutcome = RewardOutcome::Reward;
              Lose();
              Run(4.0f);
-             ASSERT_EQ(gc().gameState, GameState::PREPARING);
+             ASSERT_EQ(gc().gameState(), GameState::PREPARING);
          }, true},
     };
     for (const Case& c : cases) {

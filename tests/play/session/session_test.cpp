@@ -344,7 +344,7 @@ TEST(DebugKeys, EEndsOnlyASongThatPlays) {
         ASSERT_TRUE(s.RunUntilPlaying());
         auto& in = eng::ScriptedInput::Install();
         c.reach(s);
-        const GameState before = s.gc().gameState;
+        const GameState before = s.gc().gameState();
         const bool resultBefore = s.gc().gameUI->resultScreenShown;
         eng::LogCapture log;
         in.KeyDown(eng::Key::E);
@@ -352,7 +352,7 @@ TEST(DebugKeys, EEndsOnlyASongThatPlays) {
         in.KeyUp(eng::Key::E);
         s.Frame();
         EXPECT_EQ(log.Contains("Song end"), c.ends);
-        EXPECT_EQ(s.gc().gameState, c.ends ? GameState::PRE_GAME_OVER : before);
+        EXPECT_EQ(s.gc().gameState(), c.ends ? GameState::PRE_GAME_OVER : before);
         EXPECT_EQ(s.gc().gameUI->resultScreenShown, c.ends || resultBefore);
     }
 }
