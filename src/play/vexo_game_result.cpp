@@ -1,5 +1,6 @@
 #include "play/vexo_game_result.h"
 
+#include "core/house_banner_slot.h"
 #include "engine/input/input.h"
 #include "engine/base/log.h"
 #include "engine/ui/binding.h"
@@ -26,6 +27,9 @@ void VexoGameResult::OnEnable() {
     if (!rules_ || !rules_->Open()) return;
     if (!rules_->text().empty()) eng::ui::SetText(txtResult, rules_->text());
     bannerId = rules_->bannerId();
+    // The slot's banner is the one promoted for this week.
+    if (eng::GameObject* placeholder = banner.Get())
+        if (HouseBannerSlot* slot = HouseBannerSlotIn(*placeholder, true)) slot->SetSlotId(bannerId);
     eng::ui::Show(banner, true);
     // No store on the desktop: the review prompt has nowhere to go.
     eng::LogDebug("Result: store review prompt");
