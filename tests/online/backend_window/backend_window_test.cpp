@@ -1,14 +1,17 @@
 // The game against backend-dev over HTTPS in a real window (its own X server): a screen's
 // forced-update notice covers everything in black with its words fitted to the box, and a
-// click on it opens the new version's page and leaves it up. Screenshots are kept and checked.
+// click on it opens the new version's page and leaves it up; a won song's result shows the
+// banner promoted for its week. Screenshots are kept and checked.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "dev_backend.h"
 #include "dev_cert.h"
@@ -21,7 +24,12 @@
 #include "online/backend/banner_ads.h"
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
+#include "play/desktop_play.h"
+#include "play/game_controller.h"
+#include "play/game_ui.h"
+#include "support/audio_file.h"
 #include "support/dev_backend_account.h"
+#include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
@@ -127,6 +135,52 @@ TEST_F(BackendWindow, TheForcedUpdateNoticeCoversTheScreenAndItsClickOpensTheNew
     const auto requests = backend->Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
+}
+
+TEST_F(BackendWindow, AWonSongsResultShowsTheBannerPromotedForItsWeek) {
+    Serve("data");
+    RegisterBannerComponents();
+    GameConstants::TEST_MODE = 1;  // every note hits itself
+    eng::CreateObject("GSRestAPI")->AddComponent<GSRestAPI>();
+    // A three-second song of our own in place of the first story song: its chart and audio.
+    const std::string songId = DefaultSongId();
+    ASSERT_FALSE(songId.empty());
+    std::vector<play_test::Entry> notes;
+    for (int i = 0; i < 4; ++i) notes.push_back({.start = 0.8f + 0.4f * i, .noteId = i % 4});
+    std::ofstream(data.path() / (songId + ".json")) << play_test::ChartText(notes, 120);
+    std::string error;
+    ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+    std::vector<float> pcm(48000 * 3);
+    fs::create_directories(data.path() / "MusicData");
+    ASSERT_TRUE(test_support::WriteAudioFile(
+        data.path() / "MusicData" / (LevelController::ins->GetCurrentSong()->GetInstFileName() + ".mp3"), pcm, 1,
+        48000, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
+
+    auto ui = [] {
+        GameController* gc = GameController::THIS.Get();
+        return gc ? gc->gameUI.Get() : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return ui() && ui()->resultScreenShown; }, 40)) << "the song ends";
+    BannerAds* slot = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        slot = eng::FindFirstObjectByType<BannerAds>();
+        return slot && slot->image.Get() && slot->image.Get()->sprite;
+    })) << "the banner's picture arrives";
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(slot->id, "result-Nova Reyes");
+    EXPECT_EQ(slot->text.Get()->text, "A new week is on stage");
+
+    screenshot::Shot shot(Screenshot("backend_result_banner.png"));
+    ASSERT_TRUE(shot.ok());
+    // The banner's teal and green under the card.
+    const int w = shot.w(), h = shot.h();
+    const int green = shot.Count(w / 10, h * 86 / 100, w * 9 / 10, h * 98 / 100, [](screenshot::Rgb c) {
+        return c.g > c.r + 0.15f && c.g > 0.3f;
+    });
+    EXPECT_GT(green, 4000);
+    window_pointer::Click(window, window_pointer::WindowPoint(window, 270, 880), [this] { Frame(); });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://example.org/new-week");
 }
 
 }  // namespace
