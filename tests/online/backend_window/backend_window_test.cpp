@@ -1,7 +1,8 @@
-// The game against backend-dev over HTTPS in a real window (its own X server): a screen's
-// forced-update notice covers everything in black with its words fitted to the box, and a
-// click on it opens the new version's page and leaves it up; a won song's result shows the
-// banner promoted for its week. Screenshots are kept and checked.
+// The game against backend-dev over HTTPS in a real window (its own X server). Booted as the
+// program boots, with backend.json and remote-config.json in its data folder, its title
+// screen's forced-update notice covers everything in black with its words fitted to the box,
+// and a click on it opens the new version's page and leaves it up; a won song's result shows
+// the banner promoted for its week. Screenshots are kept and checked.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,19 +12,24 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "dev_backend.h"
 #include "dev_cert.h"
 #include "engine/engine.h"
 #include "engine/desktop/desktop.h"
-#include "engine/platform/links.h"
 #include "engine/desktop/sdl_renderer.h"
+#include "engine/object/scene.h"
+#include "engine/platform/links.h"
+#include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "online/backend/banner_ads.h"
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
+#include "frontend/menu/menu_flow.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
@@ -34,6 +40,7 @@
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
+#include "scenes.h"
 
 namespace {
 
@@ -66,7 +73,9 @@ protected:
     }
 
     // backend-dev serving the sample folder over HTTPS, and the game's settings pointing at it.
-    void Serve(const char* folder) {
+    // With toFiles, the settings are written where the game reads them, as backend-dev's
+    // --game-data writes them: backend.json, and remote-config.json switching the calls on.
+    void Serve(const char* folder, bool toFiles = false) {
         const std::string host = test_support::DevBackendHost("backend.test"), storage = "storage.backend.test";
         std::string error;
         ASSERT_TRUE(MakeDevCertificate({host, storage}, tls / "cert.pem", tls / "key.pem", &error)) << error;
@@ -75,7 +84,18 @@ protected:
             test_support::kDevKey, "GC", test_support::kDevSecret, tls / "cert.pem", tls / "key.pem"});
         const int port = backend->StartHttps(0, &error);
         ASSERT_GT(port, 0) << error;
-        SetBackendSettings(test_support::DevBackendAccount("backend.test", storage, port, (tls / "cert.pem").string()));
+        const BackendSettings account =
+            test_support::DevBackendAccount("backend.test", storage, port, (tls / "cert.pem").string());
+        if (!toFiles) return SetBackendSettings(account);
+        nlohmann::json routes = nlohmann::json::object();
+        for (const auto& [name, address] : account.connectTo) routes[name] = address;
+        const nlohmann::json config = {{"api_key", account.api_key}, {"credential", account.credential},
+                                       {"credential_secret", account.credential_secret},
+                                       {"domain", account.domain}, {"backup_server_url", account.backupServerUrl},
+                                       {"connect_to", routes}, {"ca_file", account.caFile}};
+        ASSERT_TRUE(eng::WriteFileAtomic(data / "backend.json", config.dump()));
+        ASSERT_TRUE(eng::WriteFileAtomic(data / "remote-config.json", R"({"ISCLLAPI": "1"})"));
+        ASSERT_TRUE(LoadBackendSettings());
     }
 
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
@@ -104,11 +124,19 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(BackendWindow, TheForcedUpdateNoticeCoversTheScreenAndItsClickOpensTheNewVersion) {
-    Serve("data-update");
-    FrcUpdt* notice = FrcUpdt::Create();
-    ASSERT_TRUE(RunUntil([&] { return notice->Panel() != nullptr; }));
-    for (int i = 0; i < 3; ++i) Frame();
+TEST_F(BackendWindow, TheTitleScreensNoticeCoversTheScreenAndItsClickOpensTheNewVersion) {
+    GameConstants::ISCLLAPI = 0;  // as a fresh start has it: the remote values turn it on
+    Serve("data-update", true);
+    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+    RegisterGameScenes();
+    ASSERT_TRUE(BootIntoMenus());
+    ASSERT_TRUE(RunUntil([] { return eng::SceneManager::ActiveSceneName() == kHomeScene; }));
+    FrcUpdt* notice = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        notice = FrcUpdt::activeNotice.Get();
+        return notice && notice->Panel();
+    })) << "the title screen's notice is shown";
+    for (int i = 0; i < 30; ++i) Frame();
 
     {
         screenshot::Shot shot(Screenshot("backend_notice.png"));
@@ -132,8 +160,9 @@ TEST_F(BackendWindow, TheForcedUpdateNoticeCoversTheScreenAndItsClickOpensTheNew
     screenshot::Shot after(Screenshot("backend_notice_after_click.png"));
     EXPECT_GT(after.Bright(after.w() / 10, after.h() * 9 / 20, after.w() * 9 / 10, after.h() * 11 / 20, 0.8f),
               0.02f);
+    EXPECT_EQ(eng::SceneManager::ActiveSceneName(), kHomeScene);
     const auto requests = backend->Requests();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_GE(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
 }
 
