@@ -72,7 +72,12 @@ void BannerAds::ResetRun() {
 void BannerAds::Start() {
     if (!isLoadFromServer || GameConstants::ISSHADSPU <= 0) return;
     ownGameId = OwnGameId();
-    if (!isRequested) GSHelper::Instance().RQGetAdsData(ownGameId, id, OnBannerListLoaded);
+    RequestListOnce(id);
+}
+
+void BannerAds::RequestListOnce(std::string_view slotId) {
+    if (GameConstants::ISSHADSPU <= 0) return;
+    if (!isRequested) GSHelper::Instance().RQGetAdsData(OwnGameId(), slotId, OnBannerListLoaded);
     isRequested = true;
 }
 

@@ -61,6 +61,10 @@ public:
 
     // Takes a reply of the banner request.
     static void OnBannerListLoaded(std::optional<BannerDataList> reply);
+    // The list's request as a starting slot named slotId sends it: once a run, with house
+    // banners on. A screen whose slot shows only on some pages (the week panel's) asks when it
+    // starts, so that its pages are known before the slot is first shown.
+    static void RequestListOnce(std::string_view slotId);
 
 private:
     unsigned generation_ = 0;

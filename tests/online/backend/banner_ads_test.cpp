@@ -283,4 +283,16 @@ TEST_F(BannerAdsTest, HouseBannersOffMeansNoRequest) {
     EXPECT_EQ(server.RequestCount(), 1u);
 }
 
+TEST_F(BannerAdsTest, AScreenAsksForTheListOnceBeforeItsSlotShows) {
+    MakeClient();
+    server.Serve(kCallbackPath, R"({"list":[{"gameId":"Android","adsId":"p","week":"Starlight Pier"}]})");
+    BannerAds::RequestListOnce("week-banner");
+    BannerAds::RequestListOnce("week-banner");
+    ASSERT_TRUE(Until([] { return !BannerAds::listWeekBanner.empty(); }));
+    MakeSlot("result-x");
+    engine.RunFrames(3);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_THAT(server.Requests()[0].body, ::testing::HasSubstr(R"("adsId":"week-banner")"));
+}
+
 }  // namespace
