@@ -12,12 +12,9 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
-#include "dev_backend.h"
-#include "dev_cert.h"
 #include "engine/engine.h"
 #include "engine/desktop/desktop.h"
 #include "engine/desktop/sdl_renderer.h"
@@ -34,7 +31,7 @@
 #include "play/game_controller.h"
 #include "play/game_ui.h"
 #include "support/audio_file.h"
-#include "support/dev_backend_account.h"
+#include "support/dev_backend_files.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -46,11 +43,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-// The sample folders of backend-dev, beside the test fixtures in the source tree.
-fs::path BackendDevFolder(const char* name) {
-    return fs::path(GAME_TEST_FIXTURES_DIR).parent_path().parent_path() / "tools" / "backend_dev" / name;
-}
 
 class BackendWindow : public ::testing::Test {
 protected:
@@ -72,30 +64,20 @@ protected:
         play_window::Close(desktop, engine);
     }
 
-    // backend-dev serving the sample folder over HTTPS, and the game's settings pointing at it.
-    // With toFiles, the settings are written where the game reads them, as backend-dev's
-    // --game-data writes them: backend.json, and remote-config.json switching the calls on.
+    // backend-dev serving the sample folder, and the game's settings pointing at it: in force
+    // at once, or (toFiles) written where the game reads them at its start.
     void Serve(const char* folder, bool toFiles = false) {
-        const std::string host = test_support::DevBackendHost("backend.test"), storage = "storage.backend.test";
         std::string error;
-        ASSERT_TRUE(MakeDevCertificate({host, storage}, tls / "cert.pem", tls / "key.pem", &error)) << error;
-        backend = std::make_unique<DevBackend>(DevBackendOptions{
-            BackendDevFolder(folder), fs::path(GAME_BINARY_DIR) / "content" / "Art" / "backend-dev",
-            test_support::kDevKey, "GC", test_support::kDevSecret, tls / "cert.pem", tls / "key.pem"});
-        const int port = backend->StartHttps(0, &error);
-        ASSERT_GT(port, 0) << error;
-        const BackendSettings account =
-            test_support::DevBackendAccount("backend.test", storage, port, (tls / "cert.pem").string());
-        if (!toFiles) return SetBackendSettings(account);
-        nlohmann::json routes = nlohmann::json::object();
-        for (const auto& [name, address] : account.connectTo) routes[name] = address;
-        const nlohmann::json config = {{"api_key", account.api_key}, {"credential", account.credential},
-                                       {"credential_secret", account.credential_secret},
-                                       {"domain", account.domain}, {"backup_server_url", account.backupServerUrl},
-                                       {"connect_to", routes}, {"ca_file", account.caFile}};
-        ASSERT_TRUE(eng::WriteFileAtomic(data / "backend.json", config.dump()));
-        ASSERT_TRUE(eng::WriteFileAtomic(data / "remote-config.json", R"({"ISCLLAPI": "1"})"));
-        ASSERT_TRUE(LoadBackendSettings());
+        if (toFiles) {
+            backend = test_support::ServeIntoDataFolder(folder, tls, data.path(), &error);
+            ASSERT_TRUE(backend) << error;
+            ASSERT_TRUE(LoadBackendSettings());
+            return;
+        }
+        BackendSettings account;
+        backend = test_support::ServeSample(folder, tls, &account, &error);
+        ASSERT_TRUE(backend) << error;
+        SetBackendSettings(account);
     }
 
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
