@@ -1,6 +1,7 @@
 #include "frontend/free_play/free_play_controller.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
@@ -17,6 +18,7 @@
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/binding.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
@@ -34,12 +36,6 @@ constexpr float kRowUnits = 0.5f;
 
 const eng::Color kLockedBackground{0.62f, 0.58f, 0.78f, 1};
 const eng::Color kUnlockedBackground{1, 1, 1, 1};
-
-void SetPicture(const eng::Ref<eng::Image>& image, const std::string& picture) {
-    eng::Image* i = image.Get();
-    if (!i || picture.empty()) return;
-    if (auto sprite = eng::ui::UiPicture(picture)) i->sprite = std::move(sprite);
-}
 
 // What a row does, through the game's services.
 class FreePlayPorts final : public SongCellPorts {
@@ -112,6 +108,9 @@ public:
         if (FreePlayController* screen = screen_.Get()) screen->reloadList();
     }
     bool TestMode() override { return GameConstants::TEST_MODE; }
+    void SongChanged(std::string_view songId) override {
+        if (FreePlayController* screen = screen_.Get()) screen->listRules().RefreshCells(songId);
+    }
 
 private:
     eng::Ref<FreePlayController> screen_;
@@ -121,9 +120,18 @@ private:
 
 // ---- SongUI ----
 
-void SongUI::Bind(SongCellPorts& ports, const SongDiscAvatar* discs) {
+void SongUI::Pictures::Show(const eng::Ref<eng::Image>& image, std::string_view name) {
+    eng::Image* i = image.Get();
+    if (!i || name.empty()) return;
+    auto it = loaded_.find(name);
+    if (it == loaded_.end()) it = loaded_.emplace(std::string(name), eng::ui::UiPicture(name)).first;
+    if (it->second && i->sprite != it->second) i->sprite = it->second;
+}
+
+void SongUI::Bind(SongCellPorts& ports, const SongDiscAvatar* discs, Pictures* pictures) {
     if (rules_) return;
     discs_ = discs;
+    pictures_ = pictures;
     rules_.emplace(ports);
     rules_->difficulty = [this] {
         const CustomSelectOptionUI* picker = selectMode.Get();
@@ -155,11 +163,12 @@ void SongUI::Bind(SongCellPorts& ports, const SongDiscAvatar* discs) {
 
 void SongUI::SetInfo(const SongCellInfo& info) {
     if (!rules_) return;
-    rules_->SetInfo(info.numberText, info.song, info.stars, info.adsLeft, info.favourite, info.unlocked, info.cost);
-    sides_.Init(info.song);
-    if (info.song) {
-        SetPicture(side1Icon, info.song->myCharacterIcon);
-        SetPicture(side2Icon, info.song->opCharacterIcon);
+    rules_->SetInfo(info.numberText, info.song, info.stars, info.adsLeft, info.favourite, info.unlocked,
+                    info.cost, info.highScore);
+    sides_.Init(info.song, info.side2Open);
+    if (info.song && pictures_) {
+        pictures_->Show(side1Icon, info.song->myCharacterIcon);
+        pictures_->Show(side2Icon, info.song->opCharacterIcon);
     }
     Apply();
 }
@@ -168,8 +177,9 @@ void SongUI::updateInfo(const std::shared_ptr<Song>& song) {
     if (!song) return;
     eng::ui::SetText(songNameTxt, song->songName);
     eng::ui::SetText(singerTxt, song->singer);
-    if (discs_) SetPicture(avatar, discs_->getAvatar(song->id));
-    SetPicture(singerIcon, song->opCharacterIcon);
+    if (!pictures_) return;
+    if (discs_) pictures_->Show(avatar, discs_->getAvatar(song->id));
+    pictures_->Show(singerIcon, song->opCharacterIcon);
 }
 
 void SongUI::Apply() {
@@ -186,9 +196,11 @@ void SongUI::Apply() {
     eng::ui::SetText(numAdsRemainText, v.adsRemainText);
     if (eng::Image* back = mainBackground.Get()) back->color = v.lockedBackground ? kLockedBackground : kUnlockedBackground;
     if (const auto& song = rules_->song()) {
-        if (discs_) SetPicture(avatar, discs_->getAvatar(song->id));
-        SetPicture(singerIcon, song->opCharacterIcon);
-        eng::ui::SetText(highscore, "Best " + std::to_string(PlayerData::getHighScore(song->id)));
+        if (pictures_ && discs_) pictures_->Show(avatar, discs_->getAvatar(song->id));
+        if (pictures_) pictures_->Show(singerIcon, song->opCharacterIcon);
+        char best[24] = "Best ";
+        const auto end = std::to_chars(best + 5, best + sizeof best, v.highScore).ptr;
+        eng::ui::SetText(highscore, std::string_view(best, static_cast<std::size_t>(end - best)));
     }
     const SwapCharacterRules::View s = sides_.view();
     eng::ui::Show(side1Mark, s.select1);
@@ -231,11 +243,11 @@ void FreePlayController::Start() {
                      .bind = [this](eng::GameObject& cell, int row) {
                          SongUI* ui = cell.GetComponent<SongUI>();
                          if (!ui) return;
-                         ui->Bind(*ports_, &discs_);
+                         ui->Bind(*ports_, &discs_, &pictures_);
                          ui->SetInfo(list_.Cell(row));
                      }};
     }
-    if (SongUI* popup = unlockSongUI.Get()) popup->Bind(*ports_, &discs_);
+    if (SongUI* popup = unlockSongUI.Get()) popup->Bind(*ports_, &discs_, &pictures_);
     auto tab = [this](const eng::Ref<TabHeader>& header, int number) {
         if (TabHeader* h = header.Get())
             if (auto* b = h->gameObject().GetComponent<eng::Button>())
@@ -255,6 +267,8 @@ void FreePlayController::Start() {
         if (eng::Toggle* toggle = t.Get())
             toggle->onValueChanged.Connect(*this, [this](bool) { list_.onToggleSearch(); });
     eng::ui::OnClick(backButton, *this, [this] { OnBackButtonClick(); });
+    if (eng::FocusScope* s = scope.Get()) s->onBack.Connect(*this, [this] { OnBackButtonClick(); });
+    if (eng::FocusScope* s = popupScope.Get()) s->onBack.Connect(*this, [this] { hideUnlockSongScreen(); });
     eng::ui::OnClick(unlockSongClose, *this, [this] { hideUnlockSongScreen(); });
 
     // The list is built before the tab is chosen, so the first tab shows a full list.
@@ -358,7 +372,8 @@ void RegisterFreePlayReaders() {
          {"informText", &FreePlayController::informText}, {"backButton", &FreePlayController::backButton},
          {"unlockSongScreen", &FreePlayController::unlockSongScreen},
          {"unlockSongUI", &FreePlayController::unlockSongUI},
-         {"unlockSongClose", &FreePlayController::unlockSongClose}});
+         {"unlockSongClose", &FreePlayController::unlockSongClose},
+         {"scope", &FreePlayController::scope}, {"popupScope", &FreePlayController::popupScope}});
 }
 
 void RegisterFreePlayScene() {

@@ -2,8 +2,11 @@
 // The free-play screen ("LevelSelect"): the song list in a recycling list view with its tabs,
 // search and the unlocked-song popup (FreePlayController), and one row of it (SongUI). Both
 // bind the free-play rules to the template ui/free-play.
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -15,7 +18,9 @@
 
 namespace eng {
 class Button;
+class FocusScope;
 class Image;
+struct Sprite;
 class InputField;
 class ListView;
 class Text;
@@ -36,8 +41,17 @@ public:
     eng::Ref<eng::Image> mainBackground, avatar, singerIcon, side1Icon, side2Icon;
     eng::Ref<CustomSelectOptionUI> selectMode;
 
+    // Pictures by name, each loaded once for the screen: rows scroll by with no loading.
+    class Pictures {
+    public:
+        void Show(const eng::Ref<eng::Image>& image, std::string_view name);
+
+    private:
+        std::map<std::string, std::shared_ptr<const eng::Sprite>, std::less<>> loaded_;
+    };
+
     // The row's services; before this the row shows nothing and does nothing.
-    void Bind(SongCellPorts& ports, const SongDiscAvatar* discs);
+    void Bind(SongCellPorts& ports, const SongDiscAvatar* discs, Pictures* pictures);
     void SetInfo(const SongCellInfo& info);
     // The popup's cell: only the song's names and picture.
     void updateInfo(const std::shared_ptr<Song>& song);
@@ -54,6 +68,7 @@ private:
     std::optional<SongCellRules> rules_;
     SwapCharacterRules sides_;
     const SongDiscAvatar* discs_ = nullptr;
+    Pictures* pictures_ = nullptr;
 };
 
 class FreePlayController : public eng::Component {
@@ -65,6 +80,7 @@ public:
     eng::Ref<eng::GameObject> informText, unlockSongScreen;
     eng::Ref<eng::Button> backButton, unlockSongClose;
     eng::Ref<SongUI> unlockSongUI;
+    eng::Ref<eng::FocusScope> scope, popupScope;  // Escape: back to mode select; close the popup
 
     static inline eng::Ref<FreePlayController> ins;
 
@@ -90,6 +106,7 @@ private:
     ListSongRules list_;
     FreePlayRules screen_;
     SongDiscAvatar discs_;
+    SongUI::Pictures pictures_;
     std::unique_ptr<SongCellPorts> ports_;
 };
 

@@ -36,9 +36,10 @@ std::shared_ptr<Song> FreePlayRules::hideUnlockSongScreen(const LookUp& lookUpQu
     return checkAndShowUnlockSong(lookUpQueued, lookUpShown);
 }
 
-std::string SongDiscAvatar::getAvatar(std::string_view songId) const {
+const std::string& SongDiscAvatar::getAvatar(std::string_view songId) const {
+    static const std::string none;
     for (std::size_t i = 0; i < listId.size() && i < listAvatar.size(); ++i)
         if (!listId[i].empty() && songId.find(listId[i]) != std::string_view::npos)
             return listAvatar[i];
-    return listAvatar.empty() ? std::string() : listAvatar.front();
+    return listAvatar.empty() ? none : listAvatar.front();
 }

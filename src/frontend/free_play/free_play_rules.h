@@ -49,5 +49,5 @@ public:
     std::vector<std::string> listAvatar;  // picture names, parallel to listId
 
     // "" when there is no picture at all.
-    std::string getAvatar(std::string_view songId) const;
+    const std::string& getAvatar(std::string_view songId) const;
 };

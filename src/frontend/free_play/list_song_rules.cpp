@@ -98,6 +98,7 @@ ListLoad ListSongRules::loadListSong(int tab, bool jumpToLock) {
         break;
     }
 
+    MakeCells();
     if (player_keys::kRecentAddNewSongs.Get() == 1) {
         player_keys::kRecentAddNewSongs.Delete();
         if (currentTab == ALL_SONGS) {
@@ -140,7 +141,23 @@ SongList ListSongRules::SearchSongs(std::string_view text) {
     return result;
 }
 
-SongCellInfo ListSongRules::Cell(int row) const {
+const SongCellInfo& ListSongRules::Cell(int row) const {
+    static const SongCellInfo none;
+    return row >= 0 && row < static_cast<int>(cells_.size()) ? cells_[static_cast<std::size_t>(row)] : none;
+}
+
+void ListSongRules::MakeCells() {
+    cells_.clear();
+    cells_.reserve(listSongs.size());
+    for (int r = 0; r < RowCount(); ++r) cells_.push_back(MakeCell(r));
+}
+
+void ListSongRules::RefreshCells(std::string_view songId) {
+    for (int r = 0; r < static_cast<int>(cells_.size()); ++r)
+        if (cells_[r].song && cells_[r].song->id == songId) cells_[r] = MakeCell(r);
+}
+
+SongCellInfo ListSongRules::MakeCell(int row) const {
     SongCellInfo cell;
     if (row < 0 || row >= RowCount() || !listSongs[static_cast<std::size_t>(row)]) return cell;
     const auto& song = listSongs[static_cast<std::size_t>(row)];
@@ -158,6 +175,8 @@ SongCellInfo ListSongRules::Cell(int row) const {
     cell.numberText = StringUtils::ToText(row < noticeIndex ? row + 1 : row);
     cell.stars = PlayerData::getHighScoreStar(song->id);
     cell.favourite = PlayerData::isFavoriteSong(song->id);
+    cell.highScore = PlayerData::getHighScore(song->id);
+    cell.side2Open = song->IsSide2Unlocked();
     return cell;
 }
 

@@ -29,6 +29,8 @@ struct SongCellInfo {
     bool favourite = false;
     bool unlocked = false;
     int cost = 0;
+    int highScore = 0;
+    bool side2Open = false;  // its side chooser's second side
 };
 
 // Where the list goes after a load.
@@ -75,7 +77,10 @@ public:
 
     int RowCount() const { return static_cast<int>(listSongs.size()); }
     float RowHeight(int row) const { return row == noticeIndex ? 120.0f : 400.0f; }
-    SongCellInfo Cell(int row) const;
+    // Worked out for every row when a tab loads, so a row that scrolls in costs no look-up.
+    const SongCellInfo& Cell(int row) const;
+    // A song's rows again, after its stored state changed.
+    void RefreshCells(std::string_view songId);
 
     // Queries over the working list (and the online songs for getSongByID).
     std::shared_ptr<Song> getSongByID(std::string_view id) const;
@@ -94,4 +99,9 @@ public:
 
     // The search's own form of a text: composed, accents gone, lower case.
     static std::string SearchForm(std::string_view text);
+
+private:
+    SongCellInfo MakeCell(int row) const;
+    void MakeCells();
+    std::vector<SongCellInfo> cells_;
 };

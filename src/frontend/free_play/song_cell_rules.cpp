@@ -5,13 +5,15 @@
 #include "core/player_data.h"
 #include "core/string_utils.h"
 
-void SongCellRules::SetInfo(std::string numberText, std::shared_ptr<Song> song, int stars,
-                            int adsLeft, bool favourite, bool unlocked, int cost) {
+void SongCellRules::SetInfo(std::string_view numberText, std::shared_ptr<Song> song, int stars,
+                            int adsLeft, bool favourite, bool unlocked, int cost, int highScore) {
     song_ = std::move(song);
-    songID_ = song_ ? song_->id : std::string();
-    view_.numberText = std::move(numberText);
-    view_.songName = song_ ? song_->songName : std::string();
-    view_.singer = song_ ? song_->singer : std::string();
+    // Assigned in place: a recycled row keeps its strings' room.
+    songID_.assign(song_ ? std::string_view(song_->id) : std::string_view());
+    view_.numberText.assign(numberText);
+    view_.songName.assign(song_ ? std::string_view(song_->songName) : std::string_view());
+    view_.singer.assign(song_ ? std::string_view(song_->singer) : std::string_view());
+    view_.highScore = highScore;
     view_.stars = std::clamp(stars, 0, 3);
     view_.favourite = favourite;
     SetLockState(unlocked, adsLeft);
@@ -23,7 +25,10 @@ void SongCellRules::SetLockState(bool unlocked, int adsLeft) {
     view_.unlock = !unlocked;
     view_.lockedBackground = !unlocked;
     view_.header = unlocked;
-    if (!unlocked) view_.adsRemainText = "x" + StringUtils::ToText(std::max(adsLeft, 0));
+    if (!unlocked) {
+        view_.adsRemainText.assign("x");
+        view_.adsRemainText.append(StringUtils::ToText(std::max(adsLeft, 0)));
+    }
     view_.guildText = "Difficult";
     view_.difficultyPicker = true;
 }
@@ -38,6 +43,7 @@ void SongCellRules::toggleLikeSong() {
     const bool was = PlayerData::isFavoriteSong(songID_);
     view_.favourite = !was;
     PlayerData::setFavoriteSong(songID_, !was);
+    ports_.SongChanged(songID_);
     ports_.Toast(was ? "Xoá khỏi yêu thích!" : "Thêm bài hát vào yêu thích thành công !");
 }
 
@@ -93,9 +99,10 @@ bool SongCellRules::CountAdvert(const std::string& songId, int cost, int* left) 
     const int watched = PlayerData::getNumberAdsOfSong(songId);
     PlayerData::setNumberAdsOfSong(songId, watched + 1);
     *left = cost - watched - 1;
-    if (*left > 0) return false;
-    PlayerData::UnlockSong(songId);  // also records it as recent and counts it
-    return true;
+    const bool opened = *left <= 0;
+    if (opened) PlayerData::UnlockSong(songId);  // also records it as recent and counts it
+    ports_.SongChanged(songId);
+    return opened;
 }
 
 void SongCellRules::viewAdsToUnlock() {

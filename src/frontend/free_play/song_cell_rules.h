@@ -39,11 +39,14 @@ public:
     // The song list reloads its current tab, jumping near the first locked song.
     virtual void ReloadList() = 0;
     virtual bool TestMode() = 0;
+    // The song's stored state changed (favourite, adverts watched, unlocked).
+    virtual void SongChanged(std::string_view songId) = 0;
 };
 
 struct SongCellView {
     std::string numberText, songName, singer;
     int stars = 0;
+    int highScore = 0;
     bool favourite = false;
     bool play = false;    // the play button
     bool unlock = false;  // the advert button and the lock mark
@@ -67,8 +70,8 @@ public:
     SongCellRules(const SongCellRules&) = delete;
     SongCellRules& operator=(const SongCellRules&) = delete;
 
-    void SetInfo(std::string numberText, std::shared_ptr<Song> song, int stars, int adsLeft,
-                 bool favourite, bool unlocked, int cost);
+    void SetInfo(std::string_view numberText, std::shared_ptr<Song> song, int stars, int adsLeft,
+                 bool favourite, bool unlocked, int cost, int highScore = 0);
     void SetLockState(bool unlocked, int adsLeft);
     // The cell was enabled: its stars as stored.
     void OnEnable();

@@ -15,9 +15,14 @@ void GrantSide2(const Song& song) {
 }  // namespace
 
 void SwapCharacterRules::Init(std::shared_ptr<Song> song) {
+    const bool open = song && song->IsSide2Unlocked();
+    Init(std::move(song), open);
+}
+
+void SwapCharacterRules::Init(std::shared_ptr<Song> song, bool side2Open) {
     song_ = std::move(song);
     SelectChar1();
-    RefreshSide2Lock();
+    ShowSide2(side2Open);
 }
 
 void SwapCharacterRules::SelectChar1() {
@@ -67,8 +72,9 @@ void SwapCharacterRules::OnUnlockAdRewarded(const std::shared_ptr<Song>& song) {
     if (changed) changed();
 }
 
-void SwapCharacterRules::RefreshSide2Lock() {
-    const bool open = song_ && song_->IsSide2Unlocked();
+void SwapCharacterRules::RefreshSide2Lock() { ShowSide2(song_ && song_->IsSide2Unlocked()); }
+
+void SwapCharacterRules::ShowSide2(bool open) {
     view_.lock2 = !open;
     view_.char2Black = !open;
 }

@@ -32,6 +32,8 @@ public:
 
     // A new song on the row: side 1, and the lock of side 2 as stored.
     void Init(std::shared_ptr<Song> song);
+    // The same, with the stored lock of side 2 already read.
+    void Init(std::shared_ptr<Song> song, bool side2Open);
     void SelectChar1();
     // Selects side 2 when it is open; otherwise asks for a rewarded advert, and the choice
     // stays until the advert is rewarded.
@@ -43,6 +45,7 @@ public:
 private:
     void OnUnlockAdRewarded(const std::shared_ptr<Song>& song);
     void RefreshSide2Lock();
+    void ShowSide2(bool open);
     std::shared_ptr<Song> song_;
     View view_;
     // Advert outcomes may arrive after the row is gone; they hold this only weakly.

@@ -46,6 +46,8 @@ public:
     void PassGate(std::string scene) override { calls.push_back("gate " + scene); }
     void ReloadList() override { calls.push_back("reload-list"); }
     bool TestMode() override { return testMode; }
+    void SongChanged(std::string_view id) override { changed.emplace_back(id); }
+    std::vector<std::string> changed;
 
     bool Saw(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
