@@ -10,7 +10,7 @@
 #include "catalogue/working_songs.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/list_view.h"

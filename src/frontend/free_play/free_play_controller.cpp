@@ -14,7 +14,7 @@
 #include "engine/platform/analytics.h"
 #include "engine/platform/asset_packs.h"
 #include "engine/platform/loading_overlay.h"
-#include "engine/platform/log.h"
+#include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/binding.h"
