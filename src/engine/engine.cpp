@@ -13,6 +13,9 @@
 #include "engine/base/random.h"
 #include "engine/render/renderer.h"
 #include "engine/time/main_thread.h"
+#include "engine/anim/anim_readers.h"
+#include "engine/render/render_readers.h"
+#include "engine/ui/ui_components.h"
 #include "engine/time/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_metrics.h"
@@ -64,6 +67,11 @@ Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
     impl_->world.active = std::make_unique<Scene>("");
     impl_->world.kept = std::make_unique<Scene>("DontDestroyOnLoad");
     detail::SetCurrentWorld(&impl_->world);
+    // The readers of the engine's own components, each beside its component's folder; the
+    // game's come with its scenes, registered where the program is composed.
+    RegisterRenderReaders();
+    RegisterAnimReaders();
+    RegisterUiComponents();
 }
 
 Engine::~Engine() {

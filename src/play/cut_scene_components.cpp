@@ -8,6 +8,7 @@
 
 #include "audio/sound_clips.h"
 #include "engine/template/template.h"
+#include "engine/render/render_readers.h"
 #include "engine/ui/ui_art.h"
 #include "engine/video/video_player.h"
 #include "play/dialog.h"
@@ -25,7 +26,7 @@ bool SpriteList(const json& f, const char* key, TemplateContext& ctx,
     out->resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         const json one = {{"s", v[i]}};
-        if (!ctx.SpriteRef(one, "s", &(*out)[i])) return false;
+        if (!SpriteField(ctx, one, "s", &(*out)[i])) return false;
     }
     return true;
 }
@@ -59,8 +60,8 @@ void RegisterCutSceneComponents() {
     eng::RegisterComponent("Dialog", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         Dialog::Look look;
         if (!Panel(f, ctx, &look.panel) || !SpriteList(f, "opPortrait", ctx, &look.opFrames) ||
-            !SpriteList(f, "myPortrait", ctx, &look.myFrames) || !ctx.SpriteRef(f, "opBadge", &look.opBadge) ||
-            !ctx.SpriteRef(f, "myBadge", &look.myBadge) || !ctx.Int(f, "fontSize", &look.fontSize))
+            !SpriteList(f, "myPortrait", ctx, &look.myFrames) || !SpriteField(ctx, f, "opBadge", &look.opBadge) ||
+            !SpriteField(ctx, f, "myBadge", &look.myBadge) || !ctx.Int(f, "fontSize", &look.fontSize))
             return false;
         if (look.fontSize < 8 || look.fontSize > 96) return ctx.Fail("\"fontSize\" must be 8 to 96");
         Dialog* d = Dialog::Build(g, look);
@@ -78,7 +79,7 @@ void RegisterCutSceneComponents() {
     eng::RegisterComponent("VideoPlayer", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         auto* v = g.AddComponent<eng::VideoPlayer>();
         auto clip = std::make_shared<eng::VideoClip>();
-        if (!ctx.SpriteRef(f, "clip", &clip->frame) || !ctx.Float(f, "length", &clip->length))
+        if (!SpriteField(ctx, f, "clip", &clip->frame) || !ctx.Float(f, "length", &clip->length))
             return false;
         if (clip->length < 0.0f || clip->length > 600.0f) return ctx.Fail("\"length\" must be 0 to 600 s");
         v->clip = std::move(clip);

@@ -2,6 +2,7 @@
 
 #include "core/game_constants.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/render_readers.h"
 #include "engine/template/template.h"
 #include "engine/ui/image_animate.h"
 #include "play/touch_effect.h"
@@ -22,7 +23,7 @@ bool Sprites(const json& f, const char* key, size_t count, eng::TemplateContext&
                         (count ? "four pictures, one a lane" : "at most sixteen pictures"));
     out->assign(v.size(), nullptr);
     for (size_t i = 0; i < v.size(); ++i)
-        if (!ctx.SpriteRef(json{{"s", v[i]}}, "s", &(*out)[i])) return false;
+        if (!SpriteField(ctx, json{{"s", v[i]}}, "s", &(*out)[i])) return false;
     return true;
 }
 
@@ -56,7 +57,7 @@ bool NoteLook::Read(const json& f, eng::TemplateContext& ctx, NoteLook* out) {
     const bool ok = Sprites(f, "heads", kLanes, ctx, &out->heads) &&
                     Sprites(f, "headsOpponent", kLanes, ctx, &out->headsOpponent) &&
                     Sprites(f, "bodies", kLanes, ctx, &out->bodies) && Sprites(f, "ends", kLanes, ctx, &out->ends) &&
-                    Sprites(f, "receptors", kLanes, ctx, &out->receptors) && ctx.SpriteRef(f, "glow", &out->glow) && ctx.SpriteRef(f, "line", &out->line) &&
+                    Sprites(f, "receptors", kLanes, ctx, &out->receptors) && SpriteField(ctx, f, "glow", &out->glow) && SpriteField(ctx, f, "line", &out->line) &&
                     Sprites(f, "burst", 0, ctx, &out->burst) && ctx.Float(f, "burstFrameTime", &out->burstFrameTime) &&
                     Colours(f, "laneColours", ctx, &out->laneColours) &&
                     ctx.Float(f, "receptorSize", &out->receptorSize) && ctx.Float(f, "glowSize", &out->glowSize) &&

@@ -2,6 +2,7 @@
 
 #include "core/game_constants.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/render_readers.h"
 #include "engine/template/template.h"
 #include "play/animation_tool.h"
 #include "play/box_base.h"
@@ -29,7 +30,7 @@ void RegisterStageComponents() {
     eng::RegisterComponent("Character", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         auto* c = g.AddComponent<Character>();
         if (!ctx.String(f, "idleClip", &c->idleClip) || !ctx.Float(f, "idleSpeedScale", &c->idleSpeedScale) ||
-            !ctx.SpriteRef(f, "icon", &c->icon) || !ctx.SpriteRef(f, "iconDie", &c->iconDie) ||
+            !SpriteField(ctx, f, "icon", &c->icon) || !SpriteField(ctx, f, "iconDie", &c->iconDie) ||
             !ctx.Float(f, "offsetShowCam", &c->offsetShowCam) ||
             !ctx.Bool(f, "isBoyfriendPrefab", &c->isBoyfriendPrefab) ||
             !ctx.Float(f, "characterSelectionScale", &c->characterSelectionScale) ||

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/desktop/sdl_audio_device.h"
 #include "engine/desktop/sdl_input.h"
+#include "engine/desktop/controller_rumble.h"
 #include "engine/platform/haptics.h"
 #include "engine/base/log.h"
 #include "engine/render/screen.h"

@@ -41,7 +41,4 @@ namespace detail {
 void ResetHaptics();
 }  // namespace detail
 
-// A connected game controller's rumble through SDL; nothing when none is connected.
-std::unique_ptr<Haptics> MakeControllerRumble();
-
 }  // namespace eng

@@ -6,9 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/anim/animator_controller.h"
 #include "engine/base/log.h"
-#include "engine/render/picture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/time/main_thread.h"
 
@@ -37,15 +35,6 @@ TemplateCache& Cache() {
 std::map<std::string, ComponentReader, std::less<>>& Registry() {
     static std::map<std::string, ComponentReader, std::less<>> r;
     return r;
-}
-
-// The engine's own types are there before the first lookup.
-void EnsureEngineComponents() {
-    static const bool done = [] {
-        RegisterEngineComponents();
-        return true;
-    }();
-    (void)done;
 }
 
 bool IsRef(const json& v, const char* kind) {
@@ -88,7 +77,6 @@ void RegisterComponent(std::string type, ComponentReader reader) {
     Registry()[std::move(type)] = std::move(reader);
 }
 bool IsComponentRegistered(std::string_view type) {
-    EnsureEngineComponents();
     return Registry().count(type) > 0;
 }
 
@@ -184,31 +172,6 @@ bool TemplateContext::ObjectRefList(const json& f, const char* key,
     return true;
 }
 
-bool TemplateContext::SpriteRef(const json& f, const char* key, std::shared_ptr<const Sprite>* out) {
-    GAME_FIELD_START(IsRef(v, "picture") || IsRef(v, "frame"), "{\"picture\": path} or {\"frame\": \"sheet#name\"}")
-    std::string why;
-    if (v.contains("picture")) {
-        *out = LoadPicture(v["picture"].get<std::string>(), &why);
-    } else {
-        const std::string name = v["frame"].get<std::string>();
-        const size_t hash = name.find('#');
-        if (hash == std::string::npos) return Fail("\"" + name + "\" must be \"sheet#frame\"");
-        if (auto sheet = LoadSpriteSheet(name.substr(0, hash), &why)) {
-            *out = sheet->Frame(name.substr(hash + 1));
-            if (!*out) why = "the sheet has no frame \"" + name.substr(hash + 1) + "\"";
-        }
-    }
-    return *out ? true : Fail(why);
-}
-
-bool TemplateContext::ControllerRef(const json& f, const char* key,
-                                    std::shared_ptr<const AnimatorController>* out) {
-    GAME_FIELD_START(IsRef(v, "controller"), "{\"controller\": path}")
-    std::string why;
-    *out = LoadAnimatorController(v["controller"].get<std::string>(), &why);
-    return *out ? true : Fail(why);
-}
-
 bool TemplateContext::TextRef(const json& f, const char* key, std::string* out) {
     GAME_FIELD_START(IsRef(v, "text"), "{\"text\": path}")
     TextResource r = LoadText(v["text"].get<std::string>());
@@ -225,7 +188,6 @@ class Instantiation {
 public:
     InstantiateResult Run(const std::shared_ptr<const Template>& tpl, const TemplateNode& node,
                           GameObject* parent, Placement placement) {
-        EnsureEngineComponents();
         ctx_.current_ = tpl;
         stack_.push_back(tpl->path());
         GameObject* root = Make(tpl, node, placement == Placement::World ? nullptr : parent, 0, true);

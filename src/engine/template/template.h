@@ -16,9 +16,9 @@
 // placement and active flag win, its components and children are added. A node marked "prefab"
 // is not made with the tree: fields refer to it as a template ({"node": "tap"}).
 //
-// Each component type registers the reader of its own fields (RegisterComponent). Readers read
-// plain values at once and hand references ({"ref": id}, {"node": id}, {"template": path}, and
-// pictures, sheet frames, clips and texts) to the context, which resolves them once the whole
+// Each component type has the reader of its own fields beside it, registered once where the
+// program is composed (RegisterComponent). Readers read plain values at once and hand
+// references ({"ref": id}, {"node": id}, {"template": path}) to the context, which resolves them once the whole
 // tree exists. Anything wrong — bad JSON, unknown types, wrong kinds, missing references or
 // assets, template cycles, trees too deep or too large — gives an error and no object.
 #include <atomic>
@@ -33,12 +33,10 @@
 
 #include "engine/object/game_object.h"
 #include "engine/base/math.h"
-#include "engine/render/sprite.h"
 
 namespace eng {
 
-class AudioClip;
-class AnimatorController;
+class GameObject;
 
 struct TemplateNode {
     std::string name;
@@ -132,11 +130,6 @@ public:
     // {"node": id} (a prefab node of this template), {"template": path} (a whole template), or
     // {"template": path, "node": id} (a prefab node of that template): a builder.
     bool PrefabRef(const nlohmann::json& f, const char* key, Prefab* out);
-    // {"picture": path} or {"frame": "sheet#name"}.
-    bool SpriteRef(const nlohmann::json& f, const char* key, std::shared_ptr<const Sprite>* out);
-    // {"controller": path}
-    bool ControllerRef(const nlohmann::json& f, const char* key,
-                       std::shared_ptr<const AnimatorController>* out);
     // {"text": path}: the text resource itself.
     bool TextRef(const nlohmann::json& f, const char* key, std::string* out);
 
@@ -196,8 +189,5 @@ private:
 };
 std::shared_ptr<TemplateRequest> InstantiateAsync(std::string_view path, GameObject* parent,
                                                   Placement placement = Placement::Local);
-
-// The engine's own component types (SpriteRenderer, Animator, Camera).
-void RegisterEngineComponents();
 
 }  // namespace eng

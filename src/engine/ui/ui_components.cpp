@@ -1,4 +1,5 @@
 #include "engine/ui/ui_components.h"
+#include "engine/render/render_readers.h"
 
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ bool ReadSprite(const json& f, const char* key, std::shared_ptr<const Sprite>* o
         *out = ui::UiPicture(f[key]["picture"].get<std::string>(), &why);
         if (!*out) return ctx.Fail(why);
         *artBorders = ui::HasSliceBorders(f[key]["picture"].get<std::string>());
-    } else if (!ctx.SpriteRef(f, key, out)) {
+    } else if (!SpriteField(ctx, f, key, out)) {
         return false;
     }
     if (!f.contains("border")) return true;
@@ -301,7 +302,7 @@ void RegisterUiComponents() {
         if (a->timeChange <= 0) return ctx.Fail("\"timeChange\" must be above 0");
         return EachOf(f, "spriteList", "pictures", ctx, [&](const json& one, size_t) {
             a->spriteList.emplace_back();
-            return ctx.SpriteRef(one, "spriteList", &a->spriteList.back());
+            return SpriteField(ctx, one, "spriteList", &a->spriteList.back());
         });
     });
 }

@@ -19,7 +19,7 @@ namespace eng {
 class TemplateContext;
 class Selectable;
 
-// Called by the engine's registration; the game adds its own UI readers beside these.
+// Registered by the Engine with the other engine readers; the game adds its own beside them.
 void RegisterUiComponents();
 
 namespace ui_reader {
