@@ -2,6 +2,8 @@
 
 #include "audio/sound_manager.h"
 #include "engine/base/log.h"
+#include "engine/template/template.h"
+#include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"
 
 std::string_view ButtonSoundName(ButtonSoundType type) {
@@ -37,3 +39,20 @@ void PlayEffectClips(const std::vector<eng::AudioClipPtr>& clips) {
 }
 
 void PlaySoundOnEnable::OnEnable() { PlayEffectClips(listAudioClip); }
+
+void RegisterSoundComponentReaders() {
+    namespace reader = eng::ui_reader;
+    eng::RegisterComponent("ButtonSound", [](eng::GameObject& g, const nlohmann::json& f, eng::TemplateContext& ctx) {
+        auto* s = g.AddComponent<ButtonSound>();
+        int type = static_cast<int>(s->buttonType);
+        if (!reader::KnownFields(f, {"buttonType"}, ctx) ||
+            (f.contains("buttonType") && !reader::Word(f, "buttonType", {"se_bt", "se_bt_ok", "se_bt_cancel"}, &type, ctx)))
+            return false;
+        s->buttonType = static_cast<ButtonSoundType>(type);
+        return true;
+    });
+    eng::RegisterComponent("PlayOnEnable", [](eng::GameObject& g, const nlohmann::json& f, eng::TemplateContext& ctx) {
+        auto* s = g.AddComponent<PlayOnEnable>();
+        return reader::KnownFields(f, {"soundFx"}, ctx) && ctx.String(f, "soundFx", &s->soundFx);
+    });
+}

@@ -29,6 +29,10 @@ public:
     void OnEnable() override;
 };
 
+// The template readers of ButtonSound ({"buttonType": "se_bt" | "se_bt_ok" | "se_bt_cancel"})
+// and PlayOnEnable ({"soundFx": name}), for screens that make their sounds from their template.
+void RegisterSoundComponentReaders();
+
 // Clips played together each time its object is enabled, each on a source of the effects pool.
 class PlaySoundOnEnable : public eng::Component {
 public:

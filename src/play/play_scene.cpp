@@ -2,6 +2,7 @@
 
 #include "audio/music_controller.h"
 #include "audio/music_player.h"
+#include "audio/sound_components.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
 #include "engine/render/camera.h"
@@ -112,6 +113,7 @@ void BuildPlayScene() {
 
 void RegisterPlayReaders() {
     RegisterStageComponents();
+    RegisterSoundComponentReaders();
     RegisterPlayHudReaders();
 }
 

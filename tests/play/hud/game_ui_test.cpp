@@ -1,6 +1,7 @@
 // The play HUD, headless: the score line and when it is written, the visible countdown and its
 // sounds, the pause button (only while playing or counting down, and never a play touch), the
-// pause panel and the keys, the end-screen switches and the game-over panel's routines.
+// pause panel and the keys, the end-screen switches and the game-over panel's routines, and a
+// sound for every control.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include "engine/render/screen.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
+#include "audio/sound_components.h"
+#include "audio/sound_manager.h"
 #include "catalogue/rhythm_data.h"
 #include "core/player_data.h"
 #include "play/game_ui.h"
@@ -286,6 +289,44 @@ TEST_F(GameUIPause, LeavingFromThePanelClearsTheBoosts) {
         EXPECT_TRUE(s.gc().IsLeaving());
         EXPECT_TRUE(log.Contains(std::string(button) == "Home" ? "GoToHome" : "ReplayLevel"));
     }
+}
+
+// How many sound effects are playing now.
+int EffectsPlaying() {
+    int n = 0;
+    for (eng::AudioSource* source : AudioManager2::Instance()->audioSourcesSFX()) n += source->isPlaying();
+    return n;
+}
+
+TEST_F(GameUIPause, ThePanelIsHeardAsItOpensOnEscapeAndAsEachOfItsButtonsIsPressed) {
+    for (const char* button : {"Resume", "Replay", "Home"}) {
+        SCOPED_TRACE(button);
+        PlaySession s = Session();
+        auto& input = eng::ScriptedInput::Install();
+        ASSERT_TRUE(s.RunUntilPlaying());
+        const int before = EffectsPlaying();
+        input.KeyDown(eng::Key::Escape).KeyUp(eng::Key::Escape);
+        s.Frames(2);
+        ASSERT_TRUE(Ui(s).pausePanelShown());
+        const int opened = EffectsPlaying();
+        EXPECT_GT(opened, before) << "the panel sounds as it opens";
+        ButtonNamed(Ui(s).gPausePanel.Get(), button)->Press();
+        EXPECT_GT(EffectsPlaying(), opened) << "its button clicks";
+    }
+}
+
+TEST(GameUIScreens, EveryButtonOfThePlayScreenMakesASound) {
+    PlaySession s = Session();
+    int buttons = 0;
+    for (eng::Button* b : eng::FindObjectsByType<eng::Button>(true)) {
+        const std::string& name = b->gameObject().name();
+        ++buttons;
+        // The pause button's panel sounds as it opens; the game-over panel's routines play
+        // their own sound.
+        if (name == "PauseButton" || name == "GameOverReplay" || name == "GameOverHome") continue;
+        EXPECT_TRUE(b->gameObject().GetComponent<ButtonSound>()) << name << " makes no sound";
+    }
+    EXPECT_GE(buttons, 10);
 }
 
 TEST(GameUIScreens, CutScenesSwapTheSkipButtonForThePlayItemsAndTheResultHidesBoth) {
