@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,19 +63,26 @@ BarPixels MeasureBar(const std::filesystem::path& file) {
     return out;
 }
 
-TEST(BootWindow, TheLoadingBarGrowsThenPlayOpensAndQuitCloses) {
+// The game booting into play in a 540 × 960 window, with no stored settings.
+class BootWindowPlay : public testing::Test {
+protected:
+    void SetUp() override {
+        eng::SetDataFolder(data.path());
+        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
+        desktop = eng::Desktop::Open({.title = "Lanesong", .width = 540, .height = 960}, &error);
+        ASSERT_NE(desktop, nullptr) << error;
+        RegisterGameScenes();
+        ASSERT_TRUE(BootIntoPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
+    }
     test_support::ScratchFolder data;
-    eng::SetDataFolder(data.path());
-    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-    eng::SetSettings(nullptr);
-    GameConstants::ResetToDefaults();
-
-    eng::Engine engine(eng::EngineConfig{.headless = false});
+    eng::Engine engine{eng::EngineConfig{.headless = false}};
     std::string error;
-    auto desktop = eng::Desktop::Open({.title = "Four Lanes", .width = 540, .height = 960}, &error);
-    ASSERT_NE(desktop, nullptr) << error;
-    RegisterGameScenes();
-    ASSERT_TRUE(BootIntoPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
+    std::unique_ptr<eng::Desktop> desktop;
+};
+
+TEST_F(BootWindowPlay, TheLoadingBarGrowsThenPlayOpensAndQuitCloses) {
 
     const std::filesystem::path shots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
@@ -178,19 +186,7 @@ FrameParts PartsOf(const eng::DrawList& list) {
     return f;
 }
 
-TEST(BootWindow, NoFrameFromBootToPlayShowsAHalfBuiltScreen) {
-    test_support::ScratchFolder data;
-    eng::SetDataFolder(data.path());
-    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-    eng::SetSettings(nullptr);
-    GameConstants::ResetToDefaults();
-    eng::Engine engine(eng::EngineConfig{.headless = false});
-    std::string error;
-    auto desktop = eng::Desktop::Open({.title = "Lanesong", .width = 540, .height = 960}, &error);
-    ASSERT_NE(desktop, nullptr) << error;
-    RegisterGameScenes();
-    ASSERT_TRUE(BootIntoPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
-
+TEST_F(BootWindowPlay, NoFrameFromBootToPlayShowsAHalfBuiltScreen) {
     // Every frame until the song has played a while, each checked as it was drawn.
     int playFrames = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
