@@ -38,7 +38,7 @@ struct NoteLook {
     // as high as wide).
     float receptorSize = 1.3f;
     float glowSize = 2.1f;
-    float bodyWidth = 1.3f;
+    float bodyWidth = 0.5f;
     // The judge line across the lanes.
     eng::Color lineColour{1, 1, 1, 0.55f};
     float lineWidth = 6.4f, lineThickness = 0.04f;

@@ -145,8 +145,8 @@ TEST_F(HighwayWindow, ALongNotesTailIsAboutAsWideAsItsHead) {
     const std::optional<eng::PixelRect> head = Drawn(note->icon.Get());
     const std::optional<eng::PixelRect> tail = Drawn(note->line.Get());
     ASSERT_TRUE(head && tail);
-    // The tail's picture is dark-rimmed over 48 of its 128 pixels, the head's arrow over 92.
-    const float headWidth = head->w * 92.0f / 128.0f, tailWidth = tail->w * 48.0f / 128.0f;
+    // The tail's picture is all body; the head's arrow spans 92 of its 128 pixels.
+    const float headWidth = head->w * 92.0f / 128.0f, tailWidth = tail->w;
     EXPECT_GT(tailWidth, headWidth * 0.35f) << "tail " << tailWidth << " px beside a head of " << headWidth;
     EXPECT_LT(tailWidth, headWidth * 0.7f);
     EXPECT_GT(tail->h, 200.0f) << "the tail reaches up the lane";
