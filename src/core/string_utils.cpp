@@ -92,7 +92,7 @@ std::string StringUtils::getNumberDot(double number) {
     std::string out;
     if (whole < 0) out.push_back('-');
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back('.');
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += kGroupSeparator;
         out.push_back(digits[i]);
     }
     return out;

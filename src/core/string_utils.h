@@ -5,8 +5,10 @@
 
 class StringUtils {
 public:
-    // Rounded (half away from zero) to a whole number, digits grouped in threes with "." as
-    // separator, "-" in front of negatives: 1234567 -> "1.234.567", 0 -> "0".
+    // Rounded (half away from zero) to a whole number, digits grouped in threes, "-" in front of
+    // negatives: 1234567 -> "1 234 567", 0 -> "0". The groups are parted by a narrow no-break
+    // space, which no reader takes for a decimal point, as "1.234" or "1,234" could be.
+    static constexpr const char* kGroupSeparator = "\u202F";
     static std::string getNumberDot(double number);
 
     // Every precomposed Vietnamese letter with a diacritic, lower or upper case, by its base

@@ -67,17 +67,18 @@ TEST(StringUtilsTest, UpperCaseKeepsEveryCharacterWhole) {
     for (const Case& c : cases) EXPECT_EQ(StringUtils::ToUpperUtf8(c.in), c.out) << c.in;
 }
 
-TEST(StringUtilsTest, NumberDotGroupsDigitsWithDots) {
+// Groups are parted by a narrow space: "1.234" or "1,234" could be read as a decimal.
+TEST(StringUtilsTest, NumberDotGroupsDigitsInThrees) {
     struct Case {
         double in;
         const char* out;
     };
     const Case cases[] = {
-        {0, "0"},         {7, "7"},           {999, "999"},           {1000, "1.000"},
-        {1234567, "1.234.567"},               {-1234, "-1.234"},      {-999, "-999"},
-        {2.5, "3"},       {-2.5, "-3"},       {1234.49, "1.234"},     {-0.4, "0"},
-        {100000, "100.000"},                  {INT_MAX, "2.147.483.647"},
-        {INT_MIN, "-2.147.483.648"},
+        {0, "0"},         {7, "7"},           {999, "999"},           {1000, "1\u202F000"},
+        {1234567, "1\u202F234\u202F567"},      {-1234, "-1\u202F234"},   {-999, "-999"},
+        {2.5, "3"},       {-2.5, "-3"},       {1234.49, "1\u202F234"},  {-0.4, "0"},
+        {100000, "100\u202F000"},              {INT_MAX, "2\u202F147\u202F483\u202F647"},
+        {INT_MIN, "-2\u202F147\u202F483\u202F648"},
     };
     for (const Case& c : cases) EXPECT_EQ(StringUtils::getNumberDot(c.in), c.out) << c.in;
 }
@@ -92,7 +93,7 @@ TEST(StringUtilsTest, NumberDotIgnoresTheProcessLocale) {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaGroups));
     const std::string text = StringUtils::getNumberDot(1234567.0);
     std::locale::global(previous);
-    EXPECT_EQ(text, "1.234.567");
+    EXPECT_EQ(text, "1\u202F234\u202F567");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ResultRules, OpensOnceAPlayWithItsTextAndTheWeeksBannerSlot) {
     auto none = [] {};
     ResultRules rules({.inputs = [&] { ++reads; return play; }, .previous = none, .replay = none, .home = none, .next = none});
     EXPECT_TRUE(rules.Open());
-    EXPECT_THAT(rules.text(), HasSubstr("Score:5.000 - <color=#FBEF73>High score: 5.000<"));
+    EXPECT_THAT(rules.text(), HasSubstr("Score:5\u202F000 - <color=#FBEF73>High score: 5\u202F000<"));
     EXPECT_EQ(rules.bannerId(), "result-Nova Reyes") << "a song without a week: its own singer";
     EXPECT_FALSE(rules.Open()) << "shown again in the same play";
     EXPECT_EQ(reads, 1);
@@ -48,12 +48,12 @@ TEST(ResultRules, OpensOnceAPlayWithItsTextAndTheWeeksBannerSlot) {
     play->weekSinger = "Mara Vale";
     play->storedHighScore = 7000;
     rules.Refresh();
-    EXPECT_THAT(rules.text(), HasSubstr("High score: 7.000<"));
+    EXPECT_THAT(rules.text(), HasSubstr("High score: 7\u202F000<"));
     EXPECT_EQ(rules.bannerId(), "result-Mara Vale");
 
     play.reset();  // the play has gone: what was shown stays
     rules.Refresh();
-    EXPECT_THAT(rules.text(), HasSubstr("High score: 7.000<"));
+    EXPECT_THAT(rules.text(), HasSubstr("High score: 7\u202F000<"));
 }
 
 TEST(ResultRules, EachButtonTakesItsWayOn) {
@@ -181,7 +181,7 @@ TEST(GameOverRules, ShowsThePlaysScoreAndLeavesASecondAfterTheChoiceIsConfirmed)
                              .replay = note("replay"),
                              .home = note("home"),
                              .after = [&](float s, std::function<void()> then) { waiting.emplace_back(s, then); }});
-        EXPECT_EQ(rules.ScoreLine(), "Score 12.345");
+        EXPECT_EQ(rules.ScoreLine(), "Score 12\u202F345");
         (rules.*c.press)();
         EXPECT_EQ(calls, c.atOnce);
         ASSERT_EQ(waiting.size(), 1u);

@@ -70,17 +70,17 @@ TEST(GameUIScoreLine, StartsWithTheRunningScoreAndTheSpeedAndFollowsTheJudgement
     GameUI& ui = Ui(s);
     EXPECT_EQ(ui.textInfo->text,
               "Nova Reyes | First Light | Speed:x" + OneDecimal(s.gc().GetSpeedRate()) +
-                  "\n Score:1.200 | Misses:0 | Accuracy:100%");
+                  "\n Score:1\u202F200 | Misses:0 | Accuracy:100%");
     EXPECT_FALSE(ui.textInfo->richText) << "song names show as written";
 
     s.gc().judge().score = 34;
     s.gc().judge().missCount = 2;
     s.Frames(2);
-    EXPECT_NE(ui.textInfo->text.find("Score:1.200 |"), std::string::npos) << "not read each frame";
+    EXPECT_NE(ui.textInfo->text.find("Score:1\u202F200 |"), std::string::npos) << "not read each frame";
     NoteEvent miss;
     miss.kind = NoteEvent::Kind::Miss;
     s.gc().field().onNote.Emit(miss);
-    EXPECT_NE(ui.textInfo->text.find("Score:1.234 | Misses:2 |"), std::string::npos) << ui.textInfo->text;
+    EXPECT_NE(ui.textInfo->text.find("Score:1\u202F234 | Misses:2 |"), std::string::npos) << ui.textInfo->text;
 }
 
 // A revival adds the play's points to the running total: the line counts them once, then
@@ -90,9 +90,9 @@ TEST(GameUIScoreLine, ARevivalDoesNotCountThePlaysPointsTwice) {
     s.gc().judge().score = 1000;
     LevelController::ins->AddScore(s.gc().score());  // what the revival does
     s.gc().UpdateScoreInfo();
-    EXPECT_NE(Ui(s).ScoreLine().find("Score:2.000 |"), std::string::npos) << Ui(s).ScoreLine();
+    EXPECT_NE(Ui(s).ScoreLine().find("Score:2\u202F000 |"), std::string::npos) << Ui(s).ScoreLine();
     s.gc().judge().score = 1500;
-    EXPECT_NE(Ui(s).ScoreLine().find("Score:2.500 |"), std::string::npos) << Ui(s).ScoreLine();
+    EXPECT_NE(Ui(s).ScoreLine().find("Score:2\u202F500 |"), std::string::npos) << Ui(s).ScoreLine();
 }
 
 // A player's own song names its file on the score line and the result, which shows the

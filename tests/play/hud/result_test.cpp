@@ -51,13 +51,13 @@ TEST(ResultText, FourLinesWithTheHighScoreMissesAndRankInTheirColours) {
                     .highScore = 20000, .misses = 3, .accuracy = 97.5f, .top = 7});
     EXPECT_EQ(text,
               "Nova Reyes - First Light\n"
-              "Score:12.345 - <color=#FBEF73>High score: 20.000</color>\n"
+              "Score:12\u202F345 - <color=#FBEF73>High score: 20\u202F000</color>\n"
               "<color=#FF5F5F>Misses:3</color> - Accuracy:97.5%\n"
               "<color=#4BCEFF>Top 7% player</color>");
     std::vector<eng::TextRun> runs;
     ASSERT_TRUE(eng::ParseRichText(text, {1, 1, 1, 1}, runs));
     ASSERT_EQ(runs.size(), 6u);
-    EXPECT_EQ(runs[1].text, "High score: 20.000");
+    EXPECT_EQ(runs[1].text, "High score: 20\u202F000");
     EXPECT_EQ(runs[1].color, (eng::Color{0xFB / 255.0f, 0xEF / 255.0f, 0x73 / 255.0f, 1}));
     EXPECT_EQ(runs[3].text, "Misses:3");
     EXPECT_EQ(runs[5].text, "Top 7% player");
@@ -100,18 +100,18 @@ TEST_F(ResultScreen, AFirstPlayShowsItsScoreAsTheHighScoreAndALaterLowerOneTheSt
     EXPECT_TRUE(result->txtResult->text.empty()) << "filled when shown";
     Played(5000, 1);
     ui.ShowResultScreen();
-    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Score:5.000 - <color=#FBEF73>High score: 5.000<"));
+    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Score:5\u202F000 - <color=#FBEF73>High score: 5\u202F000<"));
     EXPECT_THAT(result->txtResult->text, ::testing::StartsWith("Nova Reyes - First Light\n"));
     EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Misses:1</color>"));
 
     PlayerData::saveHighScore("nova-reyes_first-light", 9000);
     PlayerData::saveHighScore("ev1nova-reyes_first-light", 7000);
     result->UpdateInfo();
-    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("High score: 9.000<"));
+    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("High score: 9\u202F000<"));
     // In an event the score is stored under the event's key, and read from there.
     LevelController::ins->eventId = "ev1";
     result->UpdateInfo();
-    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("High score: 7.000<"));
+    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("High score: 7\u202F000<"));
 }
 
 TEST_F(ResultScreen, ShowingItNamesTheBannerSlotAfterTheWeekAndEnterTakesNext) {
@@ -178,7 +178,7 @@ TEST(HighScoreLabel, HidesWithoutAStoredScoreAndShowsOnceThereIsOne) {
     EXPECT_FALSE(label->activeSelf());
     high->RefreshInfo("week-3");
     EXPECT_TRUE(label->activeSelf());
-    EXPECT_EQ(text->text, "Highscore: 123.456");
+    EXPECT_EQ(text->text, "Highscore: 123\u202F456");
     EXPECT_EQ(high->id, "week-3");
     high->RefreshInfo("never-played");
     EXPECT_FALSE(label->activeSelf());
