@@ -13,6 +13,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/base/log.h"
 #include "engine/render/screen.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
 #include "audio/sound_components.h"
@@ -274,6 +275,30 @@ TEST_F(GameUIPause, EscapeAndPOpenAndCloseThePanel) {
         EXPECT_FALSE(Ui(s).pausePanelShown());
         EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
     }
+}
+
+// On the pause panel the arrows move the focus through its buttons only: never to the dimmed
+// pause button behind it, and every one of them can be reached.
+TEST_F(GameUIPause, TheArrowsKeepTheFocusOnThePausePanel) {
+    PlaySession s = Session();
+    auto& input = eng::ScriptedInput::Install();
+    ASSERT_TRUE(s.RunUntilPlaying());
+    input.KeyDown(eng::Key::Escape).KeyUp(eng::Key::Escape);
+    s.Frames(2);
+    ASSERT_TRUE(Ui(s).pausePanelShown());
+    auto focused = [] {
+        const eng::GameObject* g = eng::FocusedUiObject();
+        return g ? g->name() : std::string("none");
+    };
+    std::set<std::string> seen;
+    for (eng::Key k : {eng::Key::LeftArrow, eng::Key::UpArrow, eng::Key::RightArrow, eng::Key::DownArrow,
+                       eng::Key::DownArrow, eng::Key::DownArrow, eng::Key::LeftArrow, eng::Key::UpArrow,
+                       eng::Key::UpArrow, eng::Key::UpArrow}) {
+        input.KeyDown(k).KeyUp(k);
+        s.Frames(2);
+        seen.insert(focused());
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"Resume", "Replay", "Home"}));
 }
 
 TEST_F(GameUIPause, LeavingFromThePanelClearsTheBoosts) {
