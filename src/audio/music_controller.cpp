@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "catalogue/level_controller.h"
@@ -18,6 +19,22 @@ namespace {
 
 constexpr int kFallbackBpm = 120;
 constexpr float kSongPositionBeatSwitch = 0.1f;
+
+// The earliest time of a section of the chart; nothing for a chart without one.
+std::optional<float> FirstNoteTime(const ChartData& chart) {
+    std::optional<float> first;
+    for (const ChartSegment& segment : chart.segments)
+        for (const NoteGroup& group : segment.notes)
+            for (const ChartSection& section : group)
+                if (!first || section.start_time < *first) first = section.start_time;
+    return first;
+}
+
+// A player's own song has its notes from its onsets, not from a chart.
+bool IsCustomSong() {
+    const LevelController* levels = LevelController::ins.Get();
+    return levels && (levels->customSongData || levels->customAudioClip);
+}
 
 }  // namespace
 
@@ -59,7 +76,12 @@ void MusicController::BuildLevelData(const Song& song, DifficultMode difficulty,
     const std::string fileName = ChartFileName(song.GetFileName(), difficulty);
     ChartLoadResult chart = LoadChart(song.id, fileName, difficulty, stageCharts);
     chartError_ = chart.ok ? std::string() : "The chart " + chart.file + " does not load: " + chart.error;
+    chartFile_ = chart.file;
     levelData_ = std::move(chart.chart);
+    // One that promises notes and holds none is damaged; a chart of none says so itself.
+    if (chartError_.empty() && !IsCustomSong() && levelData_.numNote > 0 && !FirstNoteTime(levelData_))
+        chartError_ = "The chart " + chartFile_ + " has no notes (its num_note is " +
+                      std::to_string(levelData_.numNote) + ")";
     const int64_t budget = static_cast<int64_t>(levelData_.numNote) * 150 / 400;
     maxNoteBonus_ = budget < 0 ? 0 : static_cast<int>(budget);
 }
@@ -89,6 +111,16 @@ void MusicController::OnSongAudioLoaded() {
     totalTime_ = p ? p->GetLength() : 0.0f;
     eng::LogInfo("SongAudioLoadFinished");
     eng::LogInfo("totalTime :: " + StringUtils::ToText(totalTime_));
+    // A chart whose notes all come after the audio has ended would end the song at once.
+    if (const std::optional<float> first = FirstNoteTime(levelData_);
+        first && !IsCustomSong() && totalTime_ > 0.0f && *first >= totalTime_) {
+        chartError_ = "The chart " + chartFile_ + " has no note before the song ends at " +
+                      StringUtils::ToText(totalTime_) + " s (the first is at " +
+                      StringUtils::ToText(*first) + " s)";
+        canStartGame_ = false;
+        canGenerateNextNote_ = false;
+        return;
+    }
     onAudioReady.Emit();
     audioBeatCount_ = 0;
     levelBeatCount_ = 0;

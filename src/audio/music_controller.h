@@ -66,7 +66,8 @@ public:
     void Dispose();
 
     const ChartData& levelData() const { return levelData_; }
-    // Why the song's chart did not load, naming it; empty when it did.
+    // Why the song's chart cannot be played, naming it: it does not load, holds no note, or
+    // none before the song's audio ends; empty when it can.
     const std::string& chartError() const { return chartError_; }
     int maxNoteBonus() const { return maxNoteBonus_; }
     int currentNoteBonus() const { return currentNoteBonus_; }
@@ -91,6 +92,7 @@ private:
     std::shared_ptr<const Song> currentSong_;
     ChartData levelData_;
     std::string chartError_;
+    std::string chartFile_;  // where the chart played came from, for messages
     NoteGroup bonusGroup_;
     int currentSegmentIndex_ = 0;
     int currentNoteIndex_ = 0;

@@ -89,6 +89,8 @@ public:
     bool isStarted = false;
     bool isReady = true;  // no cut-scene runs
     std::string songID;
+    // Why this play's content (its stage, its receptors) cannot be made; empty when it can.
+    std::string contentError;
     bool isDataSwap = false;
     float currentTimeMusic = 0.0f;  // lead-in clock
     int timeWaitBeforStart = 4;

@@ -10,6 +10,7 @@
 #include "core/string_utils.h"
 #include "engine/platform/asset_packs.h"
 #include "engine/base/log.h"
+#include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
 #include "play/game_controller.h"
@@ -113,13 +114,18 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             co_return;
         }
         // The stage made from `path` becomes the play's; false (logged) when it cannot be made.
+        std::string stageError;
         auto place = [&](const std::string& path) {
             eng::InstantiateResult made = eng::Instantiate(path, bg, eng::Placement::Local);
             MapData* m = made.object ? made.object->GetComponent<MapData>() : nullptr;
             if (!m) {
                 if (made.object) eng::Destroy(made.object);
-                eng::LogError("Cannot load the stage \"" + path + "\": " +
-                              (made.object ? "it has no stage data" : made.error));
+                const std::string why = "Cannot load the stage \"" + path + "\": " +
+                                        (made.object ? "it has no stage data" : made.error);
+                eng::LogError(why);
+                // One that is there but damaged; without one the scene's own stage plays.
+                if (stageError.empty() && (eng::ResolveResource(path + ".json") || made.object))
+                    stageError = why;
                 return false;
             }
             if (MapData* old = mapData.Get(); old && old != m) {
@@ -135,10 +141,11 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             for (auto* slot : {&m->myPlayer, &m->opPlayer, &m->girlFriendPlayer}) Show(*slot, false);
             return true;
         };
-        const bool placed = place(choice.stage);
+        bool placed = place(choice.stage);
         if (!choice.characterSource.empty()) {
             if (!placed) {
-                place(choice.characterSource);  // a chosen stage that is not there: the song's own
+                // A chosen stage that is not there: the song's own.
+                placed = place(choice.characterSource);
             } else {
                 eng::InstantiateResult own = eng::Instantiate(choice.characterSource, bg, eng::Placement::Local);
                 if (MapData* m = own.object ? own.object->GetComponent<MapData>() : nullptr) {
@@ -151,6 +158,11 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
         }
         if (choice.consumeMapKey)
             player_keys::kInUseCharacter(player_keys::kSelectMap).Delete(prefs);
+        if (!placed && !stageError.empty()) {
+            // A damaged stage would play on an empty one: the song shows why it cannot play.
+            contentError = stageError;
+            co_return;
+        }
     }
     MapData* stage = mapData.Get();
 
@@ -248,7 +260,14 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             }
         }
     }
-    if (eng::GameObject* tap = tTapArea.Get()) tap->SetActive(isReady);
+    if (eng::GameObject* tap = tTapArea.Get()) {
+        tap->SetActive(isReady);
+    } else if (stage) {
+        contentError = "The stage \"" + choice.stage + "\" has no receptors" +
+                       (choice.noteTheme.empty() ? std::string()
+                                                 : ", nor can the note theme \"" +
+                                                       choice.noteTheme + "\" be made");
+    }
     field_->judgeLine = tTapArea;
     field_->entryLine = topTransform;
     field_->missLine = bottom1Transform;

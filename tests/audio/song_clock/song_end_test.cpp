@@ -111,7 +111,7 @@ TEST_F(SongEndTest, ADestroyedSessionIsNoLongerTold) {
     int told = 0;
     session_->toldOutside = &told;
     eng::Destroy(&session_->gameObject());
-    clock_->LoadMusic(song_, StageMusic{Silence(1.0f), nullptr});
+    clock_->LoadMusic(song_, StageMusic{Silence(2.0f), nullptr});
     ASSERT_TRUE(engine_->RunUntil([&] { return clock_->CanStartGame(); }, kDt, 5));
     EXPECT_EQ(told, 0) << "its connection ended with it";
 }

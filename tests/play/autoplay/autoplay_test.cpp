@@ -321,4 +321,53 @@ TEST_F(GameProgramTest, AChartInTheDataFolderIsTheOnePlayed) {
     EXPECT_EQ(j["won"], true);
 }
 
+// Content a broken install or download leaves that would otherwise play as a song with nothing
+// to hit (and autoplay report a win): the run ends at once naming what is damaged.
+TEST_F(GameProgramTest, DamagedContentIsAClearErrorInsteadOfAWin) {
+    namespace fs = std::filesystem;
+    const std::string song = "nova-reyes_first-light";
+    const struct {
+        const char* name;
+        const char* file;  // under the content folder, or "data/" for the data folder
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"a truncated note template", "notes/default-note.json", "{\"name\": \"default-n",
+         "Cannot load the stage \"maps/nova-reyes_first-light\""},
+        {"a garbage singer template", "chars/default-bf.json", "\x7f\x45garbage",
+         "Cannot load the stage \"maps/nova-reyes_first-light\""},
+        {"a garbage stage template", "maps/nova-reyes_first-light.json", "[1, 2",
+         "Cannot load the stage \"maps/nova-reyes_first-light\""},
+        {"a chart of empty tracks", "Level/nova-reyes_first-light.json",
+         R"({"bpm": 96, "num_note": 1, "track_1": [{"notes": []}]})",
+         "The chart Level/nova-reyes_first-light has no notes"},
+        {"a chart whose only note is far past the song", "data/nova-reyes_first-light.json",
+         R"({"bpm": 96, "num_note": 1, "track_1": [{"notes": [[{"note_id": 1,
+              "mustHitSection": true, "start_time": 1e300, "notes": [{"start_time": 1e300}]}]]}]})",
+         "has no note before the song ends"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The built content, linked, with the one damaged file written in its own place.
+        const fs::path content = data / c.name;
+        std::error_code linked;
+        fs::copy(GAME_BUILT_CONTENT_DIR, content,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links, linked);
+        if (linked) fs::copy(GAME_BUILT_CONTENT_DIR, content, fs::copy_options::recursive);
+        const std::string file = c.file;
+        const fs::path damaged = file.rfind("data/", 0) == 0 ? data / file : content / file;
+        fs::create_directories(damaged.parent_path());
+        fs::remove(damaged);
+        ASSERT_TRUE(eng::WriteFileAtomic(damaged, c.text));
+        const GameRun r = Game("--headless --autoplay --song " + song + " --content-dir '" +
+                                   content.string() + "' " + DataDir(),
+                               data);
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        fs::remove_all(content);
+        fs::remove_all(data / "data");
+    }
+}
+
 }  // namespace

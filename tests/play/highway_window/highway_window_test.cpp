@@ -64,9 +64,9 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (HasFatalFailure()) return;
-        // A chart of ours whose one note comes long after the shots.
+        // A chart of ours whose one note comes long after the shots (and before the song ends).
         const std::string song = DefaultSongId();
-        std::ofstream(data.path() / (song + ".json")) << play_test::ChartText({{.start = 90.0f, .noteId = 0}}, 96);
+        std::ofstream(data.path() / (song + ".json")) << play_test::ChartText({{.start = 60.0f, .noteId = 0}}, 96);
         std::string error;
         ASSERT_TRUE(StartDesktopPlay(song, DifficultMode::normal, &error)) << error;
         for (int i = 0; i < 3000 && !(gc() && gc()->IsSongStarted()); ++i) Frame();
