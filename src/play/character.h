@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/bpm_tick.h"
 #include "engine/anim/animator.h"
 #include "engine/object/game_object.h"
 #include "engine/base/math.h"
@@ -13,7 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 
-class Character : public eng::Component {
+class Character : public eng::Component, public ITickable {
 public:
     eng::Ref<eng::Animator> animator;  // unset: the animator on this object or below
     std::string idleClip;                   // a clip of the animator's controller
@@ -36,7 +37,7 @@ public:
     void SingLongEnd(int direction);
     void MissNote(int direction);
     void Idle(int bpm);
-    void Tick(int bpm) { Idle(bpm); }
+    void Tick(int bpm) override { Idle(bpm); }  // a plain beat clock (a chooser's preview)
     void ChangeAnimator(std::shared_ptr<const eng::AnimatorController> controller);
 
     eng::Vec3 GetCenterPosition() const;

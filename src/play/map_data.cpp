@@ -22,15 +22,17 @@ void MapData::SwapCharacter(Character& a, Character& b, bool takeSize) {
                              ? b.characterSelectionScale / a.characterSelectionScale
                              : 1.0f;
 
-    // With the size, both follow one rule: mirrored when only one of the two is a player's
-    // model, since those are drawn facing the other way.
-    const float mirror = a.isBoyfriendPrefab != b.isBoyfriendPrefab ? -1.0f : 1.0f;
+    // With the size, a is mirrored when only one of the two is a player's model (those are
+    // drawn facing the other way), and b when both are or neither is.
+    const bool sameKind = a.isBoyfriendPrefab == b.isBoyfriendPrefab;
+    const float mirrorA = sameKind ? 1.0f : -1.0f;
+    const float mirrorB = sameKind ? -1.0f : 1.0f;
     const eng::Vec3 bFoot = b.GetFootPosition();
     a.gameObject().SetParent(b.gameObject().parent());
     a.SetPosition(bFoot);
     if (takeSize) {
         const eng::Vec3 s = tb.localScale();
-        ta.SetLocalScale({ratioA * s.x * mirror, ratioA * s.y, 0.0f});
+        ta.SetLocalScale({ratioA * s.x * mirrorA, ratioA * s.y, 0.0f});
     } else {
         const eng::Vec3 s = ta.localScale();
         ta.SetLocalScale({-s.x, s.y, 0.0f});
@@ -40,7 +42,7 @@ void MapData::SwapCharacter(Character& a, Character& b, bool takeSize) {
     b.gameObject().SetParent(aParent);
     b.SetPosition(aFoot);
     if (takeSize) {
-        tb.SetLocalScale({ratioB * aScale.x * mirror, ratioB * aScale.y, 0.0f});
+        tb.SetLocalScale({ratioB * aScale.x * mirrorB, ratioB * aScale.y, 0.0f});
     } else {
         const eng::Vec3 s = tb.localScale();
         tb.SetLocalScale({-s.x, s.y, 0.0f});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/bpm_tick.h"
+
 #include <string>
 #include <vector>
 
@@ -144,6 +146,16 @@ TEST_F(CharacterTest, IdleSpeedsLastOneBeat) {
     EXPECT_FLOAT_EQ(animator->GetFloat("IdleSpeed"), 1.0f);
 }
 
+TEST_F(CharacterTest, APlainBeatClockIdlesItAtTheClocksTempo) {
+    Character* c = Make({"f:IdleSpeed", "t:Idle"});
+    auto* clock = eng::CreateObject("clock")->AddComponent<BPMTick>();
+    clock->bpm = 100;  // 0.6 s a beat
+    clock->listTick = {c->gameObject().Self()};
+    engine.Frame(0.016f);  // starts the clock and raises its first beat
+    EXPECT_TRUE(animator->IsTriggerSet("Idle"));
+    EXPECT_FLOAT_EQ(animator->GetFloat("IdleSpeed"), 0.5f / 0.6f);
+}
+
 TEST_F(CharacterTest, HiddenWithIsShowCharZeroWhileTheAnimatorRuns) {
     const int old = GameConstants::ISSHOWCHAR;
     GameConstants::ISSHOWCHAR = 0;
@@ -206,12 +218,13 @@ TEST_F(SwapTest, SwappingTwiceRestoresPlacesParentsOrdersAndFacing) {
 }
 
 TEST_F(SwapTest, TakingTheSizeScalesByTheSelectionScalesAndMirrorsAcrossKinds) {
-    // Both turn by the same rule: mirrored when only one of the two is a player's model.
+    // The new model is mirrored when only one of the two is a player's model; the one it
+    // replaces when both are or neither is.
     struct Case {
         bool newIsBf, oldIsBf;
         float expectX, expectOldX;
-    } cases[] = {{false, true, -2.0f, -0.5f}, {true, false, -2.0f, -0.5f}, {true, true, 2.0f, 0.5f},
-                 {false, false, 2.0f, 0.5f}};
+    } cases[] = {{false, true, -2.0f, 0.5f}, {true, false, -2.0f, 0.5f}, {true, true, 2.0f, -0.5f},
+                 {false, false, 2.0f, -0.5f}};
     for (const Case& k : cases) {
         Character* old = Singer("Old", right, {1, 0, 0}, 4, k.oldIsBf);
         old->transform().SetLocalScale({1, 1, 1});
