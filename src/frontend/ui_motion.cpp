@@ -44,18 +44,29 @@ void ShowAnimationTranform::SetPosition(eng::Vec2 p) {
 void ShowAnimationBase::Rewind() {
     if (!HasTarget()) return;
     tween_.Kill();
-    // From the base state, so that a type changed after creation starts cleanly.
-    transform().SetLocalEulerAngles(baseRotation_);
-    transform().SetLocalScale(baseScale);
-    SetPosition(basePosition);
+    // Only what the kind animates: a zoom panel moved after it was made stays where it is.
+    if (rewoundAs_ && *rewoundAs_ != showAnimType) {
+        const eng::Vec2 was = Position();
+        switch (*rewoundAs_) {
+            case ShowAnimType::ZOOM_IN:
+            case ShowAnimType::ZOOM_OUT: transform().SetLocalScale(baseScale); break;
+            case ShowAnimType::SHAKE: transform().SetLocalEulerAngles(baseRotation_); break;
+            case ShowAnimType::MOVE_FROM_BOTTOM:
+            case ShowAnimType::MOVE_FROM_TOP: SetPosition({was.x, basePosition.y}); break;
+            case ShowAnimType::MOVE_FROM_LEFT:
+            case ShowAnimType::MOVE_FROM_RIGHT: SetPosition({basePosition.x, was.y}); break;
+        }
+    }
+    rewoundAs_ = showAnimType;
+    const eng::Vec2 at = Position();
     switch (showAnimType) {
         case ShowAnimType::ZOOM_IN: transform().SetLocalScale(baseScale * maxZoom); break;
         case ShowAnimType::ZOOM_OUT: transform().SetLocalScale(baseScale * minZoom); break;
-        case ShowAnimType::SHAKE: break;
-        case ShowAnimType::MOVE_FROM_BOTTOM: SetPosition({basePosition.x, basePosition.y - maxHeight}); break;
-        case ShowAnimType::MOVE_FROM_TOP: SetPosition({basePosition.x, basePosition.y + maxHeight}); break;
-        case ShowAnimType::MOVE_FROM_LEFT: SetPosition({basePosition.x - maxWidth, basePosition.y}); break;
-        case ShowAnimType::MOVE_FROM_RIGHT: SetPosition({basePosition.x + maxWidth, basePosition.y}); break;
+        case ShowAnimType::SHAKE: transform().SetLocalEulerAngles(baseRotation_); break;
+        case ShowAnimType::MOVE_FROM_BOTTOM: SetPosition({at.x, basePosition.y - maxHeight}); break;
+        case ShowAnimType::MOVE_FROM_TOP: SetPosition({at.x, basePosition.y + maxHeight}); break;
+        case ShowAnimType::MOVE_FROM_LEFT: SetPosition({basePosition.x - maxWidth, at.y}); break;
+        case ShowAnimType::MOVE_FROM_RIGHT: SetPosition({basePosition.x + maxWidth, at.y}); break;
     }
 }
 

@@ -2,6 +2,7 @@
 // Small components that screens attach to their objects: entrance animations, a beat pulse, the
 // click sound, an option stepper and tabs (and, from the engine, frame-by-frame pictures).
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ protected:
 private:
     void Animate();
     eng::Vec3 baseRotation_;
+    // The kind of the last rewind: a kind changed since (a template sets it after Awake) puts
+    // what the old one moved back to its base.
+    std::optional<ShowAnimType> rewoundAs_;
     eng::TweenHandle tween_;
 };
 

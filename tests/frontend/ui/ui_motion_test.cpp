@@ -84,6 +84,35 @@ TEST_F(UiMotion, EntrancesStartFromTheirSideAndRewindWhenSwitchedOff) {
     EXPECT_EQ(o->transform().localPosition(), (eng::Vec3{1, 2, 3}));
 }
 
+TEST_F(UiMotion, ARewindPutsBackOnlyWhatItsKindAnimates) {
+    // Each panel is moved and resized after it was made (base at (100, 50), scale 1).
+    const struct {
+        ShowAnimType type;
+        eng::Vec2 startPos;
+        float startScale;
+    } cases[] = {
+        {ShowAnimType::ZOOM_IN, {300, 80}, 5},
+        {ShowAnimType::SHAKE, {300, 80}, 2},
+        {ShowAnimType::MOVE_FROM_BOTTOM, {300, -2950}, 2},
+        {ShowAnimType::MOVE_FROM_LEFT, {-2900, 80}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        eng::GameObject* g = eng::ui::Element(canvas, "Panel", eng::ui::Box::Centre({100, 50}, {10, 10}));
+        g->SetActive(false);
+        auto* a = g->AddComponent<ShowAnimation>();
+        a->showAnimType = c.type;
+        a->Rewind();  // as when it is first switched off
+        auto* rt = g->GetComponent<eng::RectTransform>();
+        rt->anchoredPosition = {300, 80, 0};
+        g->transform().SetLocalScale({2, 2, 1});
+        a->Rewind();
+        EXPECT_EQ((eng::Vec2{rt->anchoredPosition.x, rt->anchoredPosition.y}), c.startPos);
+        EXPECT_FLOAT_EQ(g->transform().localScale().x, c.startScale);
+        eng::Destroy(g);
+    }
+}
+
 TEST_F(UiMotion, AOneShotFrameAnimationShowsEachFrameInTurnAndStopsOnTheLast) {
     eng::GameObject* g = eng::ui::Element(canvas, "Face", eng::ui::Box::Centre({0, 0}, {10, 10}));
     auto* img = g->AddComponent<eng::Image>();
