@@ -9,6 +9,7 @@ void BannerArea::OnEnable() {
     if (placed_) return;
     placed_ = true;
     ins = Self<BannerArea>();
+    gameObject().SetAsLastSibling();  // drawn over the rest of its screen
 }
 
 void BannerArea::Update() {

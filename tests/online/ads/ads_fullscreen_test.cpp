@@ -321,6 +321,22 @@ TEST(BannerAreaLayout, AreaGrowsToTheBannerAndListedElementsRise) {
     EXPECT_EQ(BannerArea::ins.Get(), area);
 }
 
+TEST(BannerAreaLayout, AnAreaIsMovedOverItsSiblingsWhenFirstSwitchedOn) {
+    eng::Engine engine;
+    eng::GameObject* root = eng::CreateObject("Canvas");
+    eng::GameObject* areaObj = eng::CreateObject("Area", root);
+    eng::GameObject* after = eng::CreateObject("Panel", root);
+    areaObj->SetActive(false);
+    areaObj->AddComponent<BannerArea>();
+    EXPECT_EQ(root->children().back(), after) << "not before it is switched on";
+    areaObj->SetActive(true);
+    EXPECT_EQ(root->children().back(), areaObj);
+    eng::CreateObject("Later", root);
+    areaObj->SetActive(false);
+    areaObj->SetActive(true);
+    EXPECT_NE(root->children().back(), areaObj) << "only the first time";
+}
+
 TEST(AdsInstance, AlwaysPresentAndTheFirstPlacedOneStays) {
     eng::Engine engine;
     AdsManager* made = AdsManager::Get();
