@@ -51,7 +51,6 @@ std::optional<float> ParseRemoteFloat(std::string_view text) {
 std::optional<eng::Color> ParseRemoteColor(std::string_view text) {
     text = Trimmed(text);
     eng::Color colour;
-    // Colour names are not remote values: only the hexadecimal forms pass.
-    if (text.empty() || text.front() != '#' || !ParseHtmlColor(text, &colour)) return std::nullopt;
+    if (!ParseHtmlColor(text, &colour)) return std::nullopt;  // "#RGB[A]", "#RRGGBB[AA]" or a name
     return colour;
 }

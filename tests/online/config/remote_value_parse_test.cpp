@@ -45,7 +45,7 @@ TEST(RemoteValueParse, FloatsAreFiniteDecimalNumbersWithAPoint) {
         EXPECT_EQ(ParseRemoteFloat(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(RemoteValueParse, ColoursAreHexadecimalInFourLengths) {
+TEST(RemoteValueParse, ColoursAreHexadecimalInFourLengthsOrANamedColour) {
     struct Case {
         const char* text;
         std::optional<eng::Color> value;
@@ -55,7 +55,8 @@ TEST(RemoteValueParse, ColoursAreHexadecimalInFourLengths) {
         {"#0F08", eng::Color{0, 1, 0, 136.0f / 255}},
         {"#A0DDFF", eng::Color{160.0f / 255, 221.0f / 255, 1, 1}},
         {"#ff000080", eng::Color{1, 0, 0, 128.0f / 255}},
-        {"red", {}},   {"white", {}},    {"FF0000", {}},  {"#12345", {}},
+        {"red", eng::Color{1, 0, 0, 1}},   {" White ", eng::Color{1, 1, 1, 1}},
+        {"no such colour", {}}, {"FF0000", {}},  {"#12345", {}},
         {"#GG0000", {}}, {"#", {}},      {"", {}},        {"#FF00001", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseRemoteColor(c.text), c.value) << '"' << c.text << '"';
