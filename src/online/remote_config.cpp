@@ -1,10 +1,13 @@
 #include "online/remote_config.h"
 
 #include <array>
+#include <set>
+#include <string>
 
 #include "core/player_keys.h"
 #include "core/remote_config_events.h"
 #include "core/singleton.h"
+#include "core/string_utils.h"
 #include "engine/base/log.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
@@ -32,12 +35,37 @@ const std::array kKeys = {
 #undef REMOTE_KEY
 static_assert(kKeys.size() == 37);
 
+// Whether the value lies in its constant's range; the refusal, when not.
 template <typename T>
-bool InRange(std::string_view key, T value) {
+std::string OutOfRange(std::string_view key, T value) {
     const ConstantInfo* info = GameConstants::Find(key);
-    if (!info || (value >= info->lowest && value <= info->highest)) return true;
-    eng::LogWarning("Remote value " + std::string(key) + " out of range; the constant is kept");
-    return false;
+    if (!info || (value >= info->lowest && value <= info->highest)) return "";
+    return "outside " + StringUtils::ToText(static_cast<float>(info->lowest)) + " to " +
+           StringUtils::ToText(static_cast<float>(info->highest));
+}
+
+// The key's text: the cache before the remote values are ready, the remote value after.
+std::string RemoteText(std::string_view key) {
+    RemoteValues& remote = CurrentRemoteValues();
+    return remote.Ready() ? remote.Value(key, "") : player_keys::kRemoteValue(key).Get();
+}
+
+void CacheRemoteText(std::string_view key, const std::string& value) {
+    const auto cache = player_keys::kRemoteValue(key);
+    if (value != cache.Get() || !cache.Exists()) cache.Set(value);
+}
+
+// Each refusal is told once a run (from the configuration's start), however often the same
+// value is read.
+std::set<std::string, std::less<>>& Told() {
+    static std::set<std::string, std::less<>> told;
+    return told;
+}
+
+void WarnRefused(std::string_view key, const std::string& text, const std::string& why) {
+    if (!Told().insert(std::string(key) + "=" + text).second) return;
+    eng::LogWarning("Remote value " + std::string(key) + " \"" + text.substr(0, 40) +
+                    "\" is refused (" + why + "); the value stays as it was");
 }
 
 }  // namespace
@@ -74,23 +102,38 @@ eng::Color RemoteConfig::GetRemoteColor(std::string_view key, eng::Color default
 }
 
 void RemoteConfig::LoadNewConfig() {
-    eng::Settings().Transaction([] {
+    const bool arrived = CurrentRemoteValues().Ready();
+    eng::Settings().Transaction([arrived] {
         for (const Key& k : kKeys) {
-            if (auto* colour = std::get_if<eng::Color*>(&k.constant)) {
-                **colour = GetRemoteColor(k.key, **colour);
-            } else if (auto* number = std::get_if<int*>(&k.constant)) {
-                const int value = GetRemoteInt(k.key, **number);
-                if (InRange(k.key, value)) **number = value;
-            } else if (auto* real = std::get_if<float*>(&k.constant)) {
-                const float value = GetRemoteFloat(k.key, **real);
-                if (InRange(k.key, value)) **real = value;
+            const std::string text = RemoteText(k.key);
+            // An absent value keeps the constant; a refused one is neither applied nor cached.
+            std::string refused;
+            if (!text.empty()) {
+                if (auto* colour = std::get_if<eng::Color*>(&k.constant)) {
+                    if (const auto c = ParseRemoteColor(text)) **colour = *c;
+                    else refused = "not a colour";
+                } else if (auto* number = std::get_if<int*>(&k.constant)) {
+                    const auto v = ParseRemoteInt(text);
+                    refused = !v ? "not a whole number" : OutOfRange(k.key, *v);
+                    if (refused.empty()) **number = *v;
+                } else if (auto* real = std::get_if<float*>(&k.constant)) {
+                    const auto v = ParseRemoteFloat(text);
+                    refused = !v ? "not a finite number" : OutOfRange(k.key, *v);
+                    if (refused.empty()) {
+                        **real = *v;
+                        eng::LogInfo(std::string(k.key) + " = " + text);
+                    }
+                }
             }
+            if (!refused.empty()) WarnRefused(k.key, text, refused);
+            else if (arrived) CacheRemoteText(k.key, text);
         }
     });
 }
 
 void RemoteConfig::Awake() {
     if (!KeepFirstInstance(ins, this)) return;
+    Told().clear();
     LoadNewConfig();
     onRemoteConfigLoad().Raise();
 }

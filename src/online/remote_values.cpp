@@ -1,5 +1,9 @@
 #include "online/remote_values.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
@@ -30,10 +34,21 @@ void SetRemoteValues(std::unique_ptr<RemoteValues> values) {
 
 void FileRemoteValues::Read(const std::filesystem::path& file) {
     if (ready_flag_) return;
-    const auto text = eng::ReadFile(file, kMaxFileBytes);
-    if (!text) {
-        eng::LogInfo("Remote values: no readable " + file.filename().string() +
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        eng::LogInfo("Remote values: no " + file.filename().string() +
                      "; the cached values stay in force");
+        return;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    const auto text = !ec && size <= kMaxFileBytes ? eng::ReadFile(file, kMaxFileBytes) : std::nullopt;
+    if (!text) {
+        eng::LogWarning("Remote values: " + file.string() +
+                        (!ec && size > kMaxFileBytes
+                             ? " is " + std::to_string(size) + " bytes, over the " +
+                                   std::to_string(kMaxFileBytes) + "-byte limit"
+                             : " cannot be read" + (ec ? ": " + ec.message() : std::string())) +
+                        "; the cached values stay in force");
         return;
     }
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);

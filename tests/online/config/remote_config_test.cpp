@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/game_constants.h"
@@ -63,7 +64,7 @@ TEST_F(RemoteConfigTest, CachedValuesApplyAtCreationAndBadOnesAreRefused) {
     Cache("MAXHLNC", "2.5");     // not an int
     Cache("DTCDEF", "abc");
     Cache("LINEPOSY", "1e39");
-    Cache("buColor", "white");   // names are not remote colours
+    Cache("buColor", "nocolour");  // not a colour name
     Create();
     EXPECT_EQ(GameConstants::DBSPEED, 9.5f);
     EXPECT_EQ(GameConstants::NATUSONG, 5);
@@ -104,6 +105,30 @@ TEST_F(RemoteConfigTest, ArrivingValuesRefreshOnceAndSubscribersHearTwice) {
     EXPECT_EQ(store.writes.size(), store.transactions[1].size());
 }
 
+TEST_F(RemoteConfigTest, ArrivingValuesThatAreRefusedAreNotCachedAndEachIsToldOnce) {
+    Cache("DTCDEF", "0.2");
+    remote.values = {{"DTCDEF", "abc"}, {"MAXHEL", "nan"}, {"DBSPEED", "1e308"},
+                     {"NATUSONG", "99999"}, {"buColor", "#12"}, {"MINTCF", "0.5"}};
+    Create();
+    eng::LogCapture log;
+    remote.BecomeReady();
+    engine.RunFrames(3);
+    RemoteConfig::LoadNewConfig();  // read again: nothing more is told
+    EXPECT_EQ(store.GetString("DTCDEF", "?"), "0.2") << "the cached value stays";
+    for (const char* key : {"MAXHEL", "DBSPEED", "NATUSONG", "buColor"})
+        EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetString("MINTCF", "?"), "0.5");
+    EXPECT_EQ(GameConstants::DTCDEF, 0.2f);
+    EXPECT_EQ(GameConstants::MINTCF, 0.5f);
+    for (const char* key : {"DTCDEF", "MAXHEL", "DBSPEED", "NATUSONG", "buColor"}) {
+        int told = 0;
+        for (const auto& [level, line] : log.Lines())
+            told += level == eng::LogLevel::Warning &&
+                    line.find("Remote value " + std::string(key) + " ") != std::string::npos;
+        EXPECT_EQ(told, 1) << key;
+    }
+}
+
 TEST_F(RemoteConfigTest, ASecondInstanceRemovesItselfWithoutLoading) {
     RemoteConfig* first = Create();
     Cache("NATUSONG", "7");
@@ -140,25 +165,30 @@ TEST_F(RemoteConfigTest, TheKeysAreTheRemoteConstantsInOrder) {
 TEST(FileRemoteValuesTest, ReadyOnlyOnceAJsonObjectWasRead) {
     struct Case {
         const char* name;
-        const char* content;  // null: no file
+        std::optional<std::string> content;  // none: no file
         bool ready;
+        const char* told;  // the fault named in the log
     };
     const Case cases[] = {
-        {"no file", nullptr, false},
-        {"not JSON", "{\"DBSPEED\": ", false},
-        {"not an object", "[\"DBSPEED\", \"9\"]", false},
-        {"object", R"({"DBSPEED": "9.5", "MAXHEL": 50, "FLAG": true, "NESTED": {"a": 1}})", true},
+        {"no file", std::nullopt, false, "no remote-config.json"},
+        {"not JSON", "{\"DBSPEED\": ", false, "is not a JSON object"},
+        {"not an object", "[\"DBSPEED\", \"9\"]", false, "is not a JSON object"},
+        {"too large", std::string(FileRemoteValues::kMaxFileBytes + 1, ' '), false,
+         "bytes, over the 262144-byte limit"},
+        {"object", R"({"DBSPEED": "9.5", "MAXHEL": 50, "FLAG": true, "NESTED": {"a": 1}})", true, ""},
     };
     for (const Case& c : cases) {
         test_support::ScratchFolder folder;
         const auto file = folder / FileRemoteValues::kFileName;
         if (c.content) {
-            ASSERT_TRUE(eng::WriteFileAtomic(file, c.content));
+            ASSERT_TRUE(eng::WriteFileAtomic(file, *c.content));
         }
         FileRemoteValues values;
         int notices = 0;
         auto sub = values.ReadyNotice().Subscribe([&] { ++notices; });
+        eng::LogCapture log;
         values.Read(file);
+        EXPECT_TRUE(log.Contains(c.told)) << c.name;
         values.Read(file);
         EXPECT_EQ(values.Ready(), c.ready) << c.name;
         EXPECT_EQ(notices, c.ready ? 1 : 0) << c.name;
