@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/event/event_controller.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
 #include "frontend/home/home_controller.h"
@@ -133,6 +134,7 @@ void RegisterGameScenes() {
     RegisterBannerComponents();
     GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
     RegisterHomeScene({}, [] { FrcUpdt::Create(); });
+    RegisterEventScenes();
     RegisterFreePlayScene();
     RegisterGalleryScene();
     RegisterPlayScene();
