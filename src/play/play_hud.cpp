@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/music_controller.h"
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
 #include "core/player_data.h"
@@ -82,6 +83,10 @@ ResultOps ResultOpsOf(const ControllerRef& ref) {
                             .misses = gc->missCount(),
                             .accuracy = gc->GetAccuracy(),
                             .perfectPercent = gc->GetPerfectPercent()};
+            if (MusicController* mc = gc->musicController.Get()) {
+                const ChartData& chart = mc->levelData();
+                in.starScores = {chart.scoreStar1, chart.scoreStar2, chart.scoreStar3};
+            }
             if (levels->IsCustomSong()) {
                 // A player's own song keeps no score: this play's is its best.
                 in.singer = kCustomSongSinger;

@@ -6,6 +6,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "play/hud/result_rules.h"
@@ -21,6 +22,8 @@ public:
     std::string bannerId;              // the slot's id: "result-" + the week's singer
     eng::Ref<eng::Button> btnPrevious, btnReplay, btnHome;
     eng::Ref<eng::Button> btnNext;  // Enter presses it
+    // The three stars, lit one by one as the score counting up reaches each star score.
+    eng::Ref<eng::Image> star1, star2, star3;
 
     // Hands the screen its ways on and connects its buttons; once, after it is made.
     void Bind(ResultOps ops);
@@ -31,7 +34,10 @@ public:
     void Update() override;
 
 private:
+    void ShowCount();
     std::optional<ResultRules> rules_;
+    float shownFor_ = -1.0f;  // seconds since it opened, while its score counts up; else below 0
+    int starsLit_ = -1;
 };
 
 // The readers of the result screen: the screen and its boost buttons.

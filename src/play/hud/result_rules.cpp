@@ -29,6 +29,12 @@ std::string ResultText(const ResultFacts& f) {
            "%\n<color=#4BCEFF>Top " + StringUtils::ToText(f.top) + "% player</color>";
 }
 
+int StarsEarned(int score, const std::array<int, 3>& starScores) {
+    int stars = 0;
+    for (int s : starScores) stars += score >= s && s > 0 ? 1 : 0;
+    return stars;
+}
+
 ResultFacts FactsOf(const ResultInputs& in) {
     return {.singer = in.singer,
             .songName = in.songName,
@@ -36,7 +42,8 @@ ResultFacts FactsOf(const ResultInputs& in) {
             .highScore = std::max(in.score, in.storedHighScore),
             .misses = in.misses,
             .accuracy = in.accuracy,
-            .top = TopPercent(in.accuracy, in.perfectPercent)};
+            .top = TopPercent(in.accuracy, in.perfectPercent),
+            .stars = StarsEarned(in.score, in.starScores)};
 }
 
 bool ResultRules::Open() {
@@ -49,6 +56,24 @@ bool ResultRules::Open() {
 void ResultRules::Refresh() {
     const std::optional<ResultInputs> in = ops_.inputs();
     if (!in) return;
-    text_ = ResultText(FactsOf(*in));
+    facts_ = FactsOf(*in);
+    starScores_ = in->starScores;
+    text_ = ResultText(facts_);
     bannerId_ = "result-" + (in->weekSinger.empty() ? in->singer : in->weekSinger);
 }
+
+int ResultRules::ScoreAt(float seconds) const {
+    if (!(seconds < kCountUpSeconds)) return facts_.score;
+    const float t = std::max(0.0f, seconds) / kCountUpSeconds;
+    const float eased = 1.0f - (1.0f - t) * (1.0f - t);  // fast, then settling
+    return static_cast<int>(static_cast<float>(facts_.score) * eased);
+}
+
+std::string ResultRules::TextAt(float seconds) const {
+    if (!(seconds < kCountUpSeconds)) return text_;
+    ResultFacts shown = facts_;
+    shown.score = ScoreAt(seconds);
+    return ResultText(shown);
+}
+
+int ResultRules::StarsAt(float seconds) const { return StarsEarned(ScoreAt(seconds), starScores_); }

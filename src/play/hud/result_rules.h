@@ -1,6 +1,7 @@
 #pragma once
 // What the result screen of a won song shows and does: its four lines from the play's figures,
 // the house banner slot named after the week, and its buttons' ways on. No engine objects.
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,11 +15,15 @@ int TopPercent(float accuracy, float perfectPercent);
 // width and the font draws nothing for it.
 std::string EscapeRichText(std::string_view text);
 
+// How many of a chart's three star scores (lowest first) a score reaches.
+int StarsEarned(int score, const std::array<int, 3>& starScores);
+
 struct ResultFacts {
     std::string singer, songName;
     int score = 0, highScore = 0, misses = 0;
     float accuracy = 0.0f;
     int top = 99;
+    int stars = 0;
 };
 // The four lines of the result, with their colour tags.
 std::string ResultText(const ResultFacts& facts);
@@ -31,6 +36,7 @@ struct ResultInputs {
     int storedHighScore = 0;  // under the key the play's score is stored under
     int misses = 0;
     float accuracy = 0.0f, perfectPercent = 0.0f;
+    std::array<int, 3> starScores{};  // the chart's
 };
 ResultFacts FactsOf(const ResultInputs& in);
 
@@ -49,6 +55,13 @@ public:
     // Reads the play's figures again.
     void Refresh();
     const std::string& text() const { return text_; }
+    // As the screen opens its score counts up from 0, eased, and the stars light as it passes
+    // their scores: the text and the stars lit this long after it opened; from kCountUpSeconds
+    // on, the final ones.
+    static constexpr float kCountUpSeconds = 1.2f;
+    std::string TextAt(float seconds) const;
+    int StarsAt(float seconds) const;
+    int stars() const { return facts_.stars; }
     const std::string& bannerId() const { return bannerId_; }
 
     void PressPrevious() { ops_.previous(); }
@@ -58,6 +71,9 @@ public:
 
 private:
     ResultOps ops_;
+    int ScoreAt(float seconds) const;
     bool opened_ = false;
+    ResultFacts facts_;
+    std::array<int, 3> starScores_{};
     std::string text_, bannerId_;
 };

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +102,9 @@ TEST_F(ResultScreen, AFirstPlayShowsItsScoreAsTheHighScoreAndALaterLowerOneTheSt
     EXPECT_TRUE(result->txtResult->text.empty()) << "filled when shown";
     Played(5000, 1);
     ui.ShowResultScreen();
+    // The score counts up from 0 as the screen opens; the high score stands at once.
+    EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Score:0 - <color=#FBEF73>High score: 5\u202F000<"));
+    s.Frames(static_cast<int>(ResultRules::kCountUpSeconds * 60) + 10);
     EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Score:5\u202F000 - <color=#FBEF73>High score: 5\u202F000<"));
     EXPECT_THAT(result->txtResult->text, ::testing::StartsWith("Nova Reyes - First Light\n"));
     EXPECT_THAT(result->txtResult->text, ::testing::HasSubstr("Misses:1</color>"));
@@ -348,6 +353,33 @@ TEST(ResultBoosts, TheResultScreenOffersTheThreeBoostsForTheNextSong) {
     std::vector<std::string> labels;
     for (BoostItem* item : ui.gGameResult->GetComponentsInChildren<BoostItem>()) labels.push_back(item->txtInfo->text);
     EXPECT_THAT(labels, ::testing::ElementsAre("x2", "x0.8", "x2"));
+}
+
+TEST(ResultStars, TheStarsAreTheStarScoresReachedAndLightAsTheScoreCountsUp) {
+    const struct {
+        int score;
+        std::array<int, 3> starScores;
+        int stars;
+    } cases[] = {{0, {100, 200, 300}, 0},   {99, {100, 200, 300}, 0}, {100, {100, 200, 300}, 1},
+                 {250, {100, 200, 300}, 2}, {300, {100, 200, 300}, 3}, {5000, {100, 200, 300}, 3},
+                 {5000, {0, 0, 0}, 0}};
+    for (const auto& c : cases) EXPECT_EQ(StarsEarned(c.score, c.starScores), c.stars) << c.score;
+
+    ResultInputs in{.singer = "S", .songName = "N", .score = 3000, .starScores = {1000, 2000, 2900}};
+    ResultRules rules({.inputs = [&] { return std::optional<ResultInputs>(in); }});
+    ASSERT_TRUE(rules.Open());
+    EXPECT_EQ(rules.stars(), 3);
+    EXPECT_THAT(rules.TextAt(0), ::testing::HasSubstr("Score:0 -"));
+    EXPECT_EQ(rules.StarsAt(0), 0);
+    EXPECT_EQ(rules.TextAt(ResultRules::kCountUpSeconds), rules.text());
+    EXPECT_EQ(rules.StarsAt(ResultRules::kCountUpSeconds), 3);
+    // Up all the way: the score shown never falls, and the stars light in turn.
+    int lastStars = 0;
+    for (float t = 0; t <= ResultRules::kCountUpSeconds; t += 0.05f) {
+        const int stars = rules.StarsAt(t);
+        EXPECT_GE(stars, lastStars) << t;
+        lastStars = stars;
+    }
 }
 
 }  // namespace
