@@ -78,6 +78,14 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 namespace {
 
+// At most about `most` bytes, cut at a word rather than within one.
+std::string Shortened(const std::string& text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t cut = text.rfind(' ', most);
+    if (cut == std::string::npos || cut < most / 2) cut = most;
+    return text.substr(0, cut) + " ...";
+}
+
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -185,7 +193,7 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path
     std::unique_ptr<SqliteSettings> store = OpenChecked(file, &why, &damaged);
     if (!store) return fail(why);
     const int kept = store->CopyRowsFrom(aside);
-    const std::string message = "The stored settings were damaged (" + why.substr(0, 200) +
+    const std::string message = "The stored settings were damaged (" + Shortened(why, 200) +
                                 "). They were moved to " + aside.string() + "; " +
                                 std::to_string(kept) +
                                 " values could still be read and were kept.";
@@ -209,6 +217,8 @@ std::unique_ptr<SqliteSettings> SqliteSettings::OpenChecked(const std::filesyste
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) return fail(ec.message(), SQLITE_OK);
     }
+    if (std::error_code ec; std::filesystem::is_directory(file, ec))
+        return fail("it is a folder, not a settings file", SQLITE_NOTADB);
     int rc = sqlite3_open_v2(store->file_.c_str(), &store->db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
@@ -261,7 +271,12 @@ std::unique_ptr<SqliteSettings> SqliteSettings::OpenChecked(const std::filesyste
     };
     for (auto& s : statements) {
         rc = sqlite3_prepare_v3(store->db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(sqlite3_errmsg(store->db_), rc);
+        // The table was there already, made by another program: as good as damaged, since
+        // nothing could ever be saved in it.
+        if (rc != SQLITE_OK)
+            return fail(std::string("its settings table is not the game's (") +
+                            sqlite3_errmsg(store->db_) + ")",
+                        rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc);
     }
     return store;
 }

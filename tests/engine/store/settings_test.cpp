@@ -236,11 +236,20 @@ TEST_F(SqliteStore, ADamagedFileIsMovedAsideAndWhatStillReadsIsKept) {
              WriteBytes(file(), 4096 * 20, std::string(4096, '\x5a'));
          },
          true},
+        // A database, but its settings table is another program's: nothing could be saved.
+        {"a foreign settings table",
+         [this] { Tamper("CREATE TABLE settings (name TEXT, setting BLOB)"); }, false},
+        {"a folder of that name",
+         [this] {
+             std::filesystem::create_directory(file());
+             WriteBytes(file() / "inside", 0, "x");
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& e : std::filesystem::directory_iterator(folder_.path()))
-            std::filesystem::remove(e.path());
+            std::filesystem::remove_all(e.path());
         c.damage();
         eng::LogCapture log;
         std::string error, notice;
@@ -309,13 +318,6 @@ TEST_F(SqliteStore, AReadCopyHoldsEveryValueAndWritesNothingToTheFile) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->HasKey("i"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.db"));
-}
-
-TEST_F(SqliteStore, AFolderInTheWayIsRefused) {
-    std::filesystem::create_directory(file());
-    std::string error;
-    EXPECT_FALSE(eng::SqliteSettings::Open(file(), &error));
-    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(SqliteStore, AFailedWriteIsLoggedAndTheStoreGoesOn) {
