@@ -4,6 +4,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/render_readers.h"
 #include "engine/template/template.h"
+#include "engine/ui/ui_components.h"
 #include "play/animation_tool.h"
 #include "play/box_base.h"
 #include "play/character.h"
@@ -19,6 +20,7 @@ namespace {
 
 using nlohmann::json;
 using eng::TemplateContext;
+using eng::ui_reader::KnownFields;
 
 }  // namespace
 
@@ -28,6 +30,11 @@ void RegisterStageComponents() {
     RegisterTestCharacterController();
     RegisterCutSceneComponents();
     eng::RegisterComponent("Character", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        if (!KnownFields(f, {"idleClip", "idleSpeedScale", "icon", "iconDie", "offsetShowCam",
+                             "isBoyfriendPrefab", "characterSelectionScale", "colorChangeWhenMiss",
+                             "footTranform", "focusCameraTranform", "animator", "singLongClip"},
+                         ctx))
+            return false;
         auto* c = g.AddComponent<Character>();
         if (!ctx.String(f, "idleClip", &c->idleClip) || !ctx.Float(f, "idleSpeedScale", &c->idleSpeedScale) ||
             !SpriteField(ctx, f, "icon", &c->icon) || !SpriteField(ctx, f, "iconDie", &c->iconDie) ||
@@ -51,6 +58,12 @@ void RegisterStageComponents() {
         return true;
     });
     eng::RegisterComponent("MapData", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        if (!KnownFields(f, {"myPlayer", "opPlayer", "girlFriendPlayer", "listStartAnimation",
+                             "listEndAnimation", "listLoseAnimation", "listTick", "tapArea",
+                             "shortNote", "longNote", "backgroundMusicStart", "backgroundMusicEnd",
+                             "musicInst", "musicVoice", "noteDatas", "noteMapping"},
+                         ctx))
+            return false;
         auto* m = g.AddComponent<MapData>();
         if (!ctx.ComponentRef(f, "myPlayer", &m->myPlayer) || !ctx.ComponentRef(f, "opPlayer", &m->opPlayer) ||
             !ctx.ComponentRef(f, "girlFriendPlayer", &m->girlFriendPlayer) ||
@@ -60,7 +73,9 @@ void RegisterStageComponents() {
             !ctx.ObjectRefList(f, "listTick", &m->listTick) || !ctx.PrefabRef(f, "tapArea", &m->tapArea) ||
             !ctx.PrefabRef(f, "shortNote", &m->shortNote) || !ctx.PrefabRef(f, "longNote", &m->longNote) ||
             !ReadSoundField(f, "backgroundMusicStart", ctx, &m->backgroundMusicStart) ||
-            !ReadSoundField(f, "backgroundMusicEnd", ctx, &m->backgroundMusicEnd))
+            !ReadSoundField(f, "backgroundMusicEnd", ctx, &m->backgroundMusicEnd) ||
+            !ReadSoundField(f, "musicInst", ctx, &m->musicInst) ||
+            !ReadSoundField(f, "musicVoice", ctx, &m->musicVoice))
             return false;
         if (f.contains("noteDatas")) {
             const json& v = f["noteDatas"];
@@ -80,6 +95,7 @@ void RegisterStageComponents() {
                 // An item without either number would map silently to 0.
                 if (!item.is_object() || !item.contains("id") || !item.contains("mappingId"))
                     return ctx.Fail("\"noteMapping\" must list {\"id\", \"mappingId\"} items");
+                if (!KnownFields(item, {"id", "mappingId"}, ctx)) return false;
                 if (!ctx.Int(item, "id", &it.id) || !ctx.Int(item, "mappingId", &it.mappingId)) return false;
                 mapping.list.push_back(it);
             }
@@ -88,6 +104,7 @@ void RegisterStageComponents() {
         return true;
     });
     eng::RegisterComponent("NoteThemeData", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        if (!KnownFields(f, {"tapArea", "shortNote", "longNote"}, ctx)) return false;
         auto* t = g.AddComponent<NoteThemeData>();
         return ctx.ObjectRef(f, "tapArea", [t](eng::GameObject* o) { t->tapArea = o->Self(); }) &&
                ctx.PrefabRef(f, "shortNote", &t->shortNote) && ctx.PrefabRef(f, "longNote", &t->longNote);
@@ -106,6 +123,7 @@ void RegisterStageComponents() {
                                    return true;
                                });
     eng::RegisterComponent("LaneTouchEffect", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
+        if (!KnownFields(f, {"isLoop"}, ctx)) return false;
         auto* e = g.AddComponent<LaneTouchEffect>();
         return ctx.Bool(f, "isLoop", &e->isLoop);
     });

@@ -52,7 +52,8 @@ TEST_F(StageTemplate, ReadsTheStagesChartsMappingAndSingerFields) {
     Write("maps/t-good.json",
           Stage(R"(, "girlFriendPlayer": {"ref": "op"}, "noteDatas": [{"text": "Level/t-chart"}],
                   "noteMapping": [{"id": 1, "mappingId": 5}, {"id": 1, "mappingId": 6}],
-                  "listTick": [{"ref": "plain"}], "shortNote": {"node": "note"})",
+                  "listTick": [{"ref": "plain"}], "shortNote": {"node": "note"},
+                  "musicInst": "intro1", "musicVoice": "intro2")",
                 R"(, "isBoyfriendPrefab": true, "characterSelectionScale": 2, "singLongClip": ["a", "b"],
                    "colorChangeWhenMiss": [1, 0, 0], "footTranform": {"ref": "plain"})"));
     eng::InstantiateResult r = eng::Instantiate("maps/t-good", nullptr);
@@ -66,6 +67,7 @@ TEST_F(StageTemplate, ReadsTheStagesChartsMappingAndSingerFields) {
     EXPECT_EQ(m->noteMappingData->GetMappingId(1), 5);
     EXPECT_EQ(m->listTick.size(), 1u);
     EXPECT_TRUE(m->shortNote && !m->longNote && !m->tapArea);
+    EXPECT_TRUE(m->musicInst && m->musicVoice) << "the song's own clips, from the stage";
     const Character* me = m->myPlayer.Get();
     EXPECT_TRUE(me->isBoyfriendPrefab);
     EXPECT_FLOAT_EQ(me->characterSelectionScale, 2);
@@ -111,6 +113,13 @@ TEST_F(StageTemplate, BadStageFieldsGiveAnErrorAndNoObject) {
          "\"heads\" must list four pictures"},
         {R"({"name": "n", "components": [{"type": "LongNote", "bodies": "x"}]})", "\"bodies\" must list four pictures"},
         {R"({"name": "n", "components": [{"type": "LaneTouchEffect", "isLoop": "yes"}]})", "\"isLoop\" must be true or false"},
+        // A misspelt field is refused, not dropped.
+        {Stage(R"(, "musicVoise": "intro1")"), "unknown field \"musicVoise\""},
+        {Stage("", R"(, "idleClipp": "idle")"), "unknown field \"idleClipp\""},
+        {Stage(R"(, "noteMapping": [{"id": 1, "mappingId": 2, "mapingId": 3}])"), "unknown field \"mapingId\""},
+        {R"({"name": "n", "components": [{"type": "NoteThemeData", "shortnote": {"node": "x"}}]})",
+         "unknown field \"shortnote\""},
+        {Stage(R"(, "musicInst": "no-such-sound")"), "no sound \"no-such-sound\""},
     };
     int n = 0;
     for (const Case& c : cases) {
