@@ -23,6 +23,7 @@
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
 #include "frontend/home/home_controller.h"
+#include "frontend/settings/setting_controller.h"
 #include "frontend/loading_screen.h"
 #include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
@@ -35,6 +36,7 @@
 #include "play/debug_list.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
+#include "play/play_hud.h"
 #include "play/play_scene.h"
 #include "play/play_view.h"
 
@@ -136,6 +138,7 @@ void RegisterGameScenes() {
     RegisterHomeScene({}, [] { FrcUpdt::Create(); });
     RegisterEventScenes();
     RegisterFreePlayScene();
+    SetSettingsPanelOpener([] { SettingController::Open(); });
     RegisterGalleryScene();
     RegisterPlayScene();
     RegisterPlaySceneWithView();

@@ -11,6 +11,7 @@
 #include "core/player_keys.h"
 #include "core/string_utils.h"
 #include "engine/input/input.h"
+#include "engine/ui/focus_scope.h"
 #include "engine/platform/debug_flag.h"
 #include "engine/base/log.h"
 #include "engine/store/settings.h"
@@ -166,7 +167,9 @@ void GameController::OnStartAnimationsDone() {
 // ---- The frame ----
 
 void GameController::Update() {
-    if (eng::Input::GetKeyDown(eng::Key::P) || eng::Input::GetKeyDown(eng::Key::Escape))
+    // A screen over play that keeps the keyboard (the settings panel) takes these keys itself.
+    const bool overPlay = eng::FocusScope::Top() || eng::FocusScope::TookEscapeThisFrame();
+    if ((eng::Input::GetKeyDown(eng::Key::P) || eng::Input::GetKeyDown(eng::Key::Escape)) && !overPlay)
         TogglePause();
     if (eng::DebugEnabled()) HandleDebugKeys();
 

@@ -23,6 +23,11 @@ namespace {
 
 using ControllerRef = eng::Ref<GameController>;
 
+std::function<void()>& SettingsPanelOpener() {
+    static std::function<void()> open;
+    return open;
+}
+
 // An operation of the controller, run while it exists.
 std::function<void()> Call(const ControllerRef& ref, void (GameController::*op)()) {
     return [ref, op] {
@@ -37,6 +42,12 @@ void StopBGM() {
 void ClearBoosts() {
     if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
 }
+
+}  // namespace
+
+void SetSettingsPanelOpener(std::function<void()> open) { SettingsPanelOpener() = std::move(open); }
+
+namespace {
 
 PauseOps PauseOpsOf(const ControllerRef& ref) {
     return {
@@ -56,6 +67,9 @@ PauseOps PauseOpsOf(const ControllerRef& ref) {
             }
         },
         .home = Call(ref, &GameController::GoToHome),
+        .settings = [] {
+            if (SettingsPanelOpener()) SettingsPanelOpener()();
+        },
         .clearBoosts = ClearBoosts,
         .banner = eng::SetBannerShown,
         .interstitial = [](std::function<void()> done) {

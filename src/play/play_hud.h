@@ -3,6 +3,8 @@
 // to this play: the HUD (ui/play-hud: the score line, the pause button, the visible countdown,
 // the cut-scenes' skip button, the result screen and the pause panel) and, on a canvas of their
 // own above it, the revive offer and the game-over panel (ui/end-panels).
+#include <functional>
+
 #include "engine/object/game_object.h"
 
 class GameController;
@@ -17,3 +19,7 @@ GameUI* BuildPlayHud(GameController& gc);
 
 // The readers of every template above.
 void RegisterPlayHudReaders();
+
+// What the pause panel's settings button opens: the menus' settings panel, installed where the
+// program is composed (the menus live above play). Nothing while unset.
+void SetSettingsPanelOpener(std::function<void()> open);

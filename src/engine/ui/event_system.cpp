@@ -193,11 +193,7 @@ void RouteKeys(const UiLayout& layout) {
     Selectable* focus = FocusedSelectable();
     if (focus && focus->EditingText()) return;  // the field reads the keys itself
     static std::vector<Selectable*> all;
-    if (Input::GetKeyDown(Key::Escape))
-        if (FocusScope* scope = FocusScope::Top()) {
-            scope->onBack.Emit();
-            return;
-        }
+    if (Input::GetKeyDown(Key::Escape) && FocusScope::RouteEscape()) return;
     // A key that presses a finger (a lane key in play) is that finger, not a way to move.
     auto moves = [](Key k) { return Input::GetKeyDown(k) && !KeyFingers::StandsForFinger(k); };
     const bool tab = moves(Key::Tab);

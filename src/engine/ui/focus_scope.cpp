@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/template/template.h"
+#include "engine/time/time.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_components.h"
 
 namespace eng {
 
 namespace {
+
+long long g_escapeFrame = -1;
 
 std::vector<Ref<FocusScope>>& Open() {
     static std::vector<Ref<FocusScope>> open;
@@ -46,6 +49,16 @@ FocusScope* FocusScope::Top() {
     for (auto it = open.rbegin(); it != open.rend(); ++it)
         if (FocusScope* s = it->Get(); s && s->isActiveAndEnabled()) return s;
     return nullptr;
+}
+
+bool FocusScope::TookEscapeThisFrame() { return g_escapeFrame == Time::frameCount(); }
+
+bool FocusScope::RouteEscape() {
+    FocusScope* scope = Top();
+    if (!scope) return false;
+    g_escapeFrame = Time::frameCount();
+    scope->onBack.Emit();
+    return true;
 }
 
 void RegisterFocusScopeReader() {

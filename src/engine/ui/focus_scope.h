@@ -24,6 +24,11 @@ public:
 
     // The newest open scope, or null.
     static FocusScope* Top();
+    // Escape went to a scope in this frame: whatever reads Escape itself leaves it alone,
+    // also when the scope closed on it.
+    static bool TookEscapeThisFrame();
+    // The event system's step: Escape to the newest open scope; true when one took it.
+    static bool RouteEscape();
 
 private:
     Ref<Selectable> previousFocus_;

@@ -43,6 +43,7 @@ void SettingController::Close() { eng::Destroy(&gameObject()); }
 void SettingController::ApplySetting() { PlayerSettings::ApplySetting(); }
 
 SettingController* SettingController::Open() {
+    RegisterSettingReaders();
     SettingController* panel = eng::ui::InstantiateBinding<SettingController>(kSettingsTemplate, nullptr);
     if (panel) panel->Bind(GameSettingOps());
     return panel;

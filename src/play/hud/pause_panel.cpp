@@ -8,6 +8,7 @@ void PausePanel::Bind(PauseOps ops) {
     eng::ui::OnClick(resume, *this, [this] { Run(&PauseRules::PressResume); });
     eng::ui::OnClick(replay, *this, [this] { Run(&PauseRules::PressReplay); });
     eng::ui::OnClick(home, *this, [this] { Run(&PauseRules::PressHome); });
+    eng::ui::OnClick(settings, *this, [this] { Run(&PauseRules::PressSettings); });
 }
 
 void PausePanel::Run(void (PauseRules::*rule)()) {
@@ -19,5 +20,6 @@ void PausePanel::Run(void (PauseRules::*rule)()) {
 void RegisterPausePanelReaders() {
     eng::ui::RegisterBinding<PausePanel>("PausePanel", {{"resume", &PausePanel::resume},
                                                         {"replay", &PausePanel::replay},
-                                                        {"home", &PausePanel::home}});
+                                                        {"home", &PausePanel::home},
+                                                        {"settings", &PausePanel::settings}});
 }

@@ -15,7 +15,7 @@ inline constexpr const char* kPausePanelTemplate = "ui/pause-panel";
 
 class PausePanel : public eng::Component {
 public:
-    eng::Ref<eng::Button> resume, replay, home;
+    eng::Ref<eng::Button> resume, replay, home, settings;
 
     // Hands the panel what it may do and connects its buttons; once, after it is made.
     void Bind(PauseOps ops);

@@ -39,6 +39,10 @@ void PauseRules::PressHome() {
     state_->ops.clearBoosts();
 }
 
+void PauseRules::PressSettings() {
+    if (state_->ops.settings) state_->ops.settings();
+}
+
 void PauseRules::Toggle() {
     if (state_->ops.paused())
         PressResume();

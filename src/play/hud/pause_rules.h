@@ -12,6 +12,7 @@ struct PauseOps {
     std::function<void()> resume;  // play resumes after its countdown
     std::function<void()> replay;  // the song again from its start
     std::function<void()> home;    // leaves for the menus
+    std::function<void()> settings;  // the settings panel over the paused play
     std::function<void()> clearBoosts;
     std::function<void(bool shown)> banner;
     // Shows an interstitial when one is due; `done` runs once none showed, or once it closed.
@@ -32,6 +33,8 @@ public:
     void PressResume();
     void PressReplay();
     void PressHome();
+    // The settings button: the settings panel opens over the panel, which stays.
+    void PressSettings();
     // Escape and P: the pause button, or while paused the play button.
     void Toggle();
     // Another screen takes over (the result, the revive offer).

@@ -32,6 +32,8 @@
 #include "frontend/loading_screen.h"
 #include "frontend/menu/menu_flow.h"
 #include "frontend/settings/setting_controller.h"
+#include "play/game_controller.h"
+#include "play/hud/pause_panel.h"
 #include "play/play_scene.h"
 #include "scenes.h"
 #include "support/play_window.h"
@@ -142,6 +144,24 @@ TEST_F(HomeWindow, ANewPlayerBootsToTheLitTitleScreenAndTheFirstTapPlaysTheTutor
     const Rgb before = home.Mean(0, home.h() / 3, home.w(), home.h() * 2 / 3);
     const Rgb after = play.Mean(0, play.h() / 3, play.w(), play.h() * 2 / 3);
     EXPECT_GT(std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b), 0.1f);
+
+    // The settings are reachable from the pause panel; Escape closes them and play stays paused.
+    Key(SDLK_ESCAPE);
+    for (int i = 0; i < 10; ++i) Frame();
+    GameController* gc = eng::FindFirstObjectByType<GameController>();
+    PausePanel* pause = eng::FindFirstObjectByType<PausePanel>();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->shown());
+    Click("Settings");
+    for (int i = 0; i < 20; ++i) Frame();
+    ASSERT_NE(eng::FindFirstObjectByType<SettingController>(), nullptr);
+    Shoot("pause-settings");
+    Key(SDLK_ESCAPE);
+    Frame();
+    EXPECT_EQ(eng::FindFirstObjectByType<SettingController>(), nullptr);
+    EXPECT_TRUE(pause->shown());
+    EXPECT_EQ(gc->gameState(), GameState::PAUSE);
     play_window::Close(desktop, engine);
 
     // The same data folder again: the second opening leads on to the mode select.

@@ -34,6 +34,7 @@ struct FakePlay {
                 .resume = [this] { calls.push_back("resume"); isPaused = false; },
                 .replay = [this] { calls.push_back("replay"); },
                 .home = [this] { calls.push_back("home"); },
+                .settings = [this] { calls.push_back("settings"); },
                 .clearBoosts = [this] { calls.push_back("clearBoosts"); },
                 .banner = [this](bool shown) { calls.push_back(shown ? "banner on" : "banner off"); },
                 .interstitial = [this](std::function<void()> done) {
@@ -103,6 +104,17 @@ TEST(PauseRules, ReplayAndHomeHideThePanelAndClearTheBoosts) {
         EXPECT_FALSE(rules.shown());
         EXPECT_EQ(play.calls, c.calls);
     }
+}
+
+TEST(PauseRules, SettingsOpenOverThePanelWhichStaysWithPlayPaused) {
+    FakePlay play;
+    PauseRules rules(play.Ops());
+    rules.PressPause();
+    play.calls.clear();
+    rules.PressSettings();
+    EXPECT_TRUE(rules.shown());
+    EXPECT_TRUE(play.isPaused);
+    EXPECT_THAT(play.calls, ElementsAre("settings"));
 }
 
 TEST(PauseRules, ToggleIsThePauseButtonOrWhilePausedThePlayButton) {
