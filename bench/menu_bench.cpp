@@ -9,7 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/object/scene.h"
-#include "engine/render/draw_list.h"
+#include "engine/ui/draw_list.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "frontend/home/home_controller.h"
