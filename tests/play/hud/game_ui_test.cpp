@@ -298,7 +298,7 @@ TEST_F(GameUIPause, TheArrowsKeepTheFocusOnThePausePanel) {
         s.Frames(2);
         seen.insert(focused());
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"Resume", "Replay", "Home"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"Resume", "Replay", "Home", "Settings"}));
 }
 
 TEST_F(GameUIPause, LeavingFromThePanelClearsTheBoosts) {
