@@ -23,6 +23,7 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/desktop/desktop.h"
+#include "engine/time/jobs.h"
 #include "online/analytics_file.h"
 #include "online/backend/backend_settings.h"
 #include "online/remote_config.h"
@@ -225,7 +226,7 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
         if (o.debug) eng::DebugConsole::PollInput();
         // The manual clock would outrun decoding: a frame waits for the song's audio, so the
         // same flags always give the same run.
-        eng::detail::WaitForDecodeWorkers();
+        eng::JoinJobs();
         engine.Frame(kFrameTime);
         if (const std::optional<std::string> failure = SongPlayFailure()) {
             std::fprintf(stderr, "%s\n", failure->c_str());

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
+#include "engine/time/jobs.h"
 #include "play/desktop_play.h"
 #include "play/game_controller.h"
 #include "play/play_scene.h"
@@ -100,7 +101,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     // The manual clock outruns real decoding: wait for the song's audio at each frame, so a busy
     // machine cannot let the frame budget run out before the song has even loaded.
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
-        eng::detail::WaitForDecodeWorkers();
+        eng::JoinJobs();
         // Cut-scene dialogue is read line by line, as a player taps through it.
         if (GameController* c = GameController::THIS.Get()) c->AnswerCutScenes();
         engine.Frame(kFrameTime);

@@ -27,6 +27,7 @@
 #include "engine/render/camera.h"
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
+#include "engine/time/jobs.h"
 #include "play/box_base.h"
 #include "play/game_controller.h"
 #include "play/game_ui.h"
@@ -141,7 +142,7 @@ public:
         Frame();  // Start: the stage, the song clock, the audio load begins
         // The decodes run on worker threads; once they are over, the next frame hands the
         // audio to the song clock, whatever the machine's speed.
-        eng::detail::WaitForDecodeWorkers();
+        eng::JoinJobs();
     }
 
     ~PlaySession() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 
 namespace eng {
@@ -220,30 +221,6 @@ namespace {
 
 std::atomic<uint64_t> gAnalysisEpoch{0};
 
-// Joined, never detached, so no worker outlives the program's statics.
-struct AnalysisWorkers {
-    std::mutex mutex;
-    std::list<std::thread> threads;
-    void Start(std::function<void()> job) {
-        std::lock_guard lock(mutex);
-        threads.emplace_back(std::move(job));
-    }
-    void JoinAll() {
-        std::list<std::thread> all;
-        {
-            std::lock_guard lock(mutex);
-            all.swap(threads);
-        }
-        for (auto& t : all) t.join();
-    }
-    ~AnalysisWorkers() { JoinAll(); }
-};
-
-AnalysisWorkers& Workers() {
-    static AnalysisWorkers w;
-    return w;
-}
-
 }  // namespace
 
 std::shared_ptr<AudioAnalysisOperation> AnalyzeAudioFileAsync(
@@ -252,7 +229,7 @@ std::shared_ptr<AudioAnalysisOperation> AnalyzeAudioFileAsync(
     auto op = std::make_shared<AudioAnalysisOperation>();
     const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
     const uint64_t epoch = gAnalysisEpoch.load();
-    Workers().Start([op, progress = op->progress_, path = std::move(path),
+    RunJob([op, progress = op->progress_, path = std::move(path),
                      onDone = std::move(onDone), target, epoch] {
         auto result = std::make_shared<AudioAnalysisResult>(AnalyzeAudioFile(path, target, progress.get()));
         if (gAnalysisEpoch.load() != epoch) return;
@@ -268,7 +245,6 @@ std::shared_ptr<AudioAnalysisOperation> AnalyzeAudioFileAsync(
 
 namespace detail {
 void InvalidatePendingAnalyses() { gAnalysisEpoch.fetch_add(1); }
-void WaitForAnalysisWorkers() { Workers().JoinAll(); }
 }  // namespace detail
 
 }  // namespace eng

@@ -59,8 +59,6 @@ std::shared_ptr<AudioAnalysisOperation> AnalyzeAudioFileAsync(
 namespace detail {
 // Analyses started before this call deliver nothing (engine teardown).
 void InvalidatePendingAnalyses();
-// Blocks until no analysis worker runs (tests, shutdown).
-void WaitForAnalysisWorkers();
 }  // namespace detail
 
 }  // namespace eng

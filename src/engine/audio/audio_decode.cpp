@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/store/files.h"
+#include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 
 namespace eng {
@@ -120,48 +121,6 @@ namespace {
 
 std::atomic<uint64_t> gDecodeEpoch{0};
 
-// Worker threads are joined here, never detached, so none outlives the program's statics.
-struct DecodeWorkers {
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    std::mutex mutex;
-    std::list<Worker> workers;
-
-    void Start(std::function<void()> job) {
-        std::lock_guard lock(mutex);
-        for (auto it = workers.begin(); it != workers.end();) {
-            if (it->finished->load()) {
-                it->thread.join();
-                it = workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        auto finished = std::make_shared<std::atomic<bool>>(false);
-        workers.push_back({std::thread([job = std::move(job), finished] {
-                               job();
-                               finished->store(true);
-                           }),
-                           finished});
-    }
-    void JoinAll() {
-        std::list<Worker> all;
-        {
-            std::lock_guard lock(mutex);
-            all.swap(workers);
-        }
-        for (auto& w : all) w.thread.join();
-    }
-    ~DecodeWorkers() { JoinAll(); }
-};
-
-DecodeWorkers& Workers() {
-    static DecodeWorkers w;
-    return w;
-}
-
 }  // namespace
 
 std::shared_ptr<AudioDecodeOperation> DecodeAudioFileAsync(
@@ -170,7 +129,7 @@ std::shared_ptr<AudioDecodeOperation> DecodeAudioFileAsync(
     auto op = std::make_shared<AudioDecodeOperation>();
     const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
     const uint64_t epoch = gDecodeEpoch.load();
-    Workers().Start([op, path = std::move(path), onDone = std::move(onDone), target, epoch] {
+    RunJob([op, path = std::move(path), onDone = std::move(onDone), target, epoch] {
         // One track at a time: two decoding at once hold both tracks' buffers growing together.
         static std::mutex oneAtATime;
         std::unique_lock lock(oneAtATime);
@@ -189,7 +148,6 @@ std::shared_ptr<AudioDecodeOperation> DecodeAudioFileAsync(
 
 namespace detail {
 void InvalidatePendingDecodes() { gDecodeEpoch.fetch_add(1); }
-void WaitForDecodeWorkers() { Workers().JoinAll(); }
 }  // namespace detail
 
 }  // namespace eng

@@ -48,8 +48,6 @@ std::shared_ptr<AudioDecodeOperation> DecodeAudioFileAsync(
 namespace detail {
 // Decodes started before this call deliver nothing (engine teardown).
 void InvalidatePendingDecodes();
-// Blocks until no decode worker runs (tests, shutdown).
-void WaitForDecodeWorkers();
 }  // namespace detail
 
 }  // namespace eng

@@ -3,11 +3,11 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
+#include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 
 namespace eng {
@@ -385,11 +385,11 @@ std::shared_ptr<TemplateRequest> InstantiateAsync(std::string_view path, GameObj
             req->done_ = true;
         });
     };
-    std::thread([path = std::string(path), finish] {
+    RunJob([path = std::string(path), finish] {
         std::string why;
         auto tpl = LoadTemplate(path, &why);
         finish(std::move(tpl), std::move(why));
-    }).detach();
+    });
     return req;
 }
 

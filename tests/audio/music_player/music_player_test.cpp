@@ -18,6 +18,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/time/jobs.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
     // frames does not depend on the machine's speed.
     void Settle(int frames = 5) {
         for (int i = 0; i < frames; ++i) {
-            eng::detail::WaitForDecodeWorkers();
+            eng::JoinJobs();
             engine_->Frame(kDt);
         }
     }
@@ -309,7 +310,7 @@ TEST(BuiltInSongPlayback, LoadsHeadlessAndKeepsItsTracksAlignedWithTheManualCloc
         auto song = MakeSong("dex-orion_gravity-well", true);
         player->LoadSongAudio(song, StageMusic{});
         for (int i = 0; i < 5 && !completed; ++i) {
-            eng::detail::WaitForDecodeWorkers();
+            eng::JoinJobs();
             engine.Frame(kDt);
         }
         ASSERT_EQ(completed, 1);

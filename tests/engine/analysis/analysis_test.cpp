@@ -11,6 +11,7 @@
 
 #include "engine/analysis/audio_analysis.h"
 #include "engine/engine.h"
+#include "engine/time/jobs.h"
 #include "support/audio_file.h"
 #include "support/scratch_folder.h"
 
@@ -153,7 +154,7 @@ TEST(AudioAnalysisAsync, RunsOnAWorkerAndIsHandedOverInAFrameWithItsCallbackOnce
         EXPECT_TRUE(r.ok) << r.error;
     });
     auto bad = eng::AnalyzeAudioFileAsync(folder / "nothing.mp3");
-    eng::detail::WaitForAnalysisWorkers();
+    eng::JoinJobs();
     EXPECT_FALSE(op->isDone()) << "only a frame hands the result over";
     EXPECT_EQ(calls, 0);
     engine.Frame(1.0f / 60);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_decode.h"
 #include "engine/engine.h"
+#include "engine/time/jobs.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(AsyncDecode, ResultArrivesOnceOnTheMainThreadInTheNextFrame) {
         got = r;
         EXPECT_EQ(std::this_thread::get_id(), mainThread);
     });
-    eng::detail::WaitForDecodeWorkers();
+    eng::JoinJobs();
     EXPECT_FALSE(op->isDone());  // finished on the worker, but not handed over yet
     EXPECT_EQ(calls, 0);
     engine.Frame(1.0f / 60);
@@ -53,7 +54,7 @@ TEST(AsyncDecode, ResultArrivesOnceOnTheMainThreadInTheNextFrame) {
 TEST(AsyncDecode, AMissingFileIsReportedThroughTheSamePath) {
     eng::Engine engine;
     auto op = eng::DecodeAudioFileAsync(fs::temp_directory_path() / "no_such_song_here.mp3");
-    eng::detail::WaitForDecodeWorkers();
+    eng::JoinJobs();
     engine.Frame(1.0f / 60);
     ASSERT_TRUE(op->isDone());
     EXPECT_EQ(op->result().status, eng::AudioDecodeStatus::Missing);
@@ -66,7 +67,7 @@ TEST(AsyncDecode, ADecodeStillRunningWhenTheEngineEndsDeliversNothingToTheNext) 
         eng::Engine first;
         eng::DecodeAudioFileAsync(wav, [&](const eng::AudioDecodeResult&) { ++calls; });
     }
-    eng::detail::WaitForDecodeWorkers();
+    eng::JoinJobs();
     eng::Engine second;
     second.RunFrames(3);
     EXPECT_EQ(calls, 0);

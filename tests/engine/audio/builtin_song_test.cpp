@@ -7,6 +7,7 @@
 #include "engine/audio/audio_decode.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
+#include "engine/time/jobs.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(BuiltinSong, TracksDecodeToTheirExactLengthAndPlayAlignedWithTheClock) {
     eng::Engine engine;
     auto a = eng::DecodeAudioFileAsync(inst);
     auto b = eng::DecodeAudioFileAsync(voices);
-    eng::detail::WaitForDecodeWorkers();
+    eng::JoinJobs();
     engine.Frame(1.0f / 60);
     ASSERT_TRUE(a->isDone() && b->isDone());
     ASSERT_TRUE(a->result().ok()) << a->result().error;

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "engine/engine.h"
 #include "engine/object/scene.h"
@@ -13,6 +11,7 @@
 #include "engine/render/picture_cache.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/time/jobs.h"
 #include "support/scratch_folder.h"
 #include "support/template_checks.h"
 
@@ -192,18 +191,17 @@ TEST_F(TemplateTest, BadInputGivesAnErrorAndNoObject) {
 }
 
 TEST_F(TemplateTest, BackgroundInstantiationFinishesOrIsDropped) {
+    eng::SetJobMode(eng::JobMode::Inline);  // read at once; made in a later frame all the same
     Write("t/bg.json", R"({"name": "Bg", "children": [{"name": "Child"}]})");
     eng::GameObject* parent = eng::CreateObject("Parent");
     auto kept = eng::InstantiateAsync("t/bg", parent);
     auto dropped = eng::InstantiateAsync("t/bg", parent);
     auto missing = eng::InstantiateAsync("t/nothing", parent);
     dropped->Cancel();
-    // The worker runs in real time: frames until it reports, for up to five seconds.
     auto allDone = [&] { return kept->done() && dropped->done() && missing->done(); };
-    for (int i = 0; i < 2500 && !allDone(); ++i) {
-        engine.Frame(1.0f / 60);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_FALSE(allDone()) << "the tree is made on the main thread, in the next frame";
+    engine.Frame(1.0f / 60);
+    eng::SetJobMode(eng::JobMode::Threads);
     ASSERT_TRUE(allDone());
     ASSERT_TRUE(kept->result());
     EXPECT_EQ(kept->result()->parent(), parent);

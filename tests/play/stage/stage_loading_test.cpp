@@ -2,10 +2,8 @@
 // keys used up, templates that do not exist, the side swap, the camera fit and the notes' run.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "engine/platform/asset_packs.h"
 #include "engine/base/log.h"
@@ -14,6 +12,7 @@
 #include "play/health_bar.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
+#include "engine/time/jobs.h"
 #include "play/note_theme_data.h"
 #include "support/play_fixture.h"
 #include "support/scratch_folder.h"
@@ -80,16 +79,15 @@ void Store(const Keys& k) {
 
 bool Stored(const char* prefix) { return player_keys::kInUseCharacter(prefix).Exists(); }
 
-// Chosen singers and themes load on a worker thread: frames in real time until the routine
-// has put the tap area in place (its last wait is before that), for up to five seconds.
+// Chosen singers and themes load as background jobs, here on the calling thread: frames until
+// the routine has put the tap area in place (its last wait is before that).
 bool RunUntilLoaded(PlaySession& s) {
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (s.gc().tTapArea) {
             s.Frame();  // objects destroyed by the routine leave at the end of a frame
             return true;
         }
         s.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
 }
@@ -130,6 +128,8 @@ size_t LaneHeads(GameController& gc) {
 
 class StageLoading : public ::testing::Test {
 protected:
+    void SetUp() override { eng::SetJobMode(eng::JobMode::Inline); }
+    void TearDown() override { eng::SetJobMode(eng::JobMode::Threads); }
     StagePack pack;
 };
 
@@ -442,10 +442,7 @@ TEST_F(StageLoading, AChosenSingerWithoutAPlaceLeavesNothingBehind) {
     }
     PlaySession s({.songId = kSong, .beforeStart = [](GameController&) { Store({"", "", "kip"}); }});
     eng::Destroy(&s.gc().gameObject());  // the play ends while the singer loads
-    for (int i = 0; i < 250; ++i) {
-        s.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    for (int i = 0; i < 250; ++i) s.Frame();
     EXPECT_EQ(CountNamed("kip"), 0);
 }
 
