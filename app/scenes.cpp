@@ -19,13 +19,15 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
-#include "frontend/event/event_controller.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
 #include "frontend/home/home_controller.h"
 #include "frontend/settings/setting_controller.h"
 #include "frontend/loading_screen.h"
 #include "frontend/menu/menu_flow.h"
+#include "frontend/mode_select/mode_select_controller.h"
+#include "frontend/mode_select/week_select.h"
+#include "frontend/popups/popups.h"
 #include "online/ads_manager.h"
 #include "online/asset_delivery_download.h"
 #include "online/backend/banner_ads.h"
@@ -135,8 +137,12 @@ void RegisterGameScenes() {
     eng::SceneManager::RegisterScene(kMainScene, [](eng::Scene&) { BuildMainScene(); });
     RegisterBannerComponents();
     GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
-    RegisterHomeScene({}, [] { FrcUpdt::Create(); });
-    RegisterEventScenes();
+    RegisterHomeScene([] { ExitGamePopup::Ask(); }, [] {
+        FrcUpdt::Create();
+        RatePopup::AskAfterAWin();
+    });
+    RegisterModeSelectScene([] { FrcUpdt::Create(); });
+    SetWeekBannerSource([] { return HouseWeekBanners(); });
     RegisterFreePlayScene();
     SetSettingsPanelOpener([] { SettingController::Open(); });
     RegisterGalleryScene();

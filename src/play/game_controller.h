@@ -59,6 +59,8 @@ public:
     // Makes a new object carrying the forced-update notice (online, installed by the program);
     // run after a won song, whatever comes next.
     static inline std::function<void()> createForcedUpdateNotice;
+    // Set when a song is won; the title screen takes it to ask for a rating.
+    static inline bool wonSongSinceHome = false;
     // Missed notes and wrong taps cost no health (a debug aid).
     static inline bool& notDie = NoteField::notDie;
 

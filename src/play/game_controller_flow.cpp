@@ -49,6 +49,7 @@ void GameController::EndSong() {
 void GameController::OnEndAnimationsDone() {
     StopBGM();
     isReady = true;
+    wonSongSinceHome = true;
     session_.Finish();
     StartLoadNextLevel();
     if (LevelController* levels = Levels()) levels->ResetBoostEffect();

@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "frontend/mode_select/week_browser.h"
+#include "frontend/mode_select/week_select_rules.h"
 #include "online/backend/gs_rest_api.h"
 
 // The promoted weeks of a list: entries with a week name, for an android build, whose week

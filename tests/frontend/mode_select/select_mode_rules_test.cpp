@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/mode_select/difficulty_picker.h"
+#include "frontend/mode_select/select_mode_rules.h"
 
 namespace {
 

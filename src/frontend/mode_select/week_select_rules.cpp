@@ -1,4 +1,4 @@
-#include "frontend/mode_select/week_browser.h"
+#include "frontend/mode_select/week_select_rules.h"
 
 #include "core/string_utils.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/mode_select/difficulty_picker.h"
+#include "frontend/mode_select/select_mode_rules.h"
 
 namespace {
 constexpr int kModes = 3;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/mode_select/week_browser.h"
+#include "frontend/mode_select/week_select_rules.h"
 
 namespace {
 
