@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/event/event_controller.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
 #include "frontend/home/home_controller.h"
@@ -143,6 +144,7 @@ void RegisterGameScenes() {
     });
     RegisterModeSelectScene([] { FrcUpdt::Create(); });
     SetWeekBannerSource([] { return HouseWeekBanners(); });
+    RegisterEventScenes();
     RegisterFreePlayScene();
     SetSettingsPanelOpener([] { SettingController::Open(); });
     RegisterGalleryScene();

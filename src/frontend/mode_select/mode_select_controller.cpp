@@ -17,6 +17,7 @@
 #include "engine/ui/binding.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/widgets.h"
+#include "frontend/event/event_controller.h"
 #include "frontend/menu/menu_flow.h"
 #include "frontend/mode_select/select_mode.h"
 #include "frontend/mode_select/week_select.h"
@@ -152,8 +153,8 @@ void ModeSelectController::Bind(std::unique_ptr<ModeSelectPorts> ports, std::fun
                    [this] { rules_->OnClickTryWeekWithAds(); });
     eng::ui::OnClick(storyButton, *this, [this] { OnClickStoryMode(); });
     eng::ui::OnClick(freePlayButton, *this, [this] { rules_->OnClickFreePlay(); });
-    // Events have no screen of their own yet: the button asks for the event entry as a scene.
-    eng::ui::OnClick(eventButton, *this, [this] { OnClickEvent("EventSelect"); });
+    // The event on now: the first shipped one, whose scene is named after it.
+    eng::ui::OnClick(eventButton, *this, [this] { OnClickEvent(std::string(kShippedEvents[0])); });
     eng::ui::OnClick(characterButton, *this, [this] { rules_->OnClickCharacter(); });
     eng::ui::OnClick(homeButton, *this, [this] { rules_->OnClickHome(); });
     if (eng::FocusScope* s = scope.Get(); s && back) s->onBack.Connect(*this, std::move(back));

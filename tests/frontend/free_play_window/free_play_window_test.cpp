@@ -98,12 +98,14 @@ protected:
         SDL_PushEvent(&e);
         Frames(20);
     }
-    // The game's way in up to the title screen, then the free-play screen as mode select
-    // opens it.
+    // The game's way in up to the title screen, to mode select, and its free-play button.
     void OpenFreePlay() {
         ASSERT_TRUE(BootIntoMenus());
         ASSERT_TRUE(RunUntil([this] { return InScene(kHomeScene); }, 600));
-        ASSERT_TRUE(eng::SceneManager::LoadScene(kFreePlayScene));
+        ASSERT_TRUE(eng::SceneManager::LoadScene(kModeSelectScene));
+        ASSERT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+        Frames(60);
+        Click("FreePlay");
         ASSERT_TRUE(RunUntil([this] { return InScene(kFreePlayScene) && FreePlayController::ins.Get(); }, 300));
         Frames(40);
     }
