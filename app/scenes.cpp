@@ -142,7 +142,11 @@ void RegisterGameScenes() {
         FrcUpdt::Create();
         RatePopup::AskAfterAWin();
     });
-    RegisterModeSelectScene([] { FrcUpdt::Create(); });
+    RegisterModeSelectScene([] {
+        FrcUpdt::Create();
+        // The week panel's slot shows only on promoted weeks, which the list must name first.
+        BannerAds::RequestListOnce("week-banner");
+    });
     SetWeekBannerSource([] { return HouseWeekBanners(); });
     RegisterEventScenes();
     RegisterFreePlayScene();
