@@ -72,7 +72,14 @@ void DeclareFlags(CLI::App& app, GameOptions& o, std::string& dataDir, std::stri
             return v.empty() ? std::string("the data folder cannot be empty") : std::string();
         });
     app.add_option("--content-dir", contentDir, "Folder of the game content")
-        ->default_str(o.contentDir.string());
+        ->default_str(o.contentDir.string())
+        ->check([](const std::string& v) {
+            std::error_code ec;
+            if (v.empty()) return std::string("the content folder cannot be empty");
+            if (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
+                return "the content folder " + v + " is a file, not a folder";
+            return std::string();
+        });
     app.add_option("--backend-config", o.backendConfig,
                    "Backend settings file (default: backend.json in the data folder; without one "
                    "the game talks to no backend)")
@@ -250,7 +257,10 @@ int main(int argc, char** argv) {
     std::string customFile;
     app.add_option("--custom", customFile,
                    "Play your own audio file, with notes placed from its onsets (--difficulty, "
-                   "and --autoplay with --headless, apply)");
+                   "and --autoplay with --headless, apply)")
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("the audio file cannot be empty") : std::string();
+        });
     CLI11_PARSE(app, argc, argv);
 
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

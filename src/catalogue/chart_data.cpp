@@ -239,9 +239,11 @@ public:
         slot_ = &(*open_.back().value)[name == k ? std::move(k) : std::string(name)];
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        syntaxError = e.what();  // names the line and column
         return false;
     }
+    std::string syntaxError;
 
 private:
     enum class Key { Other, Track, Notes };
@@ -326,7 +328,10 @@ ChartLoadResult ParseChart(std::string_view text, std::string_view songId) {
     if (!builder.error.empty()) return Failed(std::move(r), builder.error);
     if (reader.tooDeep)
         return Failed(std::move(r), "the chart nests deeper than " + std::to_string(kMaxChartDepth));
-    if (!parsed) return Failed(std::move(r), "the chart text is not JSON");
+    if (!parsed)
+        return Failed(std::move(r), "the chart text is not JSON" +
+                                        (reader.syntaxError.empty() ? std::string()
+                                                                    : " (" + reader.syntaxError + ")"));
     if (!root.is_object()) return Failed(std::move(r), "the chart's root is not an object");
     bool built = false;
     try {
@@ -377,7 +382,8 @@ ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
             r.file = (eng::DataFolder() / (name + ".json")).string();
             return r;
         }
-        eng::LogWarning("Downloaded chart " + dataPath + " not used (" +
+        eng::LogWarning("Downloaded chart " + (eng::DataFolder() / (name + ".json")).string() +
+                        " not used (" +
                         (r.ok ? std::string("it has no segments") : r.error) +
                         "); using the built-in one");
     }

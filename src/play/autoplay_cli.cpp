@@ -8,7 +8,10 @@ void DeclareSongCommandFlags(CLI::App& app, SongCommandFlags& flags) {
     app.add_flag("--list-songs", flags.listSongs, "Print the catalogue's song ids, one a line");
     app.add_flag("--autoplay", flags.autoplay,
                  "Play a song (--song or --custom) by itself in test mode and print its result as JSON");
-    app.add_option("--song", flags.song, "Song id to play, in every run (game --list-songs lists them)");
+    app.add_option("--song", flags.song, "Song id to play, in every run (game --list-songs lists them)")
+        ->check([](const std::string& v) {
+            return v.empty() ? std::string("the song id cannot be empty") : std::string();
+        });
     app.add_option("--difficulty", flags.difficulty, "easy, normal or hard (default normal), in every run")
         ->check(CLI::IsMember({"easy", "normal", "hard"}));
 }

@@ -288,10 +288,25 @@ TEST_F(GameProgram, AnyRegisteredSceneOpensByNameAndAnUnknownOneIsRefusedNamingT
         EXPECT_NE(unknown.err.find(known), std::string::npos) << known << " in: " << unknown.err;
 }
 
-TEST_F(GameProgram, AnEmptyDataFolderNameIsAnError) {
-    const GameRun r = RunGameForErrors("--headless --frames 1 --data-dir \"\"");
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("data folder cannot be empty"), std::string::npos) << r.err;
+TEST_F(GameProgram, AnEmptyNameOrAFileForAFolderIsAnError) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a-file") << "x";
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--data-dir \"\"", "data folder cannot be empty"},
+        {"--song \"\"", "song id cannot be empty"},
+        {"--custom \"\"", "audio file cannot be empty"},
+        {"--content-dir \"\"", "content folder cannot be empty"},
+        {"--content-dir \"" + (dir / "a-file").string() + "\"", "is a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun r = RunGameForErrors("--headless --frames 1 " + c.args);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

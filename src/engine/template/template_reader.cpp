@@ -135,9 +135,12 @@ std::shared_ptr<const Template> Template::ParseText(std::string_view text, std::
         if (error) *error = path + ": nests too deep";
         return nullptr;
     }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        if (error) *error = path + ": not valid JSON";
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        // The reader's text names the line and column of the fault.
+        if (error) *error = path + ": not valid JSON (" + e.what() + ")";
         return nullptr;
     }
     return Parse(doc, std::move(path), error);

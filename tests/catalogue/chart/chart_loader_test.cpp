@@ -396,6 +396,8 @@ TEST_F(ChartLoaderTest, FailuresGiveAnErrorResultAndALogLine) {
     const Case cases[] = {
         {"empty", "", "empty"},
         {"not json", "{\"bpm\": 60,", "not JSON"},
+        {"not json on its third line", "{\"bpm\": 60,\n \"track_1\": [\n  {\"notes\": [[}]}\n]}",
+         "line 3, column"},
         {"root array", "[1, 2]", "root"},
         {"bpm missing", R"({"track_1": []})", "bpm"},
         {"bpm zero", R"({"bpm": 0})", "bpm"},
@@ -505,7 +507,9 @@ TEST_F(ChartLoaderTest, UnusableDownloadedChartFallsBackToTheBuiltInOne) {
         ASSERT_TRUE(r.ok) << name << ": " << r.error;
         EXPECT_EQ(r.source, ChartOrigin::BuiltIn) << name;
         EXPECT_EQ(r.chart.singer, "builtin") << name;
-        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Downloaded chart /base.json not used"))
+        // Named with its folder, so the player can find it.
+        const std::string named = (eng::DataFolder() / "base.json").string();
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Downloaded chart " + named + " not used"))
             << name;
     }
 }

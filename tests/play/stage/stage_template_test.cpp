@@ -120,6 +120,7 @@ TEST_F(StageTemplate, BadStageFieldsGiveAnErrorAndNoObject) {
         {R"({"name": "n", "components": [{"type": "NoteThemeData", "shortnote": {"node": "x"}}]})",
          "unknown field \"shortnote\""},
         {Stage(R"(, "musicInst": "no-such-sound")"), "no sound \"no-such-sound\""},
+        {"{\"name\": \"t\",\n \"components\": [\n  {\"type\" \"MapData\"}]}", "line 3, column"},
     };
     int n = 0;
     for (const Case& c : cases) {
