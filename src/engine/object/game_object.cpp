@@ -346,31 +346,40 @@ GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail
 void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
     if (obj.destroyed_) return;
     detail::StructureChanged();
-    std::vector<GameObject*> objects;
-    CollectSubtree(&obj, objects);
-    std::vector<Component*> comps;
-    for (GameObject* g : objects) {
+    // Scratch stacks shared by nested destroys (a hook may destroy more), each using the slice
+    // above where it started, so tearing down many objects asks the heap for nothing. Indices,
+    // not iterators: a nested call may grow them.
+    static std::vector<GameObject*> objectStack;
+    static std::vector<Component*> compStack;
+    const size_t objBase = objectStack.size(), compBase = compStack.size();
+    CollectSubtree(&obj, objectStack);
+    const size_t objEnd = objectStack.size();
+    for (size_t i = objBase; i < objEnd; ++i) {
+        GameObject* g = objectStack[i];
         g->destroyed_ = true;
         for (auto& c : g->components_)
             if (!c->destroyed_) {
                 c->destroyed_ = true;
-                comps.push_back(c.get());
+                compStack.push_back(c.get());
             }
     }
-    if (world) world->liveComponents -= std::min(world->liveComponents, comps.size());
+    const size_t compEnd = compStack.size();
+    if (world) world->liveComponents -= std::min(world->liveComponents, compEnd - compBase);
     // Out of the hierarchy at once; the memory waits for the end of the frame.
     const bool sceneGoes = world && (world->everySceneGoes || world->goingScene == obj.scene_);
     std::unique_ptr<GameObject> owned = sceneGoes ? nullptr : TakeOut(&obj);
     if (!sceneGoes && obj.parent_) std::erase(obj.parent_->childView_, &obj);
-    for (Component* c : comps)
-        if (c->enabledCalled_) {
+    for (size_t i = compBase; i < compEnd; ++i)
+        if (Component* c = compStack[i]; c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
         }
-    for (Component* c : comps) c->OnDestroy();
-    for (Component* c : comps) detail::CancelRoutinesOf(c);
-    for (Component* c : comps) c->token_.reset();
-    for (GameObject* g : objects) g->token_.reset();
+    for (size_t i = compBase; i < compEnd; ++i) compStack[i]->OnDestroy();
+    for (size_t i = compBase; i < compEnd; ++i) detail::CancelRoutinesOf(compStack[i]);
+    for (size_t i = compBase; i < compEnd; ++i) compStack[i]->token_.reset();
+    for (size_t i = objBase; i < objEnd; ++i) objectStack[i]->token_.reset();
+    objectStack.resize(objBase);
+    compStack.resize(compBase);
     if (world && owned) world->deadObjects.push_back(std::move(owned));
 }
 
