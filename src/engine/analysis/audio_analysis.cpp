@@ -161,7 +161,8 @@ AudioAnalysisResult AnalyzeAudioFile(const std::filesystem::path& path, int targ
 
     SF_INFO info{};
     SNDFILE* f = sf_open(path.string().c_str(), SFM_READ, &info);
-    if (!f) return fail(std::string("not an audio file that can be read (") + sf_strerror(nullptr) + ")");
+    // The library's own text here speaks of missing files and pipes, which this is not.
+    if (!f) return fail("not an audio file that can be read: no format the game reads (MP3, Ogg, FLAC, WAV...) matches its contents");
     struct Closer {
         SNDFILE* f;
         ~Closer() { sf_close(f); }

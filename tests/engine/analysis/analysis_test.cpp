@@ -100,7 +100,7 @@ const BadFile kBadFiles[] = {
     {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
     {"empty", [](const fs::path& p) { std::ofstream(p).flush(); }, "the file is empty"},
     {"text", [](const fs::path& p) { std::ofstream(p) << "just some words, no sound at all\n"; },
-     "not an audio file"},
+     "not an audio file that can be read: no format the game reads"},
     {"no frames", [](const fs::path& p) { WriteWav(p, 44100, 1, 0, 0); }, "holds no audio"},
     {"truncated", [](const fs::path& p) { WriteWav(p, 44100, 1, 88200, 4410); }, "truncated"},
     {"truncated mp3",
