@@ -1,7 +1,8 @@
 // A new player finishes the tutorial song in a real window by following its boxes, with SDL key
 // and mouse events: a note let sink stops play under a hand until its lane key is pressed; the
 // boxes for the opponent's notes, the long note and a wrong tap are clicked through; the song
-// plays to its end. Screenshots of the hand and of a box are checked.
+// plays to its end (at three times its speed, to keep the run short). Screenshots of the hand
+// and of a box are checked.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
 TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
     play_window::Player keys;
     std::set<std::string> boxesRead;  // by text id ("" for the box's own text)
-    bool handSeen = false, wrongTapDone = false;
+    bool handSeen = false, wrongTapDone = false, spedUp = false;
     int hands = 0, unlaidFrames = 0;
     int firstPlayerNote = 0;
     std::filesystem::path handShot, boxShot;
@@ -115,6 +116,10 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
                 continue;
             }
         }
+
+        // The song plays at three times its speed, its boxes and hand still stopping it where
+        // they teach, its notes still hit by their lane keys, so the run stays short.
+        if (!spedUp && gc->gameState() == GameState::PLAYING) spedUp = gc->changeGameSpeed(3.0f);
 
         // A new player lets the first note pass.
         keys.Frame(*gc, [&](const BoxBase& b) {
