@@ -30,10 +30,9 @@ struct GameRun {
     std::string err;  // standard error
 };
 
-// Standard output is dropped; `prefix` goes before the program (environment, setpriv).
-GameRun RunGameForErrors(const std::string& args, const std::string& prefix = "") {
-    std::string command =
-        prefix + "\"" + GAME_EXECUTABLE + "\" " + args + " 2>&1 >/dev/null";
+// Runs a shell command line, keeping its standard error; standard output is dropped.
+GameRun RunForErrors(const std::string& commandLine) {
+    const std::string command = commandLine + " 2>&1 >/dev/null";
     GameRun r;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -42,6 +41,11 @@ GameRun RunGameForErrors(const std::string& args, const std::string& prefix = ""
     int status = ::pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// `prefix` goes before the program (environment, setpriv).
+GameRun RunGameForErrors(const std::string& args, const std::string& prefix = "") {
+    return RunForErrors(prefix + "\"" + GAME_EXECUTABLE + "\" " + args);
 }
 
 // The game and its content where an unprivileged user can reach them: the build may sit in a
@@ -86,17 +90,7 @@ const ReachableGame& Reachable() {
 }
 
 // Runs the game as user nobody, on a copy that user can reach.
-GameRun RunGameAsNobody(const std::string& args) {
-    std::string command = Reachable().AsNobody() + args + " 2>&1 >/dev/null";
-    GameRun r;
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) r.err.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+GameRun RunGameAsNobody(const std::string& args) { return RunForErrors(Reachable().AsNobody() + args); }
 
 // True once some process holds the folder's lock.
 bool Locked(const std::filesystem::path& folder) {
