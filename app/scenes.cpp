@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/chooser/chooser_screen.h"
 #include "frontend/event/event_controller.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
@@ -151,6 +152,7 @@ void RegisterGameScenes() {
     RegisterEventScenes();
     RegisterFreePlayScene();
     SetSettingsPanelOpener([] { SettingController::Open(); });
+    RegisterChooserScene();
     RegisterGalleryScene();
     RegisterPlayScene();
     RegisterPlaySceneWithView();

@@ -273,7 +273,7 @@ TEST_F(GameProgram, HelpNamesEveryDebugCommandAndKey) {
 
 TEST_F(GameProgram, AnyRegisteredSceneOpensByNameAndAnUnknownOneIsRefusedNamingTheKnownOnes) {
     const std::string dataDir = " --data-dir \"" + dir.string() + "\"";
-    for (const char* scene : {"Home", "home", "Main", "Gallery", "gallery", "Boot"})
+    for (const char* scene : {"Home", "home", "Main", "Gallery", "gallery", "Boot", "CharacterSelect"})
         EXPECT_EQ(RunGameForErrors(std::string("--scene ") + scene + " --headless --frames 120" + dataDir).status, 0)
             << scene;
     const GameRun unknown = RunGameForErrors("--scene Nowhere --headless --frames 5" + dataDir);

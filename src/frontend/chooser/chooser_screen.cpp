@@ -1,0 +1,264 @@
+#include "frontend/chooser/chooser_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalogue/level_controller.h"
+#include "engine/base/log.h"
+#include "engine/platform/adverts.h"
+#include "engine/platform/loading_overlay.h"
+#include "engine/render/picture_cache.h"
+#include "engine/resources/resources.h"
+#include "engine/store/files.h"
+#include "engine/time/time.h"
+#include "engine/ui/binding.h"
+#include "engine/ui/focus_scope.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_art.h"
+#include "engine/ui/widgets.h"
+#include "frontend/menu/menu_flow.h"
+#include "frontend/toast.h"
+#include "frontend/ui_motion.h"
+
+namespace {
+
+constexpr int kPreviewBpm = 100;
+constexpr float kPreviewSide = 360.0f;  // canvas units: the preview's longer side
+constexpr float kBounce = 0.06f;        // the share a beat adds to the preview's size
+constexpr float kBounceFade = 8.0f;     // per second
+
+// "Art/x" or "Art/x#frame": a picture or a frame of a sheet.
+std::shared_ptr<const eng::Sprite> Picture(const std::string& name) {
+    const auto hash = name.find('#');
+    if (hash == std::string::npos) return eng::ui::UiPicture(name);
+    const auto sheet = eng::LoadSpriteSheet(name.substr(0, hash));
+    return sheet ? sheet->Frame(std::string_view(name).substr(hash + 1)) : nullptr;
+}
+
+// The picture a cell's preview shows, read from its template: a singer's sheet, a stage's
+// back, else the cell's own picture. Empty when there is no such template.
+std::string PreviewPicture(const ChooserRules& rules, int cell, const std::string& path) {
+    std::string error;
+    const auto tpl = eng::LoadJson(path, &error);
+    if (!tpl || !tpl->is_object()) {
+        eng::LogError("Chooser: no template " + path + " in \"" + rules.scheme.modelFolder +
+                      "\" (" + error + "); check the cell's model id");
+        return {};
+    }
+    if (rules.scheme.modelFolder == "chars") return "Art/" + path + "#idle0";
+    const auto stage = tpl->find("template");
+    if (stage != tpl->end() && stage->is_string()) {
+        const std::string name = stage->get<std::string>();
+        if (name.rfind("stages/", 0) == 0 && eng::IsSafeName(name.substr(7))) return "Art/" + name + "-back";
+    }
+    return rules.cells[cell].picture;
+}
+
+}  // namespace
+
+// ---- ChooserCellUI ----
+
+void ChooserCellUI::Init(const ChooserCell& cell) {
+    eng::Image* i = image.Get();
+    if (i) {
+        i->sprite = cell.picture.empty() ? nullptr : Picture(cell.picture);
+        i->gameObject().SetActive(i->sprite != nullptr);
+    }
+    eng::ui::SetText(label, cell.name);
+}
+
+void ChooserCellUI::UpdateStatus(bool lock, bool select, bool inUse) {
+    eng::ui::Show(gLock, lock);
+    eng::ui::Show(gSelect, select);
+    eng::ui::Show(gInUse, inUse);
+}
+
+// ---- ChooserPreview ----
+
+void ChooserPreview::Tick(int) {
+    if (!bounces) return;
+    ++beats;
+    punch_ = 1.0f;
+}
+
+void ChooserPreview::Update() {
+    if (punch_ <= 0.0f) return;
+    punch_ = std::max(0.0f, punch_ - kBounceFade * eng::Time::deltaTime() * punch_ - 0.001f);
+    const float s = 1.0f + kBounce * punch_;
+    transform().SetLocalScale({s, s, 1});
+}
+
+// ---- ChooserController ----
+
+void ChooserController::Awake() {
+    ins = Self<ChooserController>();
+    SongList songs;
+    if (LevelController* level = LevelController::ins.Get())
+        if (level->songData) songs = level->songData->listSong;
+    rows_ = ChooserRows(songs);
+    for (ChooserRow& row : rows_) {
+        auto rules = std::make_unique<ChooserRules>();
+        rules->scheme = row.scheme;
+        rules->cells = row.cells;
+        rules->listSpriteDefault = row.defaults;
+        rules->toast = [](const std::string& text) {
+            if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false, nullptr);
+        };
+        rules->loadScene = [](const std::string& scene) {
+            if (auto* overlay = eng::CurrentLoadingOverlay()) overlay->StartLoading();
+            LoadMenuScene(scene);
+        };
+        rules->changed = [this] { Refresh(); };
+        rules_.push_back(std::move(rules));
+    }
+}
+
+void ChooserController::Start() {
+    for (int t = 0; t < static_cast<int>(tabs.size()); ++t)
+        if (eng::GameObject* g = tabs[t].Get())
+            if (auto* b = g->GetComponent<eng::Button>()) b->onClick.Connect(*this, [this, t] { SelectTab(t); });
+    eng::ui::OnClick(gButtonUse, *this, [this] {
+        rules().OnPreviewUse();
+        Refresh();
+    });
+    eng::ui::OnClick(gButtonUnlockAds, *this, [this] {
+        rules().OnPreviewUnlockWithAds(eng::CurrentAdvertService());
+        Refresh();
+    });
+    eng::ui::OnClick(gButtonUnlockCoin, *this, [] {});  // unlocking by coins is not offered
+    eng::ui::OnClick(backButton, *this, [this] { OnBackButtonClick(); });
+    if (eng::FocusScope* s = scope.Get()) s->onBack.Connect(*this, [this] { OnBackButtonClick(); });
+    if (eng::Image* p = preview.Get()) {
+        auto* beat = p->gameObject().AddComponent<BPMTick>();
+        beat->bpm = kPreviewBpm;
+        beat->listTick = {p->gameObject().Self()};
+    }
+    SelectTab(0);
+    if (auto* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
+    PlayMenuMusic();
+}
+
+void ChooserController::OnDestroy() {
+    if (ins.Get() == this) ins = {};
+}
+
+void ChooserController::SelectTab(int tab) {
+    if (tab < 0 || tab >= tabCount() || tab == tab_) return;
+    tab_ = tab;
+    for (int t = 0; t < static_cast<int>(tabs.size()); ++t)
+        if (eng::GameObject* g = tabs[t].Get())
+            if (auto* header = g->GetComponent<TabHeader>()) header->setActive(t == tab);
+    for (const auto& c : cells_)
+        if (ChooserCellUI* cell = c.Get()) eng::Destroy(&cell->gameObject());
+    cells_.clear();
+    ChooserRules& r = rules();
+    if (eng::GameObject* parent = content.Get(); parent && cellTemplate) {
+        for (int i = 0; i < static_cast<int>(r.cells.size()); ++i) {
+            eng::GameObject* made = cellTemplate(parent);
+            ChooserCellUI* cell = made ? made->GetComponent<ChooserCellUI>() : nullptr;
+            if (!cell) continue;
+            cell->Init(r.cells[i]);
+            eng::ui::OnClick(cell->button, *this, [this, i] { OnCellClick(i); });
+            cells_.push_back(cell->Self<ChooserCellUI>());
+        }
+    }
+    if (auto opened = r.Open()) {
+        ShowPreview(*opened, r.OnCellClick(*opened));
+    } else if (r.selected >= 0) {
+        ShowPreview(r.selected, r.OnCellClick(r.selected));
+    }
+    if (eng::ScrollRect* s = row.Get()) s->SetOffset({0, 0});
+    Refresh();
+}
+
+void ChooserController::OnCellClick(int cell) {
+    ChooserRules& r = rules();
+    ShowPreview(cell, r.OnCellClick(cell));
+    Refresh();
+}
+
+void ChooserController::ShowPreview(int cell, int ticket) {
+    ChooserRules& r = rules();
+    const auto path = r.TemplatePath(cell);
+    if (!path || !r.IsLatestPreview(ticket)) return;
+    const std::string name = PreviewPicture(r, cell, *path);
+    eng::Image* p = preview.Get();
+    if (!p || name.empty()) return;
+    auto sprite = Picture(name);
+    if (!sprite) {
+        eng::LogError("Chooser: the preview picture " + name + " is missing");
+        return;
+    }
+    previewPicture_ = name;
+    p->sprite = sprite;
+    p->gameObject().SetActive(true);
+    {
+        const auto w = static_cast<float>(sprite->width), h = static_cast<float>(sprite->height);
+        if (auto* rect = p->gameObject().GetComponent<eng::RectTransform>(); rect && w > 0 && h > 0) {
+            const float k = kPreviewSide / std::max(w, h);
+            rect->sizeDelta = {w * k, h * k};
+        }
+    }
+    if (auto* beat = p->gameObject().GetComponent<ChooserPreview>()) beat->bounces = rows_[tab_].bounces;
+    p->transform().SetLocalScale({1, 1, 1});
+}
+
+void ChooserController::Refresh() {
+    if (tab_ < 0) return;
+    ChooserRules& r = rules();
+    for (int i = 0; i < static_cast<int>(cells_.size()) && i < static_cast<int>(r.cells.size()); ++i)
+        if (ChooserCellUI* cell = cells_[i].Get())
+            cell->UpdateStatus(r.cells[i].isLock, r.cells[i].isSelect, r.cells[i].isInUse);
+    const ChooserButtons b = r.buttons();
+    auto show = [](const eng::Ref<eng::Button>& button, bool on) {
+        if (eng::Button* x = button.Get()) x->gameObject().SetActive(on);
+    };
+    show(gButtonUse, b.use);
+    show(gButtonUnlockAds, b.unlockAds);
+    show(gButtonUnlockCoin, b.unlockCoin);
+    eng::ui::SetText(unlockAdsText, b.unlockAdsText);
+    eng::ui::Show(unlockAdsInUse, b.unlockAdsInUse);
+    eng::ui::SetText(tCoinNumber, b.coinText);
+    eng::ui::SetText(tName, b.name);
+    eng::ui::SetText(tDescription, b.description);
+}
+
+void ChooserController::OnBackButtonClick() {
+    rules().Close(eng::CurrentAdvertService());
+    if (auto* overlay = eng::CurrentLoadingOverlay()) overlay->StartLoading();
+    LoadMenuScene(kModeSelectScene);
+}
+
+void RegisterChooserReaders() {
+    eng::ui::RegisterBinding<ChooserCellUI>(
+        "ChooserCell", {{"image", &ChooserCellUI::image}, {"label", &ChooserCellUI::label},
+                        {"gLock", &ChooserCellUI::gLock}, {"gSelect", &ChooserCellUI::gSelect},
+                        {"gInUse", &ChooserCellUI::gInUse}, {"button", &ChooserCellUI::button}});
+    eng::RegisterComponent("ChooserPreview", [](eng::GameObject& g, const nlohmann::json& f, eng::TemplateContext& ctx) {
+        g.AddComponent<ChooserPreview>();
+        return eng::ui::OnlyFields(f, {}, ctx);
+    });
+    using C = ChooserController;
+    eng::ui::RegisterBinding<C>(
+        "ChooserController",
+        {{"tabs", &C::tabs}, {"row", &C::row}, {"content", &C::content},
+         {"cellTemplate", eng::ui::BindingPart<C>::Reader([](C& c, const nlohmann::json& f, eng::TemplateContext& ctx) {
+              if (!f.contains("cellTemplate")) return ctx.Fail("\"cellTemplate\" is missing");
+              return ctx.PrefabRef(f, "cellTemplate", &c.cellTemplate);
+          })},
+         {"preview", &C::preview}, {"tName", &C::tName}, {"tDescription", &C::tDescription},
+         {"tCoinNumber", &C::tCoinNumber}, {"gButtonUse", &C::gButtonUse},
+         {"gButtonUnlockAds", &C::gButtonUnlockAds}, {"unlockAdsText", &C::unlockAdsText},
+         {"unlockAdsInUse", &C::unlockAdsInUse}, {"gButtonUnlockCoin", &C::gButtonUnlockCoin},
+         {"backButton", &C::backButton}, {"scope", &C::scope}});
+}
+
+void RegisterChooserScene() {
+    RegisterMenuScene(kChooserScene, [] {
+        RegisterChooserReaders();
+        BuildMenuScreen(kChooserTemplate);
+    });
+}

@@ -1,0 +1,208 @@
+// The chooser screen in a real window, as a new player meets it: the player's singer in the
+// preview, bouncing on the beat; the opponent tab with its locked singers; one of them opened
+// by watching the house advert to its end and put in use, which the stage loading then reads.
+// Screenshots are kept in the build folder.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/game_constants.h"
+#include "core/player_keys.h"
+#include "engine/engine.h"
+#include "engine/object/scene.h"
+#include "engine/desktop/desktop.h"
+#include "engine/desktop/sdl_renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/store/files.h"
+#include "engine/store/settings.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "frontend/chooser/chooser_screen.h"
+#include "frontend/menu/menu_flow.h"
+#include "online/ads_manager.h"
+#include "online/house_ad_network.h"
+#include "scenes.h"
+#include "support/play_window.h"
+#include "support/scratch_folder.h"
+#include "support/screenshot.h"
+#include "support/window_pointer.h"
+
+namespace {
+
+using screenshot::Rgb;
+using screenshot::Shot;
+
+const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+
+class ChooserWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::ResetToDefaults();
+        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+        eng::SetDataFolder(data.path());
+        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
+        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
+        std::string error;
+        desktop = play_window::OpenWindow(&error, "Lanesong");
+        ASSERT_TRUE(desktop) << error;
+        window = desktop->renderer()->window();
+        RegisterGameScenes();
+        std::filesystem::create_directories(kShots);
+    }
+    void TearDown() override { play_window::Close(desktop, engine); }
+
+    void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+    bool InScene(const char* name) { return eng::SceneManager::ActiveSceneName() == name; }
+    std::filesystem::path Shoot(const std::string& name) {
+        const auto file = kShots / (name + ".png");
+        std::string error;
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    }
+    void Click(const char* element) {
+        SDL_Point p{};
+        ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
+        window_pointer::Click(window, p, [this] { Frame(); });
+    }
+    void ClickOn(const eng::GameObject* object) {
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
+            if (n.object != object) continue;
+            const SDL_Point p = window_pointer::WindowPoint(window, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
+            window_pointer::Click(window, p, [this] { Frame(); });
+            return;
+        }
+        ADD_FAILURE() << "not on the screen: " << object->name();
+    }
+    bool Shown(const eng::Ref<eng::Button>& b) { return b.Get() && b->gameObject().activeInHierarchy(); }
+    // The game's way in up to the title screen, then the chooser as mode select opens it.
+    void OpenChooser() {
+        ASSERT_TRUE(BootIntoMenus());
+        ASSERT_TRUE(RunUntil([this] { return InScene(kHomeScene); }, 600));
+        ASSERT_TRUE(eng::SceneManager::LoadScene(kChooserScene));
+        ASSERT_TRUE(RunUntil([this] { return InScene(kChooserScene) && ChooserController::ins.Get(); }, 300));
+        Frames(40);
+    }
+    ChooserController& Screen() { return *ChooserController::ins; }
+
+    test_support::ScratchFolder data;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::Desktop> desktop;
+    SDL_Window* window = nullptr;
+};
+
+bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
+bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.5f; }
+
+TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
+    auto* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+    ads->firstNetwork = std::make_shared<HouseAdNetwork>(
+        HouseAdSettings{.latencySeconds = 0, .thread = HouseAdSettings::Thread::Main,
+                        .ending = HouseAdSettings::Ending::Watched, .closeButtonAfter = 0.3f,
+                        .rewardedLength = 1.5f, .banner = false});
+    OpenChooser();
+
+    // A fresh player: their default singer unlocked, in use and previewed, bouncing.
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectPlayer).Get(), "default-bf");
+    EXPECT_EQ(Screen().previewPicture(), "Art/chars/default-bf#idle0");
+    ASSERT_EQ(Screen().cells().size(), 3u);
+    const int beatsBefore = Screen().preview->gameObject().GetComponent<ChooserPreview>()->beats;
+    Frames(90);  // 1.5 s at 100 bpm: two beats at least
+    EXPECT_GE(Screen().preview->gameObject().GetComponent<ChooserPreview>()->beats, beatsBefore + 2);
+    Shot first(Shoot("chooser"));
+    ASSERT_TRUE(first.ok());
+    const int all = first.w() * first.h();
+    EXPECT_LE(first.Count(0, 0, first.w(), first.h(), Black), all * 15 / 100) << "the screen is lit";
+    EXPECT_GT(first.Count(0, 0, first.w(), first.h() / 8, Gold), 800) << "the title";
+    EXPECT_FALSE(Shown(Screen().gButtonUse)) << "the singer in use needs no use button";
+    EXPECT_FALSE(Shown(Screen().gButtonUnlockAds));
+
+    Click("Rival");
+    ASSERT_EQ(Screen().currentTab(), 1);
+    ASSERT_EQ(Screen().cells().size(), 8u);
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "default-op");
+    Frames(10);
+
+    // The second opponent is locked: its button offers the advert.
+    ChooserCellUI* nova = Screen().cells()[1].Get();
+    ASSERT_NE(nova, nullptr);
+    ASSERT_EQ(Screen().rules().cells[1].model, "nova");
+    EXPECT_TRUE(nova->gLock->activeSelf());
+    ClickOn(&nova->gameObject());
+    EXPECT_EQ(Screen().previewPicture(), "Art/chars/nova#idle0");
+    ASSERT_TRUE(Shown(Screen().gButtonUnlockAds));
+    EXPECT_FALSE(Shown(Screen().gButtonUse));
+    Frames(5);
+    Shot locked(Shoot("chooser-rival-locked"));
+    ASSERT_TRUE(locked.ok());
+
+    ClickOn(&Screen().gButtonUnlockAds->gameObject());
+    ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::ShownPanel() != nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::ShownPanel() == nullptr; }, 600));
+    Frames(5);
+    EXPECT_EQ(player_keys::kUnlockCharacter(player_keys::kSelectOpponent, "nova").Get(), 1);
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "nova");
+    EXPECT_FALSE(nova->gLock->activeSelf());
+    EXPECT_TRUE(nova->gInUse->activeSelf());
+    EXPECT_FALSE(Shown(Screen().gButtonUnlockAds));
+    Shot unlocked(Shoot("chooser-rival-in-use"));
+    ASSERT_TRUE(unlocked.ok());
+
+    // The event's opponent, further along the row, leads to the event instead.
+    Screen().row->SetOffset({240, 0});
+    Frames(60);  // the overlay that the advert's end put away fades out
+    ChooserCellUI* juno = Screen().cells()[4].Get();
+    ClickOn(&juno->gameObject());
+    EXPECT_EQ(Screen().rules().selected, 4);
+    ASSERT_TRUE(Shown(Screen().gButtonUnlockAds));
+    EXPECT_EQ(Screen().unlockAdsText->text, "EVENT");
+    EXPECT_FALSE(Screen().unlockAdsInUse->activeSelf());
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "nova") << "a click uses nothing";
+}
+
+TEST_F(ChooserWindow, TheNoteThemesAndTheStagesHaveTheirRowsAndPreviews) {
+    OpenChooser();
+    Click("Notes");
+    Frames(5);
+    ASSERT_EQ(Screen().currentTab(), 3);
+    ASSERT_EQ(Screen().cells().size(), 2u);
+    EXPECT_EQ(Screen().previewPicture(), "Art/notes/default-note#head0");
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectNote).Get(), "default-note");
+    ClickOn(&Screen().cells()[1]->gameObject());
+    EXPECT_EQ(Screen().previewPicture(), "Art/notes/gem-note#head0");
+    EXPECT_EQ(Screen().unlockAdsText->text, "EVENT");
+    Frames(5);
+    Shot notes(Shoot("chooser-notes"));
+    ASSERT_TRUE(notes.ok());
+
+    Click("Stage");
+    Frames(5);
+    ASSERT_EQ(Screen().currentTab(), 4);
+    ASSERT_GT(Screen().cells().size(), 10u) << "the default stage and the selectable songs";
+    EXPECT_EQ(Screen().rules().cells[0].model, "default-map");
+    EXPECT_EQ(Screen().previewPicture(), "Art/stages/week1-back");
+    EXPECT_FALSE(Screen().cells()[0]->image->gameObject().activeSelf()) << "the default stage has no picture";
+    ClickOn(&Screen().cells()[1]->gameObject());
+    EXPECT_NE(Screen().previewPicture(), "Art/stages/week1-back");
+    EXPECT_EQ(Screen().previewPicture().rfind("Art/stages/week", 0), 0u) << Screen().previewPicture();
+    Frames(5);
+    Shot stages(Shoot("chooser-stages"));
+    ASSERT_TRUE(stages.ok());
+    // A player's choice in one tab leaves the others as they were.
+    EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectPlayer).Get(), "default-bf");
+
+}
+
+}  // namespace
