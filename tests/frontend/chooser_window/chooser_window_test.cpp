@@ -1,24 +1,17 @@
-// The chooser screen in a real window, as a new player meets it: the player's singer in the
-// preview, bouncing on the beat; the opponent tab with its locked singers; one of them opened
-// by watching the house advert to its end and put in use, which the stage loading then reads.
-// Screenshots are kept in the build folder.
+// The chooser screen in a real window, as a new player meets it from mode select: their singer
+// in the preview, bouncing on the beat; the opponent tab with its locked singers, one of them
+// opened by watching the house advert to its end and put in use (what the stage loading reads);
+// the note themes and the stages. Screenshots are kept in the build folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "core/game_constants.h"
+#include "core/play_counter.h"
 #include "core/player_keys.h"
-#include "engine/engine.h"
 #include "engine/object/scene.h"
-#include "engine/desktop/desktop.h"
-#include "engine/desktop/sdl_renderer.h"
-#include "engine/resources/resources.h"
-#include "engine/store/files.h"
-#include "engine/store/settings.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -27,9 +20,7 @@
 #include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
-#include "scenes.h"
-#include "support/play_window.h"
-#include "support/scratch_folder.h"
+#include "support/menu_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
 
@@ -38,45 +29,8 @@ namespace {
 using screenshot::Rgb;
 using screenshot::Shot;
 
-const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
-
-class ChooserWindow : public ::testing::Test {
+class ChooserWindow : public menu_window::MenuWindowTest {
 protected:
-    void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-        eng::SetDataFolder(data.path());
-        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
-        std::string error;
-        desktop = play_window::OpenWindow(&error, "Lanesong");
-        ASSERT_TRUE(desktop) << error;
-        window = desktop->renderer()->window();
-        RegisterGameScenes();
-        std::filesystem::create_directories(kShots);
-    }
-    void TearDown() override { play_window::Close(desktop, engine); }
-
-    void Frame() { engine->Frame(desktop->NextFrameTime()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-    bool InScene(const char* name) { return eng::SceneManager::ActiveSceneName() == name; }
-    std::filesystem::path Shoot(const std::string& name) {
-        const auto file = kShots / (name + ".png");
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
-    }
-    void Click(const char* element) {
-        SDL_Point p{};
-        ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
-        window_pointer::Click(window, p, [this] { Frame(); });
-    }
     void ClickOn(const eng::GameObject* object) {
         for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
             if (n.object != object) continue;
@@ -87,32 +41,35 @@ protected:
         ADD_FAILURE() << "not on the screen: " << object->name();
     }
     bool Shown(const eng::Ref<eng::Button>& b) { return b.Get() && b->gameObject().activeInHierarchy(); }
-    // The game's way in up to the title screen, then the chooser as mode select opens it.
-    void OpenChooser() {
+    // A new player's way in: the title screen, mode select, its character button.
+    void OpenChooser(const std::function<void()>& started = {}) {
+        StartGame([] { PlayCounter::SetPlayGameCount(1); });
+        if (started) started();
         ASSERT_TRUE(BootIntoMenus());
         ASSERT_TRUE(RunUntil([this] { return InScene(kHomeScene); }, 600));
-        ASSERT_TRUE(eng::SceneManager::LoadScene(kChooserScene));
-        ASSERT_TRUE(RunUntil([this] { return InScene(kChooserScene) && ChooserController::ins.Get(); }, 300));
         Frames(40);
+        Click("Start");
+        ASSERT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+        Frames(40);
+        Click("Characters");
+        ASSERT_TRUE(RunUntil([this] { return InScene(kChooserScene) && ChooserController::ins.Get(); }, 300));
+        Frames(40);  // the overlay fades out
     }
     ChooserController& Screen() { return *ChooserController::ins; }
-
-    test_support::ScratchFolder data;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-    SDL_Window* window = nullptr;
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
 bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.5f; }
 
 TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
-    auto* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
-    ads->firstNetwork = std::make_shared<HouseAdNetwork>(
-        HouseAdSettings{.latencySeconds = 0, .thread = HouseAdSettings::Thread::Main,
-                        .ending = HouseAdSettings::Ending::Watched, .closeButtonAfter = 0.3f,
-                        .rewardedLength = 1.5f, .banner = false});
-    OpenChooser();
+    // One advert opens a singer; the house advert plays to its end by itself.
+    OpenChooser([] {
+        auto* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
+        ads->firstNetwork = std::make_shared<HouseAdNetwork>(
+            HouseAdSettings{.latencySeconds = 0, .thread = HouseAdSettings::Thread::Main,
+                            .ending = HouseAdSettings::Ending::Watched, .closeButtonAfter = 0.3f,
+                            .rewardedLength = 1.5f, .banner = false});
+    });
 
     // A fresh player: their default singer unlocked, in use and previewed, bouncing.
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectPlayer).Get(), "default-bf");
@@ -170,6 +127,9 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     EXPECT_EQ(Screen().unlockAdsText->text, "EVENT");
     EXPECT_FALSE(Screen().unlockAdsInUse->activeSelf());
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "nova") << "a click uses nothing";
+
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
 }
 
 TEST_F(ChooserWindow, TheNoteThemesAndTheStagesHaveTheirRowsAndPreviews) {
