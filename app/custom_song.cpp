@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
 #include "engine/analysis/audio_analysis.h"
@@ -14,11 +15,11 @@
 #include "engine/object/scene.h"
 #include "engine/base/log.h"
 #include "frontend/custom_song_screen.h"
-#include "play/autoplay.h"
-#include "play/custom_song_play.h"
-#include "play/desktop_play.h"
-#include "play/play_scene.h"
-#include "play/play_view.h"
+#include "autoplay.h"
+#include "play/session/custom_song_play.h"
+#include "desktop_play.h"
+#include "play/session/play_scene.h"
+#include "play/stage/play_view.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int RunCustomSongHeadless(const CustomSongOptions& o) {
     }
     eng::Engine engine(eng::EngineConfig{.headless = true});
     RegisterPlayScene();
+    RegisterDialogReaders();
     std::string error;
     if (!StartCustomSongPlay(analysis, o.difficulty, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -95,5 +97,6 @@ int RunCustomSongHeadless(const CustomSongOptions& o) {
 
 void StartCustomSongWindow(const CustomSongOptions& o) {
     RegisterPlaySceneWithView();
+    RegisterDialogReaders();
     ShowCustomSongScreen(o.file, o.difficulty);
 }

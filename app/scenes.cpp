@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/sound_manager.h"
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "catalogue/song.h"
 #include "catalogue/song_unlocks.h"
@@ -37,12 +38,12 @@
 #include "online/backend/gs_rest_api.h"
 #include "online/house_ad_network.h"
 #include "online/remote_config.h"
-#include "play/debug_list.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/play_hud.h"
-#include "play/play_scene.h"
-#include "play/play_view.h"
+#include "play/session/debug_list.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/hud/play_hud.h"
+#include "play/session/play_scene.h"
+#include "play/stage/play_view.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void RegisterGameScenes() {
     RegisterGalleryScene();
     RegisterPlayScene();
     RegisterPlaySceneWithView();
+    RegisterDialogReaders();
 }
 
 bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string* error) {

@@ -5,15 +5,16 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/settings.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/stage_components.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/stage/stage_components.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         eng::Engine engine;
         std::string error;
         RegisterStageComponents();
+        RegisterDialogReaders();
         if (!StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) {
             state.SkipWithError(error.c_str());
             return;

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "engine/engine.h"
 #include "engine/object/game_object.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
-#include "play/stage_components.h"
+#include "play/stage/stage_components.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ std::string LargestStage(std::string* error) {
 void BM_LoadStage(benchmark::State& state) {
     eng::Engine engine;
     RegisterStageComponents();
+    RegisterDialogReaders();
     std::string error;
     const std::string path = LargestStage(&error);
     if (path.empty()) {

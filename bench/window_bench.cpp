@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/desktop/desktop.h"
 #include "engine/store/settings.h"
-#include "play/desktop_play.h"
-#include "play/stage_components.h"
+#include "desktop_play.h"
+#include "play/stage/stage_components.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void BM_WindowFrameCpu(benchmark::State& state) {
         std::string error;
         auto desktop = eng::Desktop::Open({.width = 540, .height = 960, .software = true}, &error);
         RegisterStageComponents();
+        RegisterDialogReaders();
         if (!desktop || !StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) {
             state.SkipWithError(error.c_str());
             return;

@@ -7,7 +7,7 @@
 #include "engine/analysis/audio_analysis.h"
 #include "engine/base/log.h"
 #include "frontend/ui_build.h"
-#include "play/custom_song_play.h"
+#include "play/session/custom_song_play.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "catalogue/chart_data.h"
 #include "catalogue/song.h"
 #include "engine/engine.h"
 #include "engine/base/log.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
-#include "play/catalogue_self_test.h"
-#include "play/stage_components.h"
+#include "play/stage/catalogue_self_test.h"
+#include "play/stage/stage_components.h"
 #include "support/shipped_packs.h"
 
 namespace {
@@ -55,6 +56,7 @@ TEST(ShippedCatalogue, EverySongHasItsStageAndAChartAtEachDifficultyThatLoads) {
 TEST(ShippedCatalogue, TheAudioOfEveryStageIsNamedAfterIt) {
     eng::Engine engine;
     RegisterStageComponents();
+    RegisterDialogReaders();
     test_support::MountShippedPacks();  // the stages of pack weeks too
     const auto catalogue = Catalogue();
     ASSERT_TRUE(catalogue);

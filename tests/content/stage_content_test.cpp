@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "catalogue/song.h"
 #include "core/builtin_songs.h"
 #include "engine/anim/animator.h"
@@ -14,12 +15,12 @@
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "online/week_pack_loader.h"
-#include "play/box_base.h"
-#include "play/character.h"
-#include "play/desktop_play.h"
-#include "play/map_data.h"
-#include "play/note_theme_data.h"
-#include "play/stage_components.h"
+#include "play/notes/box_base.h"
+#include "play/stage/character.h"
+#include "desktop_play.h"
+#include "play/stage/map_data.h"
+#include "play/notes/note_theme_data.h"
+#include "play/stage/stage_components.h"
 #include "support/shipped_packs.h"
 
 namespace {
@@ -28,6 +29,7 @@ class StageContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterStageComponents();
+        RegisterDialogReaders();
         test_support::MountShippedPacks();  // the stages of pack weeks too
     }
     eng::Engine engine;
@@ -151,6 +153,7 @@ namespace {
 TEST(ShippedWeekPack, LoadsThroughTheLoaderAndGoesWhenReleased) {
     eng::Engine engine;
     RegisterStageComponents();
+    RegisterDialogReaders();
     auto songs = LoadSongData(kMainCatalogue);
     ASSERT_TRUE(songs);
     std::string week, song;

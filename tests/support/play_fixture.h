@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "audio/music_controller.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
@@ -28,11 +29,11 @@
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
 #include "engine/time/jobs.h"
-#include "play/box_base.h"
-#include "play/game_controller.h"
-#include "play/game_ui.h"
-#include "play/play_scene.h"
-#include "play/tutorial_controller.h"
+#include "play/notes/box_base.h"
+#include "play/session/game_controller.h"
+#include "play/hud/game_ui.h"
+#include "play/session/play_scene.h"
+#include "play/cutscenes/tutorial_controller.h"
 
 namespace play_test {
 
@@ -124,6 +125,8 @@ public:
         levels_->gameDifficultMode = setup_.difficulty;
 
         RegisterPlayScene();
+
+        RegisterDialogReaders();
         eng::SceneManager::LoadScene(kPlaySceneName);
         Frame();  // the scene is built at the end of this frame
         GameController* c = GameController::THIS.Get();

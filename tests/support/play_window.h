@@ -16,8 +16,8 @@
 #include "engine/desktop/desktop.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
-#include "play/box_base.h"
-#include "play/game_controller.h"
+#include "play/notes/box_base.h"
+#include "play/session/game_controller.h"
 
 namespace play_window {
 

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "frontend/dialog.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/desktop/desktop.h"
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
-#include "play/stage_components.h"
+#include "play/stage/stage_components.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 
@@ -32,6 +33,7 @@ protected:
         window = desktop->renderer()->window();
         std::filesystem::create_directories(shots);
         RegisterStageComponents();  // the game registers them with its scenes
+        RegisterDialogReaders();
     }
     void TearDown() override {
         play_window::Close(desktop, engine);

@@ -8,7 +8,7 @@
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "play/high_score.h"
+#include "frontend/high_score.h"
 
 namespace {
 std::function<WeekBannerList()>& BannerSource() {

@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "play/game_controller.h"
+#include "play/session/game_controller.h"
 
 namespace {
 

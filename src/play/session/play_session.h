@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/base/event.h"
-#include "play/game_state.h"
+#include "play/session/game_state.h"
 
 class PlaySession {
 public:

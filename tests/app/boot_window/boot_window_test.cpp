@@ -28,8 +28,8 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
-#include "play/desktop_play.h"
-#include "play/play_scene.h"
+#include "desktop_play.h"
+#include "play/session/play_scene.h"
 #include "scenes.h"
 #include "support/scratch_folder.h"
 

@@ -22,7 +22,7 @@
 #include "engine/store/settings.h"
 #include "frontend/event/event_controller.h"
 #include "frontend/menu/menu_flow.h"
-#include "play/play_scene.h"
+#include "play/session/play_scene.h"
 #include "scenes.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"

@@ -27,7 +27,7 @@
 #include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
-#include "play/play_scene.h"
+#include "play/session/play_scene.h"
 #include "scenes.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"

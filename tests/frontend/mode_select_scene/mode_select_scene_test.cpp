@@ -22,7 +22,7 @@
 #include "frontend/mode_select/mode_select_controller.h"
 #include "frontend/mode_select/week_select.h"
 #include "online/backend/banner_ads.h"
-#include "play/play_scene.h"
+#include "play/session/play_scene.h"
 #include "scenes.h"
 #include "support/scene_flow_fakes.h"
 #include "support/scratch_folder.h"

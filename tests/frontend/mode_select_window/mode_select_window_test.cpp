@@ -24,9 +24,9 @@
 #include "frontend/mode_select/select_mode.h"
 #include "frontend/mode_select/week_select.h"
 #include "frontend/popups/popups.h"
-#include "play/game_controller.h"
-#include "play/map_data.h"
-#include "play/play_scene.h"
+#include "play/session/game_controller.h"
+#include "play/stage/map_data.h"
+#include "play/session/play_scene.h"
 #include "support/menu_window.h"
 #include "support/screenshot.h"
 

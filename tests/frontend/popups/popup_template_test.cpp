@@ -17,7 +17,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/popups/popups.h"
 #include "frontend/ui_components.h"
-#include "play/game_controller.h"
+#include "play/session/game_controller.h"
 
 namespace {
 

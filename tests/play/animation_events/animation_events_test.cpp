@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "audio/sound_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/base/log.h"
-#include "play/animation_tool.h"
-#include "play/stage_components.h"
-#include "play/test_character_controller.h"
+#include "play/stage/animation_tool.h"
+#include "play/stage/stage_components.h"
+#include "play/stage/test_character_controller.h"
 #include "support/play_fixture.h"
 
 namespace {
@@ -98,6 +99,7 @@ TEST(AnimationEvents, SoundsPlayAsEffectsAndNoMusicClipStopsTheMusic) {
 TEST(AnimationEvents, WithoutAPlaySessionChangesOnlyLogAndFocusDoesNothing) {
     eng::Engine engine;
     RegisterStageComponents();
+    RegisterDialogReaders();
     eng::GameObject* clip = CutSceneObject();
     eng::LogCapture log;
     Fire(clip, "ChangeMyPlayer", {.text = "anim/kip"});

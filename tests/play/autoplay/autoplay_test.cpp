@@ -1,6 +1,6 @@
 // The autoplay command: every built-in song plays to its end by itself, and the game program's
 // song commands print what they should and fail the way they should.
-#include "play/autoplay.h"
+#include "autoplay.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/desktop/desktop.h"
@@ -19,9 +20,9 @@
 #include "engine/store/settings.h"
 #include "frontend/custom_song_screen.h"
 #include "engine/base/log.h"
-#include "play/game_controller.h"
-#include "play/map_data.h"
-#include "play/play_view.h"
+#include "play/session/game_controller.h"
+#include "play/stage/map_data.h"
+#include "play/stage/play_view.h"
 #include "support/audio_file.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -55,6 +56,7 @@ protected:
         desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
         RegisterPlaySceneWithView();
+        RegisterDialogReaders();
         fs::create_directories(shots);
     }
     void TearDown() override {

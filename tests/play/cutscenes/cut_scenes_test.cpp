@@ -15,7 +15,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "engine/video/video_player.h"
-#include "play/dialog.h"
+#include "frontend/dialog.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
 #include "support/scratch_folder.h"

@@ -1,6 +1,6 @@
 // The testers' toggles: what "kc" and "sc" do to play, and that starting the component hides
 // the scene's test objects and leaves one command of each name.
-#include "play/debug_list.h"
+#include "play/session/debug_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/object/scene.h"
 #include "engine/platform/debug_console.h"
 #include "engine/store/settings.h"
-#include "play/game_controller.h"
+#include "play/session/game_controller.h"
 
 namespace {
 

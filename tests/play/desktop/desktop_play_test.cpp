@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "frontend/dialog.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -27,12 +28,12 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
-#include "play/box_base.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/note_look.h"
-#include "play/play_view.h"
-#include "play/stage_components.h"
+#include "play/notes/box_base.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/notes/note_look.h"
+#include "play/stage/play_view.h"
+#include "play/stage/stage_components.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -111,6 +112,8 @@ protected:
         sections = notes.size();
 
         RegisterStageComponents();  // the game registers them with its scenes: play on the stage
+
+        RegisterDialogReaders();
         engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
         std::string error;
         desktop = play_window::OpenWindow(&error);

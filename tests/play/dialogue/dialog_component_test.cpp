@@ -1,6 +1,6 @@
 // The dialogue box component: what it draws as a line types, the text wrapping, and closing
 // when its object is switched off or destroyed.
-#include "play/dialog.h"
+#include "frontend/dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The dialogue runner on the engine's manual clock: typing and taps, closing once, switching
 // off mid-line, a missing text, the random pick, the voice blips and the custom portraits.
-#include "play/dialogue_runner.h"
+#include "play/cutscenes/dialogue_runner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The dialogue text format: splitting, short lines, speaker and side, and UTF-16 lengths.
-#include "play/dialogue_script.h"
+#include "play/cutscenes/dialogue_script.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/settings.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/stage_components.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/stage/stage_components.h"
 #include "support/scratch_folder.h"
 #include "support/test_names.h"
 
@@ -36,6 +37,7 @@ protected:
         std::string error;
         // The stage and its singers from their templates, as the game loads them.
         RegisterStageComponents();
+        RegisterDialogReaders();
         ASSERT_TRUE(StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
         engine->RunFrames(2);
         gc = GameController::THIS.Get();

@@ -1,4 +1,4 @@
-#include "play/health_bar.h"
+#include "play/hud/health_bar.h"
 
 #include <gtest/gtest.h>
 

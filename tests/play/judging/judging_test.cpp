@@ -6,7 +6,7 @@
 #include "audio/sound_manager.h"
 #include "engine/base/log.h"
 #include "judging_support.h"
-#include "play/health_bar.h"
+#include "play/hud/health_bar.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // A note theme's look read from template data: fields of the wrong kind are refused, a note
 // template is built in its look, and a tap area is dressed in it once.
-#include "play/note_look.h"
+#include "frontend/dialog.h"
+#include "play/notes/note_look.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/template/template.h"
 #include "engine/ui/image_animate.h"
-#include "play/stage_components.h"
-#include "play/touch_effect.h"
+#include "play/stage/stage_components.h"
+#include "play/notes/touch_effect.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST(NoteLook, FieldsOfTheWrongKindAreRefused) {
 TEST(NoteLook, ALongNoteTemplateIsBuiltInItsLook) {
     eng::Engine engine;
     RegisterStageComponents();
+    RegisterDialogReaders();
     const json doc = {{"name", "note"},
                       {"components",
                        {{{"type", "LongNote"}, {"heads", Lanes("head")}, {"headsOpponent", Lanes("receptor")},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/platform/adverts.h"
@@ -18,10 +19,10 @@
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/play_scene.h"
-#include "play/replay_game.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/session/play_scene.h"
+#include "play/hud/replay_game.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
 #include "support/play_window.h"
@@ -59,6 +60,7 @@ protected:
         window = desktop->renderer()->window();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         RegisterPlayScene();  // as the program does: the stage components with the plain scene
+        RegisterDialogReaders();
         ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
         fs::create_directories(shots);
     }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "play/health_bar.h"
+#include "play/hud/health_bar.h"
 #include "support/play_fixture.h"
 
 namespace {

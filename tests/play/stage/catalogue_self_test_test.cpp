@@ -1,6 +1,6 @@
 // The two content checks: stage clips named after their stage, and every song's stage and
 // chart among the built-in resources, as the log reports them.
-#include "play/catalogue_self_test.h"
+#include "play/stage/catalogue_self_test.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "play/character.h"
+#include "play/stage/character.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/game_constants.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/engine.h"
-#include "play/map_data.h"
+#include "play/stage/map_data.h"
 
 namespace {
 

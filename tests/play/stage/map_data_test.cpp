@@ -1,5 +1,5 @@
 // The stage's note-id mapping, and side swaps of singers whose depth scale is already 0.
-#include "play/map_data.h"
+#include "play/stage/map_data.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "engine/base/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "play/health_bar.h"
+#include "play/hud/health_bar.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
 #include "engine/time/jobs.h"
-#include "play/note_theme_data.h"
+#include "play/notes/note_theme_data.h"
 #include "support/play_fixture.h"
 #include "support/scratch_folder.h"
 

@@ -6,12 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "frontend/dialog.h"
 #include "engine/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/template/template.h"
-#include "play/map_data.h"
-#include "play/note_theme_data.h"
-#include "play/stage_components.h"
+#include "play/stage/map_data.h"
+#include "play/notes/note_theme_data.h"
+#include "play/stage/stage_components.h"
 #include "support/scratch_folder.h"
 #include "support/template_checks.h"
 
@@ -21,6 +22,7 @@ class StageTemplate : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterStageComponents();
+        RegisterDialogReaders();
         eng::MountPack("stage-template-test", dir.path());
         eng::ClearTemplateCache();
         Write("Level/t-chart.json", R"({"bpm": 100})");

@@ -1,7 +1,8 @@
 // The stage's idle motion: the rotation tweens it is made of, the swing's range, period and
 // speed 0, the parallax share of the background's movement, the shake's pause and the endless
 // turn, and the template readers.
-#include "play/stage_motion.h"
+#include "frontend/dialog.h"
+#include "play/stage/stage_motion.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@
 #include "engine/time/time.h"
 #include "engine/tween/rotation_tweens.h"
 #include "engine/tween/tween.h"
-#include "play/game_controller.h"
-#include "play/stage_components.h"
+#include "play/session/game_controller.h"
+#include "play/stage/stage_components.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ TEST_F(StageMotion, ARotationLoopTurnsOnceEachTimePerLoop) {
 
 TEST_F(StageMotion, TemplatesSetEveryFieldAndRefuseNegativeTimes) {
     RegisterStageComponents();
+    RegisterDialogReaders();
     const char* good = R"({"name": "stage", "children": [
         {"name": "far", "components": [{"type": "ParallaxBackground", "parallaxEffectMultiplier": -0.4}]},
         {"name": "lamp", "components": [{"type": "ShakeRandom", "minTime": 1, "maxTime": 2,

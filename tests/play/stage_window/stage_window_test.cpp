@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/dialog.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "engine/anim/animator.h"
@@ -29,12 +30,12 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/tween/tween.h"
-#include "play/box_base.h"
-#include "play/character.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/stage_components.h"
-#include "play/map_data.h"
+#include "play/notes/box_base.h"
+#include "play/stage/character.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/stage/stage_components.h"
+#include "play/stage/map_data.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -108,6 +109,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // The stage and its singers from their templates, as the game loads them.
         RegisterStageComponents();
+        RegisterDialogReaders();
         ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
         fs::create_directories(shots);
     }

@@ -2,7 +2,7 @@
 // tap that plays on, two hands in one frame, a note a slow frame carried out of reach, the
 // opponent-note, long-note and wrong-tap boxes, a wrong tap in the lead-in, and the tutorial's
 // own switch for the opponent's notes.
-#include "play/tutorial_controller.h"
+#include "play/cutscenes/tutorial_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/input/scripted_input.h"
-#include "play/dialog.h"
+#include "frontend/dialog.h"
 #include "support/play_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/stage_motion.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/stage/stage_motion.h"
 #include "support/screenshot.h"
 #include "support/play_window_test.h"
 #include "support/test_names.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "play/box_base.h"
-#include "play/desktop_play.h"
-#include "play/dialog.h"
-#include "play/game_controller.h"
-#include "play/tutorial_controller.h"
+#include "play/notes/box_base.h"
+#include "desktop_play.h"
+#include "frontend/dialog.h"
+#include "play/session/game_controller.h"
+#include "play/cutscenes/tutorial_controller.h"
 #include "support/play_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -77,7 +77,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
         const float line = gc->JudgeLineY();
 
         // A box on screen: read it through, a click on it every quarter of a second.
-        if (Dialog* box = tut.box()) {
+        if (DialogueBox* box = tut.box()) {
             if (boxShot.empty() && box->dialogTextId.empty()) {
                 for (int i = 0; i < 150; ++i) Frame();  // the first line types in
                 boxShot = Shot("tutorial_box.png");

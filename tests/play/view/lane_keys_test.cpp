@@ -1,6 +1,6 @@
 // The lane keys press a finger at their lane's anchor through the engine's key fingers; other
 // keys, the debug keys among them, press none.
-#include "play/lane_keys.h"
+#include "play/notes/lane_keys.h"
 
 #include <gtest/gtest.h>
 

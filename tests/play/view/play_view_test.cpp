@@ -1,6 +1,6 @@
 // The play screen's view, headless: the texts it writes, the pictures of the note theme's look it
 // gives the notes and the tap area, where it draws them, and where the lane keys press.
-#include "play/play_view.h"
+#include "play/stage/play_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/input/key_fingers.h"
-#include "play/lane_keys.h"
+#include "play/notes/lane_keys.h"
 #include "engine/render/camera.h"
 #include "engine/ui/draw_list.h"
 #include "engine/store/settings.h"
-#include "play/box_base.h"
-#include "play/desktop_play.h"
-#include "play/game_controller.h"
-#include "play/game_ui.h"
-#include "play/health_bar.h"
-#include "play/note_look.h"
-#include "play/touch_effect.h"
+#include "play/notes/box_base.h"
+#include "desktop_play.h"
+#include "play/session/game_controller.h"
+#include "play/hud/game_ui.h"
+#include "play/hud/health_bar.h"
+#include "play/notes/note_look.h"
+#include "play/notes/touch_effect.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace {
