@@ -240,7 +240,10 @@ public:
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        syntaxError = e.what();  // names the line and column
+        syntaxError = e.what();  // names the line and column, after a tag of the reader's
+        if (const auto tag = syntaxError.find("] ");
+            syntaxError.starts_with("[json.") && tag != std::string::npos)
+            syntaxError.erase(0, tag + 2);
         return false;
     }
     std::string syntaxError;

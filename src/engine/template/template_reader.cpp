@@ -139,8 +139,11 @@ std::shared_ptr<const Template> Template::ParseText(std::string_view text, std::
     try {
         doc = json::parse(text);
     } catch (const json::exception& e) {
-        // The reader's text names the line and column of the fault.
-        if (error) *error = path + ": not valid JSON (" + e.what() + ")";
+        // The reader's text names the line and column of the fault, after a tag of its own.
+        std::string what = e.what();
+        if (const auto tag = what.find("] "); what.starts_with("[json.") && tag != std::string::npos)
+            what.erase(0, tag + 2);
+        if (error) *error = path + ": not valid JSON (" + what + ")";
         return nullptr;
     }
     return Parse(doc, std::move(path), error);

@@ -24,9 +24,11 @@
 #include "engine/input/key_fingers.h"
 #include "engine/desktop/desktop.h"
 #include "engine/render/screen.h"
+#include "engine/resources/resources.h"
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/template/template.h"
 #include "engine/time/time.h"
 #include "play/notes/box_base.h"
 #include "desktop_play.h"
@@ -299,54 +301,88 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     EXPECT_GT(noteHeads, 50);
 }
 
-// A song whose audio cannot be played: the window says so in words, names the file, and keeps
-// running until it is closed.
+// A song that cannot be played (its audio download is empty, or its note template is cut short):
+// the window says so in words, names the file, and keeps running until it is closed.
 TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable) {
+    namespace fs = std::filesystem;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GameConstants::ResetToDefaults();
-    eng::SetSettings(std::make_unique<eng::MemorySettings>());
-    test_support::ScratchFolder data;
-    eng::SetDataFolder(data.path());
     const std::string songId = DefaultSongId();
     ASSERT_FALSE(songId.empty());
-    std::filesystem::create_directories(data / "MusicData");
-    std::ofstream(data / "MusicData" / (songId + "_Inst.mp3")) << "";  // an empty download
-    const auto shotFile = std::filesystem::path(GAME_BINARY_DIR) / "screenshots" / "desktop_failure.png";
-    std::filesystem::create_directories(shotFile.parent_path());
-    std::filesystem::remove(shotFile);
-    {
-        eng::Engine engine(eng::EngineConfig{.headless = false});
-        std::string error;
-        auto desktop = play_window::OpenWindow(&error);
-        ASSERT_TRUE(desktop) << error;
-        ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
-        const auto giveUp = Clock::now() + std::chrono::seconds(10);
-        while (!SongPlayFailure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
-        ASSERT_TRUE(SongPlayFailure());
-        EXPECT_NE(SongPlayFailure()->find(songId + "_Inst.mp3 is empty"), std::string::npos)
-            << *SongPlayFailure();
-        for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
-        EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
-        ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-        for (int i = 0; i < 5 && !engine.quitRequested(); ++i) engine.Frame(desktop->NextFrameTime());
-        EXPECT_TRUE(engine.quitRequested()) << "and closes when asked";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& data, const fs::path& content)> damage;
+        std::string says;
+        const char* shot;
+    } cases[] = {
+        {"an empty audio download",
+         [&](const fs::path& data, const fs::path&) {
+             fs::create_directories(data / "MusicData");
+             std::ofstream(data / "MusicData" / (songId + "_Inst.mp3")) << "";
+         },
+         songId + "_Inst.mp3 is empty", "desktop_failure.png"},
+        {"a note template cut short",
+         [](const fs::path&, const fs::path& content) {
+             fs::remove(content / "notes/default-note.json");
+             std::ofstream(content / "notes/default-note.json") << "{\"name\": \"default-n";
+         },
+         "notes/default-note: not valid JSON", "desktop_failure_note_template.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConstants::ResetToDefaults();
+        eng::SetSettings(std::make_unique<eng::MemorySettings>());
+        test_support::ScratchFolder data, content;
+        eng::SetDataFolder(data.path());
+        // The built content, linked, with the damaged file written in its own place.
+        std::error_code linked;
+        fs::copy(GAME_BUILT_CONTENT_DIR, content.path(),
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links |
+                     fs::copy_options::overwrite_existing,
+                 linked);
+        if (linked)
+            fs::copy(GAME_BUILT_CONTENT_DIR, content.path(),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        c.damage(data.path(), content.path());
+        eng::SetContentRoot(content.path());
+        eng::ClearTemplateCache();
+        const auto shotFile = fs::path(GAME_BINARY_DIR) / "screenshots" / c.shot;
+        fs::create_directories(shotFile.parent_path());
+        fs::remove(shotFile);
+        {
+            eng::Engine engine(eng::EngineConfig{.headless = false});
+            std::string error;
+            auto desktop = play_window::OpenWindow(&error);
+            ASSERT_TRUE(desktop) << error;
+            ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
+            const auto giveUp = Clock::now() + std::chrono::seconds(10);
+            while (!SongPlayFailure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
+            ASSERT_TRUE(SongPlayFailure());
+            EXPECT_NE(SongPlayFailure()->find(c.says), std::string::npos) << *SongPlayFailure();
+            for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
+            EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
+            ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            for (int i = 0; i < 5 && !engine.quitRequested(); ++i) engine.Frame(desktop->NextFrameTime());
+            EXPECT_TRUE(engine.quitRequested()) << "and closes when asked";
+        }
+        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
+        eng::ClearTemplateCache();
+        // The message panel in the middle of the screen: dark, with light text on it.
+        const Shot shot(shotFile);
+        ASSERT_TRUE(shot.ok());
+        const int cx = shot.w() / 2, cy = shot.h() / 2;
+        const Rgb panel = shot.Mean(cx - 150, cy - 100, cx + 150, cy + 100);
+        EXPECT_LT(panel.r + panel.g + panel.b, 1.2f);
+        EXPECT_GT(shot.Count(cx - 190, cy - 120, cx + 190, cy + 150,
+                             [](Rgb c) { return c.r + c.g + c.b > 2.2f; }),
+                  300)
+            << "the message's text";
+        eng::SetSettings(nullptr);
+        GameConstants::ResetToDefaults();
     }
-    // The message panel in the middle of the screen: dark, with light text on it.
-    const Shot shot(shotFile);
-    ASSERT_TRUE(shot.ok());
-    const int cx = shot.w() / 2, cy = shot.h() / 2;
-    const Rgb panel = shot.Mean(cx - 150, cy - 100, cx + 150, cy + 100);
-    EXPECT_LT(panel.r + panel.g + panel.b, 1.2f);
-    EXPECT_GT(shot.Count(cx - 190, cy - 120, cx + 190, cy + 150,
-                         [](Rgb c) { return c.r + c.g + c.b > 2.2f; }),
-              300)
-        << "the message's text";
-    eng::SetSettings(nullptr);
-    GameConstants::ResetToDefaults();
 }
 
 }  // namespace
