@@ -158,28 +158,32 @@ TEST_F(GameProgram, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 TEST_F(GameProgram, AReadOnlyDataFolderIsUsedWithoutSavingAndSaysSo) {
     // Root writes anywhere; the game then runs as an ordinary user, as players do.
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
-    ASSERT_EQ(RunGameForErrors("--headless --frames 5 --data-dir \"" + dir.string() + "\"").status, 0);
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
+    // Where that user can reach it, as the build folder may be private.
+    const std::filesystem::path data = Reachable().root / "read-only";
+    ASSERT_EQ(RunGameForErrors("--headless --frames 5 --data-dir \"" + data.string() + "\"").status, 0);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_read |
                                           std::filesystem::perms::owner_exec |
                                           std::filesystem::perms::group_read |
                                           std::filesystem::perms::group_exec |
                                           std::filesystem::perms::others_read |
                                           std::filesystem::perms::others_exec);
-    const auto before = std::filesystem::last_write_time(dir / "settings.db");
-    const GameRun r = RunGameAsNobody("--headless --frames 5 --data-dir \"" + dir.string() + "\"");
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    const auto before = std::filesystem::last_write_time(data / "settings.db");
+    const GameRun r = RunGameAsNobody("--headless --frames 5 --data-dir \"" + data.string() + "\"");
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("read-only: progress will not be saved"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
-    EXPECT_EQ(std::filesystem::last_write_time(dir / "settings.db"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(data / "settings.db"), before);
 }
 
 // Folders a player may point the game at by mistake: each is refused with its reason, or
 // played read-only, and never ends the game on an uncaught error.
 TEST_F(GameProgram, OddDataFoldersGiveTheirReasonInsteadOfAborting) {
     namespace fs = std::filesystem;
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms::all);
+    // Where another user can reach them, as the build folder may be private.
+    const fs::path data = Reachable().root / "odd";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::all);
     const struct {
         const char* name;
         std::function<fs::path()> make;
@@ -188,21 +192,21 @@ TEST_F(GameProgram, OddDataFoldersGiveTheirReasonInsteadOfAborting) {
         int status;
         const char* says;
     } cases[] = {
-        {"a link to itself", [&] { fs::create_symlink("loop", dir / "loop"); return dir / "loop"; },
+        {"a link to itself", [&] { fs::create_symlink("loop", data / "loop"); return data / "loop"; },
          false, "--list-songs", 2, "cannot be used: Too many levels of symbolic links"},
-        {"a link to nothing", [&] { fs::create_symlink(dir / "gone", dir / "dangling"); return dir / "dangling"; },
+        {"a link to nothing", [&] { fs::create_symlink(data / "gone", data / "dangling"); return data / "dangling"; },
          false, "--headless --frames 5", 2, "is a link to " },
-        {"a file", [&] { std::ofstream(dir / "file") << "x"; return dir / "file"; },
+        {"a file", [&] { std::ofstream(data / "file") << "x"; return data / "file"; },
          false, "--headless --frames 5", 2, "is not a folder"},
         {"another user's private folder",
-         [&] { fs::create_directories(dir / "private"); fs::permissions(dir / "private", fs::perms::owner_all); return dir / "private"; },
+         [&] { fs::create_directories(data / "private"); fs::permissions(data / "private", fs::perms::owner_all); return data / "private"; },
          true, "--headless --frames 5", 2, "cannot be read: Permission denied"},
         {"a folder below another user's private folder",
-         [&] { fs::create_directories(dir / "closed"); fs::permissions(dir / "closed", fs::perms::owner_all); return dir / "closed/below/data"; },
+         [&] { fs::create_directories(data / "closed"); fs::permissions(data / "closed", fs::perms::owner_all); return data / "closed/below/data"; },
          true, "--list-songs", 2, "cannot be used: Permission denied"},
         {"a shared folder holding another user's private lock",
          [&] {
-             const fs::path shared = dir / "shared";
+             const fs::path shared = data / "shared";
              fs::create_directories(shared);
              std::ofstream(shared / ".lock");
              fs::permissions(shared / ".lock", fs::perms::owner_read | fs::perms::owner_write);
@@ -220,7 +224,7 @@ TEST_F(GameProgram, OddDataFoldersGiveTheirReasonInsteadOfAborting) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
     }
-    fs::permissions(dir / "private", fs::perms::owner_all);
+    fs::permissions(data / "private", fs::perms::owner_all);
 }
 
 TEST_F(GameProgram, ADamagedSettingsFileIsSetAsideAndReportedOnce) {
