@@ -77,5 +77,19 @@ std::vector<ChooserRow> ChooserRows(const SongList& songs) {
                                    note("gem-note", kSpringJam, "Gems", "Cut stones that sparkle on a hit")};
     rows.push_back({"NOTES", scheme(kSelectNote, "notes"), notes, {"default-note"}, false});
     rows.push_back({"STAGE", scheme(kSelectMap, "maps"), MapSelectList(songs), {"default-map"}, false});
+    // Props: held by the player's singer in the preview; nothing else reads the choice.
+    std::vector<ChooserCell> props;
+    for (const auto& [id, description] : {std::pair{"Silver-Mic", "Bright and clear"},
+                                          std::pair{"Gold-Mic", "For the headline act"},
+                                          std::pair{"Neon-Mic", "Glows under the lights"},
+                                          std::pair{"Ruby-Mic", "Warm as the last song of the night"}}) {
+        ChooserCell c;
+        c.model = id;
+        c.name = ChooserRules::DisplayName(id);
+        c.description = description;
+        c.picture = std::string("Art/props/") + id;
+        props.push_back(c);
+    }
+    rows.push_back({"PROPS", ChooserScheme::Weapon(), props, {"Silver-Mic"}, true});
     return rows;
 }

@@ -15,7 +15,8 @@ struct ChooserRow {
     bool bounces = false;  // the preview is a singer, moving on the beat
 };
 
-// The singers' icons, the note sheets' heads, the stage list from the catalogue.
+// The player's singer, the opponent, the girlfriend, the note theme, the stage (from the
+// catalogue) and the prop, in this order.
 std::vector<ChooserRow> ChooserRows(const SongList& songs);
 
 // The picture of a singer's icon.

@@ -184,13 +184,24 @@ void ChooserController::ShowPreview(int cell, int ticket) {
     ChooserRules& r = rules();
     const auto path = r.TemplatePath(cell);
     if (!path || !r.IsLatestPreview(ticket)) return;
-    const std::string name = PreviewPicture(r, cell, *path);
+    std::string name = PreviewPicture(r, cell, *path);
     eng::Image* p = preview.Get();
     if (!p || name.empty()) return;
+    std::string prop;
+    if (r.scheme.isWeapon) {
+        prop = name;
+        std::string singer = rules(0).InUseModel();
+        if (!eng::IsSafeName(singer)) singer = rules(0).cells.front().model;
+        name = "Art/chars/" + singer + "#idle0";
+    }
     auto sprite = Picture(name);
     if (!sprite) {
         eng::LogError("Chooser: the preview picture " + name + " is missing");
         return;
+    }
+    if (eng::Image* held = previewProp.Get()) {
+        held->sprite = prop.empty() ? nullptr : Picture(prop);
+        held->gameObject().SetActive(held->sprite != nullptr);
     }
     previewPicture_ = name;
     p->sprite = sprite;
@@ -249,7 +260,7 @@ void RegisterChooserReaders() {
               if (!f.contains("cellTemplate")) return ctx.Fail("\"cellTemplate\" is missing");
               return ctx.PrefabRef(f, "cellTemplate", &c.cellTemplate);
           })},
-         {"preview", &C::preview}, {"tName", &C::tName}, {"tDescription", &C::tDescription},
+         {"preview", &C::preview}, {"previewProp", &C::previewProp}, {"tName", &C::tName}, {"tDescription", &C::tDescription},
          {"tCoinNumber", &C::tCoinNumber}, {"gButtonUse", &C::gButtonUse},
          {"gButtonUnlockAds", &C::gButtonUnlockAds}, {"unlockAdsText", &C::unlockAdsText},
          {"unlockAdsInUse", &C::unlockAdsInUse}, {"gButtonUnlockCoin", &C::gButtonUnlockCoin},

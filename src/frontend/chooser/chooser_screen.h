@@ -1,7 +1,7 @@
 #pragma once
 // The chooser screen ("CharacterSelect"): a tab per use, its row of cells, the clicked cell's
-// preview (singers bounce on a 100 bpm beat), its name, description and price, and the use,
-// advert and coin buttons. ChooserController binds the chooser rules of each tab to the
+// preview (singers bounce on a 100 bpm beat; a prop is shown in the player's singer's hand),
+// its name, description and price, and the use, advert and coin buttons. ChooserController binds the chooser rules of each tab to the
 // template ui/chooser; ChooserCell is one cell of the row.
 #include <memory>
 #include <string>
@@ -55,7 +55,7 @@ public:
     eng::Ref<eng::ScrollRect> row;
     eng::Ref<eng::GameObject> content;
     eng::Prefab cellTemplate;
-    eng::Ref<eng::Image> preview;
+    eng::Ref<eng::Image> preview, previewProp;  // the prop: in the singer's hand
     eng::Ref<eng::Text> tName, tDescription, tCoinNumber, unlockAdsText;
     eng::Ref<eng::GameObject> unlockAdsInUse;
     eng::Ref<eng::Button> gButtonUse, gButtonUnlockAds, gButtonUnlockCoin, backButton;

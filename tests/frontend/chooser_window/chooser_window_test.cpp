@@ -132,7 +132,7 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     EXPECT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
 }
 
-TEST_F(ChooserWindow, TheNoteThemesAndTheStagesHaveTheirRowsAndPreviews) {
+TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews) {
     OpenChooser();
     Click("Notes");
     Frames(5);
@@ -160,6 +160,25 @@ TEST_F(ChooserWindow, TheNoteThemesAndTheStagesHaveTheirRowsAndPreviews) {
     Frames(5);
     Shot stages(Shoot("chooser-stages"));
     ASSERT_TRUE(stages.ok());
+    // The props: the player's singer holds the one clicked.
+    Click("Props");
+    Frames(5);
+    ASSERT_EQ(Screen().currentTab(), 5);
+    ASSERT_EQ(Screen().cells().size(), 4u);
+    EXPECT_EQ(Screen().previewPicture(), "Art/chars/default-bf#idle0");
+    ASSERT_TRUE(Screen().previewProp->gameObject().activeInHierarchy());
+    EXPECT_EQ(Screen().previewProp->sprite->picture, Screen().rules().cells[0].picture + ".png");
+    EXPECT_EQ(player_keys::kInUseWeapon.Get(), "Silver-Mic");
+    ClickOn(&Screen().cells()[1]->gameObject());
+    EXPECT_EQ(Screen().tName->text, "Gold Mic");
+    EXPECT_TRUE(Shown(Screen().gButtonUnlockAds));
+    Frames(5);
+    Shot props(Shoot("chooser-props"));
+    ASSERT_TRUE(props.ok());
+    Click("Stage");
+    Frames(5);
+    EXPECT_FALSE(Screen().previewProp->gameObject().activeSelf()) << "only the props tab shows one";
+
     // A player's choice in one tab leaves the others as they were.
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectPlayer).Get(), "default-bf");
 
