@@ -36,7 +36,7 @@ const std::vector<Outside> kOutside = {
     {"sndfile", {"src/engine/audio/", "src/engine/analysis/"}},
     {"aubio/", {"src/engine/analysis/"}},
     {"utf8proc", {"src/core/"}},
-    {"CLI/", {"app/", "src/play/autoplay_cli."}},  // the autoplay flags, until they move to app/
+    {"CLI/", {"app/"}},
     {"gtest/", {}},
     {"gmock/", {}},
     {"benchmark/", {}},
