@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/dialog.h"
+#include "frontend/ui_components.h"
 #include "catalogue/chart_data.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
@@ -87,6 +88,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     if (EngineSetUp()) EngineSetUp()();
     RegisterPlayScene();
     RegisterDialogReaders();
+    RegisterFrontendUiComponents();  // the play panels' entrance motion
     if (StartSongPlay(std::move(catalogue), songId, difficulty) != SongPlayStart::Started) {
         out.error = "The play of " + Quoted(songId) + " could not be started";
         return out;

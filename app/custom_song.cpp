@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frontend/dialog.h"
+#include "frontend/ui_components.h"
 #include "catalogue/level_controller.h"
 #include "catalogue/rhythm_data.h"
 #include "engine/analysis/audio_analysis.h"
@@ -84,6 +85,7 @@ int RunCustomSongHeadless(const CustomSongOptions& o) {
     eng::Engine engine(eng::EngineConfig{.headless = true});
     RegisterPlayScene();
     RegisterDialogReaders();
+    RegisterFrontendUiComponents();  // the play panels' entrance motion
     std::string error;
     if (!StartCustomSongPlay(analysis, o.difficulty, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -98,5 +100,6 @@ int RunCustomSongHeadless(const CustomSongOptions& o) {
 void StartCustomSongWindow(const CustomSongOptions& o) {
     RegisterPlaySceneWithView();
     RegisterDialogReaders();
+    RegisterFrontendUiComponents();  // the play panels' entrance motion
     ShowCustomSongScreen(o.file, o.difficulty);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontend/dialog.h"
+#include "frontend/ui_components.h"
 #include "catalogue/level_controller.h"
 #include "engine/object/scene.h"
 #include "engine/store/files.h"
@@ -24,6 +25,7 @@ bool StartDesktopPlay(std::string_view songId, DifficultMode difficulty, std::st
     RegisterPlaySceneWithView();
 
     RegisterDialogReaders();
+    RegisterFrontendUiComponents();  // the play panels' entrance motion
     const SongPlayStart started =
         StartSongPlay(std::make_shared<SongData>(std::move(*data)), songId, difficulty);
     if (started == SongPlayStart::SongRefused) return fail("The song cannot be started");

@@ -31,6 +31,7 @@
 #include "frontend/mode_select/mode_select_controller.h"
 #include "frontend/mode_select/week_select.h"
 #include "frontend/popups/popups.h"
+#include "frontend/ui_components.h"
 #include "online/ads_manager.h"
 #include "online/asset_delivery_download.h"
 #include "online/backend/banner_ads.h"
@@ -155,6 +156,8 @@ void RegisterGameScenes() {
     SetSettingsPanelOpener([] { SettingController::Open(); });
     RegisterChooserScene();
     RegisterGalleryScene();
+    // The play panels' entrance motion is the front end's; play cannot register it itself.
+    RegisterFrontendUiComponents();
     RegisterPlayScene();
     RegisterPlaySceneWithView();
     RegisterDialogReaders();

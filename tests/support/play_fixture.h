@@ -29,6 +29,7 @@
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
 #include "engine/time/jobs.h"
+#include "frontend/ui_components.h"
 #include "play/notes/box_base.h"
 #include "play/session/game_controller.h"
 #include "play/hud/game_ui.h"
@@ -124,6 +125,7 @@ public:
             levels_->SelectSongById(setup_.songId);
         levels_->gameDifficultMode = setup_.difficulty;
 
+        RegisterFrontendUiComponents();  // as the program does: the panels' entrance motion
         RegisterPlayScene();
 
         RegisterDialogReaders();

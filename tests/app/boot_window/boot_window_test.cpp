@@ -132,7 +132,7 @@ TEST(BootWindow, AHouseAdvertCoversTheWindowAndClosesOnItsButton) {
     GameConstants::TBTAVIDEO = 0;
     eng::Engine engine(eng::EngineConfig{.headless = false});
     std::string error;
-    auto desktop = eng::Desktop::Open({.title = "Four Lanes", .width = 540, .height = 960}, &error);
+    auto desktop = eng::Desktop::Open({.title = "Lanesong", .width = 540, .height = 960}, &error);
     ASSERT_NE(desktop, nullptr) << error;
     auto* ads = eng::CreateObject("AdsManager")->AddComponent<AdsManager>();
     ads->firstNetwork = std::make_shared<HouseAdNetwork>(

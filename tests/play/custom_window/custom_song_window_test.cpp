@@ -19,6 +19,7 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "frontend/custom_song_screen.h"
+#include "frontend/ui_components.h"
 #include "engine/base/log.h"
 #include "play/session/game_controller.h"
 #include "play/stage/map_data.h"
@@ -55,6 +56,7 @@ protected:
         std::string error;
         desktop = play_window::OpenWindow(&error);
         ASSERT_TRUE(desktop) << error;
+        RegisterFrontendUiComponents();  // as the program does: the panels' entrance motion
         RegisterPlaySceneWithView();
         RegisterDialogReaders();
         fs::create_directories(shots);

@@ -19,6 +19,7 @@
 #include "engine/desktop/sdl_renderer.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "frontend/ui_motion.h"
 #include "desktop_play.h"
 #include "play/session/game_controller.h"
 #include "play/session/play_scene.h"
@@ -109,13 +110,33 @@ protected:
 bool Warm(Rgb c) { return c.r > 0.75f && c.b < 0.65f && c.r - c.b > 0.3f; }
 bool Bright(Rgb c) { return c.r + c.g + c.b > 2.4f; }
 
+int DialPixels(const fs::path& file) {
+    Shot shot(file);
+    EXPECT_TRUE(shot.ok());
+    const int w = shot.w(), h = shot.h();
+    return shot.ok() ? shot.Count(w / 2 - 110, h / 2 - 160, w / 2 + 110, h / 2 + 60, Warm) : 0;
+}
+bool AtRest(const ShowAnimation& card) { return card.transform().localScale().x == 1.0f; }
+void ExpectGrowing(const ShowAnimation& card) {
+    const float grown = card.transform().localScale().x;
+    EXPECT_GT(grown, 0.0f) << card.gameObject().parent()->name() << ": the card has not begun to grow";
+    EXPECT_LT(grown, 0.9f) << card.gameObject().parent()->name() << ": the card is drawn at once, without its motion";
+}
+
 TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
     ASSERT_TRUE(RunUntil([] { return Game() && Game()->gameState() == GameState::PLAYING; }, 30));
     Game()->health().health = 1;  // the next note that passes unhit ends the song's health
     ASSERT_TRUE(RunUntil([] { return Game()->gameState() == GameState::GAME_OVER; }, 15))
         << "no key is pressed: the notes pass and health runs out";
     ASSERT_TRUE(Shown(Game()->gameUI->gReplayScreen)) << "the revive offer";
-    Frames(10);
+    // Each card zooms in from nothing: part grown a frame after it opens, whole once at rest.
+    auto* offerCard = Game()->gameUI->gReplayScreen->GetComponentInChildren<ShowAnimation>(true);
+    ASSERT_TRUE(offerCard) << "the revive card's entrance motion";
+    Frames(1);
+    ExpectGrowing(*offerCard);
+    const int openingRingPx = DialPixels(Shoot("lose_revive_offer_opening.png"));
+    ASSERT_TRUE(RunUntil([&] { return AtRest(*offerCard); }, 5)) << "the revive card comes to rest";
+    Frames(1);
     const fs::path offerShot = Shoot("lose_revive_offer.png");
     EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "the count runs first";
 
@@ -124,8 +145,9 @@ TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
         ASSERT_TRUE(shot.ok());
         const int w = shot.w(), h = shot.h();
         // The dial around the count, in the middle of the screen; the count's digit inside it.
-        const int ringPx = shot.Count(w / 2 - 110, h / 2 - 160, w / 2 + 110, h / 2 + 60, Warm);
+        const int ringPx = DialPixels(offerShot);
         EXPECT_GT(ringPx, 4000) << "the dial";
+        EXPECT_LT(openingRingPx, ringPx / 2) << "the dial, still small while the card opens";
         EXPECT_GT(shot.Count(w / 2 - 40, h / 2 - 110, w / 2 + 40, h / 2 + 10,
                              [](Rgb c) { return c.r > 0.8f && c.g < 0.6f && c.b > 0.4f && c.b < 0.8f; }),
                   300)
@@ -137,9 +159,16 @@ TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
     }
 
     window_pointer::Click(window, Centre("ReviveSkip"), [this] { Frames(1); });
-    Frames(5);
     EXPECT_FALSE(Shown(Game()->gameUI->gReplayScreen));
+    EXPECT_EQ(offerCard->transform().localScale().x, 0.0f) << "closed, the card is back at its start";
     ASSERT_TRUE(Shown(Game()->gGameOver)) << "declined: the final game over";
+    auto* overCard = Game()->gGameOver->GetComponentInChildren<ShowAnimation>(true);
+    ASSERT_TRUE(overCard) << "the game-over card's entrance motion";
+    Frames(1);
+    ExpectGrowing(*overCard);
+    Shoot("lose_game_over_opening.png");
+    ASSERT_TRUE(RunUntil([&] { return AtRest(*overCard); }, 5)) << "the game-over card comes to rest";
+    Frames(1);
     EXPECT_TRUE(Game()->IsFinalGameOver());
     EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "a skip asks for no advert";
     const fs::path overShot = Shoot("lose_game_over.png");

@@ -1,5 +1,6 @@
 // A short song played to its end in a real window (its own X server), where every note hits
-// itself: the HUD counts in, the pause button and Escape open the pause panel and RESUME and
+// itself: the HUD counts in, the pause button and Escape open the pause panel (its card zooming
+// in) and RESUME and
 // Escape close it, the result screen shows
 // the song's result and its boosts, and a click on NEXT leaves for the next song of the list.
 // Screenshots of each are kept and checked.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/level_controller.h"
+#include "frontend/ui_motion.h"
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
@@ -134,9 +136,23 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
 
     // The pause button opens the pause panel (its gold title and three blue buttons over the
     // card), RESUME closes it; Escape opens and closes it too. Play goes on to the song's end.
+    // The card zooms in from nothing: part grown a frame after the click, whole once at rest.
     Click("PauseButton");
     ASSERT_EQ(Gc()->gameState(), GameState::PAUSE);
-    Frames(5);
+    auto* entrance = Ui()->gPausePanel->GetComponentInChildren<ShowAnimation>(true);
+    ASSERT_TRUE(entrance) << "the pause card's entrance motion";
+    const eng::Transform& card = entrance->transform();
+    Frame();
+    {
+        const float grown = card.localScale().x;
+        EXPECT_GT(grown, 0.0f);
+        EXPECT_LT(grown, 0.9f) << "the card is drawn at once, without its motion";
+        Shot shot(Screenshot("hud_pause_opening.png"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_LT(Near(shot, 0.25f, 0.42f, 0.75f, 0.68f, {0.42f, 0.45f, 0.91f}), 20000) << "the buttons, still small";
+    }
+    ASSERT_TRUE(RunUntil([&] { return card.localScale().x == 1.0f; }, 5)) << "the card comes to rest";
+    Frame();
     {
         Shot shot(Screenshot("hud_pause.png"));
         ASSERT_TRUE(shot.ok());
@@ -144,8 +160,10 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
         EXPECT_GT(Near(shot, 0.25f, 0.3f, 0.75f, 0.38f, {1.0f, 0.85f, 0.35f}), 500) << "the gold PAUSED";
         EXPECT_GT(Near(shot, 0.25f, 0.42f, 0.75f, 0.68f, {0.42f, 0.45f, 0.91f}), 20000) << "the buttons";
     }
+    // Closed, it is put back to its start, so the next opening zooms in again.
     Click("Resume");
     EXPECT_FALSE(Ui()->pausePanelShown());
+    EXPECT_EQ(card.localScale().x, 0.0f);
     EXPECT_EQ(Gc()->gameState(), GameState::PREPARING) << "the resume countdown";
     ASSERT_TRUE(RunUntil([&] { return Gc()->gameState() == GameState::PLAYING; }, 10));
     Key(SDLK_ESCAPE);
