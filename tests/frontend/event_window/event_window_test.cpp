@@ -27,6 +27,7 @@
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/menu_window.h"
 #include "support/window_pointer.h"
 
 namespace {
@@ -34,56 +35,17 @@ namespace {
 using screenshot::Rgb;
 using screenshot::Shot;
 
-const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
 constexpr const char* kEvent = "spring-jam";
 
-class EventWindow : public ::testing::Test {
+class EventWindow : public menu_window::MenuWindowTest {
 protected:
-    void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-        eng::SetDataFolder(data.path());
-        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
-        std::string error;
-        desktop = play_window::OpenWindow(&error, "Lanesong");
-        ASSERT_TRUE(desktop) << error;
-        window = desktop->renderer()->window();
-        RegisterGameScenes();
-        std::filesystem::create_directories(kShots);
-    }
-    void TearDown() override { play_window::Close(desktop, engine); }
+    void SetUp() override { StartGame(); }
 
-    void Frame() { engine->Frame(desktop->NextFrameTime()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-    bool InScene(std::string_view name) { return eng::SceneManager::ActiveSceneName() == name; }
-    std::filesystem::path Shoot(const std::string& name) {
-        const auto file = kShots / (name + ".png");
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
-    }
-    void Click(const char* element) {
-        SDL_Point p{};
-        ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
-        window_pointer::Click(window, p, [this] { Frame(); });
-    }
     void OpenEvent() {
         ASSERT_TRUE(eng::SceneManager::LoadScene(kEvent));
         ASSERT_TRUE(RunUntil([this] { return InScene(kEvent) && EventController::ins.Get(); }, 300));
         Frames(150);  // past the list's scroll to the current week
     }
-
-    test_support::ScratchFolder data;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-    SDL_Window* window = nullptr;
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }

@@ -32,6 +32,7 @@
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/menu_window.h"
 #include "support/window_pointer.h"
 
 namespace {
@@ -39,45 +40,11 @@ namespace {
 using screenshot::Rgb;
 using screenshot::Shot;
 
-const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
 
-class FreePlayWindow : public ::testing::Test {
+class FreePlayWindow : public menu_window::MenuWindowTest {
 protected:
-    void SetUp() override {
-        GameConstants::ResetToDefaults();
-        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-        eng::SetDataFolder(data.path());
-        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
-        std::string error;
-        desktop = play_window::OpenWindow(&error, "Lanesong");
-        ASSERT_TRUE(desktop) << error;
-        window = desktop->renderer()->window();
-        RegisterGameScenes();
-        std::filesystem::create_directories(kShots);
-    }
-    void TearDown() override { play_window::Close(desktop, engine); }
+    void SetUp() override { StartGame(); }
 
-    void Frame() { engine->Frame(desktop->NextFrameTime()); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-    bool InScene(const char* name) { return eng::SceneManager::ActiveSceneName() == name; }
-    std::filesystem::path Shoot(const std::string& name) {
-        const auto file = kShots / (name + ".png");
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
-    }
-    void Click(const char* element, float fx = 0.5f, float fy = 0.5f) {
-        SDL_Point p{};
-        ASSERT_TRUE(window_pointer::PointIn(window, element, fx, fy, &p)) << element;
-        window_pointer::Click(window, p, [this] { Frame(); });
-    }
     void Type(const std::string& text) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -120,11 +87,6 @@ protected:
         ADD_FAILURE() << "not on the screen: " << object->name();
     }
     ListSongRules& Rules() { return FreePlayController::ins->listRules(); }
-
-    test_support::ScratchFolder data;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-    SDL_Window* window = nullptr;
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
