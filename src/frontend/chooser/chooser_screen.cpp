@@ -130,6 +130,7 @@ void ChooserController::Start() {
     });
     eng::ui::OnClick(gButtonUnlockCoin, *this, [] {});  // unlocking by coins is not offered
     eng::ui::OnClick(backButton, *this, [this] { OnBackButtonClick(); });
+    eng::ui::OnClick(nextButton, *this, [this] { OnNextClicked(); });
     if (eng::FocusScope* s = scope.Get()) s->onBack.Connect(*this, [this] { OnBackButtonClick(); });
     if (eng::Image* p = preview.Get()) {
         auto* beat = p->gameObject().AddComponent<BPMTick>();
@@ -143,6 +144,22 @@ void ChooserController::Start() {
 
 void ChooserController::OnDestroy() {
     if (ins.Get() == this) ins = {};
+}
+
+void ChooserController::Open() {
+    gameObject().SetActive(true);
+    if (tab_ >= 0) SelectTab(0);  // else Start opens it
+    for (const auto& g : listDisable) eng::ui::Show(g, false);
+}
+
+void ChooserController::Open(std::function<void()> action) {
+    if (action) onNext_ = std::move(action);
+    if (eng::Button* b = nextButton.Get()) b->gameObject().SetActive(true);
+    Open();
+}
+
+void ChooserController::OnNextClicked() {
+    if (onNext_) onNext_();
 }
 
 void ChooserController::SelectTab(int tab) {
@@ -264,7 +281,7 @@ void RegisterChooserReaders() {
          {"tCoinNumber", &C::tCoinNumber}, {"gButtonUse", &C::gButtonUse},
          {"gButtonUnlockAds", &C::gButtonUnlockAds}, {"unlockAdsText", &C::unlockAdsText},
          {"unlockAdsInUse", &C::unlockAdsInUse}, {"gButtonUnlockCoin", &C::gButtonUnlockCoin},
-         {"backButton", &C::backButton}, {"scope", &C::scope}});
+         {"backButton", &C::backButton}, {"nextButton", &C::nextButton}, {"scope", &C::scope}});
 }
 
 void RegisterChooserScene() {

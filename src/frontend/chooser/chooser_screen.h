@@ -3,6 +3,7 @@
 // preview (singers bounce on a 100 bpm beat; a prop is shown in the player's singer's hand),
 // its name, description and price, and the use, advert and coin buttons. ChooserController binds the chooser rules of each tab to the
 // template ui/chooser; ChooserCell is one cell of the row.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     eng::Ref<eng::GameObject> unlockAdsInUse;
     eng::Ref<eng::Button> gButtonUse, gButtonUnlockAds, gButtonUnlockCoin, backButton;
     eng::Ref<eng::FocusScope> scope;  // Escape: back to mode select
+    eng::Ref<eng::Button> nextButton;  // shown only by Open with an action
+    std::vector<eng::Ref<eng::GameObject>> listDisable;  // hidden while the chooser is open
 
     static inline eng::Ref<ChooserController> ins;
 
@@ -70,6 +73,13 @@ public:
     const std::vector<eng::Ref<ChooserCellUI>>& cells() const { return cells_; }
     // The picture the preview shows; empty before the first.
     const std::string& previewPicture() const { return previewPicture_; }
+
+    // Shows the chooser (a screen that holds it hidden) on the player's tab.
+    void Open();
+    // The same with the next button, which runs `action`: a flow that goes on after the
+    // player's choice (the custom song).
+    void Open(std::function<void()> action);
+    void OnNextClicked();
 
     void SelectTab(int tab);
     void OnCellClick(int cell);
@@ -86,6 +96,7 @@ private:
     std::vector<ChooserRow> rows_;
     std::vector<eng::Ref<ChooserCellUI>> cells_;
     std::string previewPicture_;
+    std::function<void()> onNext_;
     int tab_ = -1;
 };
 
