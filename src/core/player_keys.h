@@ -41,7 +41,7 @@ inline std::string StoryScoreKey(std::string_view eventId) {
 }
 inline std::string WeekScoreKey(std::string_view eventId, int week) {
     return std::string(eventId).append(kWeekScoreText).append(
-        eng::stored_key_detail::Decimal(week));
+        eng::stored_key_detail::Decimal(week).text());
 }
 
 // ---- Weeks and events ----

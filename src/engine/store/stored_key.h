@@ -2,7 +2,9 @@
 // Typed stored-settings keys: a key names its value's type and default once, so a read can
 // neither repeat the default nor use the wrong type. A family of keys (a fixed text joined to
 // an identifier) makes its keys on demand. The game's table of keys is core/player_keys.h.
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,21 +66,54 @@ private:
 // A key of fixed text, a constant of the key table.
 template <StoredValue T>
 using StoredKey = BasicStoredKey<T, std::string_view>;
+
+// The text of a made key, kept in place when it is short: reading a song's value while a list
+// scrolls costs no heap allocation.
+class MadeKeyText {
+public:
+    MadeKeyText(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+        size_ = a.size() + b.size() + c.size();
+        if (size_ > sizeof short_) {
+            long_.reserve(size_);
+            long_.append(a).append(b).append(c);
+            return;
+        }
+        char* out = short_;
+        for (std::string_view part : {a, b, c}) out = std::copy(part.begin(), part.end(), out);
+    }
+    MadeKeyText(const std::string& text) : MadeKeyText(std::string_view(text)) {}  // NOLINT
+    MadeKeyText(const MadeKeyText& o) : size_(o.size_), long_(o.long_) {
+        std::copy(o.short_, o.short_ + (long_.empty() ? size_ : 0), short_);
+    }
+    MadeKeyText& operator=(const MadeKeyText& o) {
+        if (this != &o) {
+            size_ = o.size_;
+            long_ = o.long_;
+            std::copy(o.short_, o.short_ + (long_.empty() ? size_ : 0), short_);
+        }
+        return *this;
+    }
+    operator std::string_view() const {  // NOLINT: reads as the text it holds
+        return long_.empty() ? std::string_view(short_, size_) : std::string_view(long_);
+    }
+
+private:
+    std::size_t size_ = 0;
+    char short_[96];
+    std::string long_;
+};
+
 // A key made from a family and an identifier.
 template <StoredValue T>
-using MadeKey = BasicStoredKey<T, std::string>;
+using MadeKey = BasicStoredKey<T, MadeKeyText>;
 
 namespace stored_key_detail {
-inline std::string Decimal(int n) {
-    char buf[16];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-}
-inline std::string Join(std::string_view a, std::string_view b, std::string_view c = {}) {
-    std::string s;
-    s.reserve(a.size() + b.size() + c.size());
-    s.append(a).append(b).append(c);
-    return s;
-}
+struct Decimal {
+    explicit Decimal(int n) : end(std::to_chars(digits, digits + sizeof digits, n).ptr) {}
+    std::string_view text() const { return {digits, static_cast<std::size_t>(end - digits)}; }
+    char digits[16];
+    const char* end;
+};
 }  // namespace stored_key_detail
 
 // Keys made as text + id (a prefix + a song id); a number id is written in decimal.
@@ -87,9 +122,9 @@ struct StoredPrefix {
     std::string_view text;
     StoredDefault<T> def;
     MadeKey<T> operator()(std::string_view id) const {
-        return {stored_key_detail::Join(text, id), def};
+        return {MadeKeyText(text, id), def};
     }
-    MadeKey<T> operator()(int n) const { return (*this)(stored_key_detail::Decimal(n)); }
+    MadeKey<T> operator()(int n) const { return (*this)(stored_key_detail::Decimal(n).text()); }
 };
 
 // Keys made as id + text (an event id + a key; an empty id gives the text alone).
@@ -98,7 +133,7 @@ struct StoredSuffix {
     std::string_view text;
     StoredDefault<T> def;
     MadeKey<T> operator()(std::string_view id) const {
-        return {stored_key_detail::Join(id, text), def};
+        return {MadeKeyText(id, text), def};
     }
 };
 
@@ -108,10 +143,10 @@ struct StoredInfix {
     std::string_view text;
     StoredDefault<T> def;
     MadeKey<T> operator()(std::string_view front, std::string_view back) const {
-        return {stored_key_detail::Join(front, text, back), def};
+        return {MadeKeyText(front, text, back), def};
     }
     MadeKey<T> operator()(std::string_view front, int n) const {
-        return (*this)(front, stored_key_detail::Decimal(n));
+        return (*this)(front, stored_key_detail::Decimal(n).text());
     }
 };
 

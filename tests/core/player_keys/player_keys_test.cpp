@@ -36,6 +36,12 @@ TEST(PlayerKeysTest, KeysKeepTheirStoredTexts) {
         {Text(keys::kHighScore(keys::WeekScoreKey("ev", 3))), "high_score_evweek-3"},
         {Text(keys::kHighScoreStar("s1")), "high_score_star_s1"},
         {Text(keys::kFavoriteSong("s1")), "favorite_song_s1"},
+        // As long as the room a made key keeps in place, and longer.
+        {Text(keys::kFavoriteSong(std::string(82, 'x'))), "favorite_song_" + std::string(82, 'x')},
+        {Text(keys::kFavoriteSong(std::string(300, 'x'))), "favorite_song_" + std::string(300, 'x')},
+        {Text(keys::kUnlockCharacter(std::string(100, 'o'), std::string(100, 'm'))),
+         std::string(100, 'o') + "UnlockCharacter" + std::string(100, 'm')},
+        {Text(keys::kEventReward(std::string(90, 'e'), 12)), std::string(90, 'e') + "_reward_12"},
         {Text(keys::kSongInfo("s1")), "song_info_s1"},
         {Text(keys::kSongName("s1")), "song_name_s1"},
         {Text(keys::kSingerName("s1")), "singer_name_s1"},
