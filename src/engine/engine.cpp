@@ -11,6 +11,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/net/web.h"
 #include "engine/render/renderer.h"
 #include "engine/time/main_thread.h"
 #include "engine/anim/anim_readers.h"
@@ -55,12 +56,14 @@ struct Engine::Impl {
     bool inFrame = false;
     bool quitDone = false;
     bool quitRequested = false;
+    unsigned long long run = 0;
 };
 
 Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
     if (g_current) LogError("Engine: another engine is still alive; the new one takes over");
     g_current = this;
     detail::BeginEngineRun();
+    impl_->run = EngineRun();
     impl_->config = config;
     detail::ResetClock(config.headless);
     SetGlobalRandomSeed(config.randomSeed);
@@ -78,6 +81,7 @@ Engine::~Engine() {
     detail::DestroyEverything(impl_->world);
     detail::ResetAudio();
     detail::InvalidatePendingAnalyses();
+    net::detail::AbandonRequests(impl_->run);
     detail::ResetRenderer();
     detail::ResetTimeModules();
     detail::ResetUiInput();

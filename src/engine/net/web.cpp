@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <cctype>
-#include <deque>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 #include "engine/net/url.h"
 #include "engine/base/log.h"
+#include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 
 namespace eng::net {
@@ -51,7 +51,7 @@ void ApplyRoute(Request& request) {
     }
 }
 
-// One request while the worker runs it. Owned by the worker thread once queued.
+// One request while its job runs it; the job owns it from the start.
 struct Job {
     Request request;
     std::shared_ptr<WebRequest> operation;
@@ -106,7 +106,6 @@ bool SetUp(Job& job) {
     job.easy = h;
     const Request& r = job.request;
     curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PRIVATE, &job);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -175,87 +174,79 @@ void Release(Job& job) {
     job.connectTo = nullptr;
 }
 
-// The worker thread and its libcurl multi handle; made on first use, joined at exit.
-class Worker {
-public:
-    Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~Worker() {
-        stop_ = true;
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
-    }
+// The run of the last engine that ended: requests of that run or an earlier one stop.
+std::atomic<unsigned long long> g_endedRun{0};
+std::atomic<bool> g_curlMade{false};
 
-    void Add(std::shared_ptr<Job> job) {
-        {
-            std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(job));
-        }
-        curl_multi_wakeup(multi_);
+// libcurl's global state and the transfers in flight, each on a multi handle of its own so
+// that the end of its engine can wake it. Every running request holds it, so it outlives them.
+class Curl {
+public:
+    Curl() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~Curl() { curl_global_cleanup(); }
+
+    void Track(CURLM* multi) {
+        std::lock_guard lock(mutex_);
+        running_.push_back(multi);
+    }
+    void Untrack(CURLM* multi) {
+        std::lock_guard lock(mutex_);
+        std::erase(running_, multi);
+    }
+    void WakeAll() {
+        std::lock_guard lock(mutex_);
+        for (CURLM* multi : running_) curl_multi_wakeup(multi);
     }
 
 private:
-    void Run() {
-        std::vector<std::shared_ptr<Job>> running;
-        while (!stop_) {
-            std::deque<std::shared_ptr<Job>> fresh;
-            {
-                std::lock_guard lock(mutex_);
-                fresh.swap(incoming_);
-            }
-            for (auto& job : fresh) {
-                if (!SetUp(*job)) {
-                    Reply reply;
-                    reply.error = "cannot start the request";
-                    Release(*job);
-                    Deliver(job, std::move(reply));
-                    continue;
-                }
-                curl_multi_add_handle(multi_, job->easy);
-                running.push_back(job);
-            }
-            int active = 0;
-            curl_multi_perform(multi_, &active);
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                Job* raw = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-                const CURLcode code = msg->data.result;
-                curl_multi_remove_handle(multi_, msg->easy_handle);
-                for (std::size_t i = 0; i < running.size(); ++i) {
-                    if (running[i].get() != raw) continue;
-                    std::shared_ptr<Job> job = std::move(running[i]);
-                    running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-                    Reply reply = ReplyOf(*job, code);
-                    Release(*job);
-                    Deliver(std::move(job), std::move(reply));
-                    break;
-                }
-            }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
-        }
-        for (auto& job : running) {
-            curl_multi_remove_handle(multi_, job->easy);
-            Release(*job);
-        }
-    }
-
-    CURLM* multi_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
     std::mutex mutex_;
-    std::deque<std::shared_ptr<Job>> incoming_;  // guarded by mutex_
+    std::vector<CURLM*> running_;  // guarded by mutex_
 };
 
-Worker& TheWorker() {
-    static Worker worker;
-    return worker;
+const std::shared_ptr<Curl>& TheCurl() {
+    static const std::shared_ptr<Curl> curl = [] {
+        auto made = std::make_shared<Curl>();
+        g_curlMade = true;
+        return made;
+    }();
+    return curl;
+}
+
+bool Abandoned(const Job& job) { return g_endedRun.load() >= job.runId; }
+
+// Runs one request to its end on the calling thread (a job of the background-job service) and
+// hands its reply over; a request whose engine ends first is stopped and gives nothing.
+void Perform(const std::shared_ptr<Curl>& curl, const std::shared_ptr<Job>& job) {
+    CURLM* multi = curl_multi_init();
+    if (!multi || !SetUp(*job)) {
+        if (multi) curl_multi_cleanup(multi);
+        Release(*job);
+        Reply reply;
+        reply.error = "cannot start the request";
+        Deliver(job, std::move(reply));
+        return;
+    }
+    curl_multi_add_handle(multi, job->easy);
+    curl->Track(multi);
+    std::optional<CURLcode> code;
+    while (!code && !Abandoned(*job)) {
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+        if (!code) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    curl->Untrack(multi);
+    curl_multi_remove_handle(multi, job->easy);
+    curl_multi_cleanup(multi);
+    if (!code) {
+        Release(*job);
+        return;
+    }
+    Reply reply = ReplyOf(*job, *code);
+    Release(*job);
+    Deliver(job, std::move(reply));
 }
 
 // The address with its scheme and host replaced by the test origin.
@@ -289,7 +280,7 @@ std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply
     }
     job->request = std::move(request);
     std::shared_ptr<WebRequest> operation = job->operation;
-    TheWorker().Add(std::move(job));
+    RunJob([curl = TheCurl(), job = std::move(job)] { Perform(curl, job); });
     return operation;
 }
 
@@ -302,5 +293,14 @@ std::shared_ptr<WebRequest> Get(std::string url, std::function<void(const Reply&
 void SetHostRoutes(std::vector<HostRoute> routes) { Routes() = std::move(routes); }
 
 void SetTestOrigin(std::string origin) { TestOrigin() = std::move(origin); }
+
+namespace detail {
+void AbandonRequests(unsigned long long run) {
+    unsigned long long ended = g_endedRun.load();
+    while (ended < run && !g_endedRun.compare_exchange_weak(ended, run)) {
+    }
+    if (g_curlMade.load()) TheCurl()->WakeAll();
+}
+}  // namespace detail
 
 }  // namespace eng::net

@@ -1,6 +1,8 @@
 #pragma once
-// Web requests on libcurl, run by one worker thread; the results reach the game on the main
-// thread, through the main-thread queue, in the order the requests end.
+// Web requests on libcurl, each a job of the background-job service; the results reach the game
+// on the main thread, through the main-thread queue, in the order the requests end. With jobs
+// inline (headless tests) a request runs to its end inside Send; its reply still comes with the
+// next frame.
 //
 //   auto request = eng::net::Get("https://host/list.json");
 //   co_await request;                        // in a routine
@@ -73,7 +75,8 @@ private:
 };
 
 // Starts the request at once. onDone runs on the main thread with the reply (also for an
-// address that is refused before sending). Results of an engine that has ended are dropped.
+// address that is refused before sending). A request still running when its engine ends is
+// stopped and gives nothing; a result that arrives after its engine ended is dropped.
 std::shared_ptr<WebRequest> Send(Request request, std::function<void(const Reply&)> onDone = {});
 std::shared_ptr<WebRequest> Get(std::string url, std::function<void(const Reply&)> onDone = {});
 
@@ -90,5 +93,11 @@ void SetHostRoutes(std::vector<HostRoute> routes);
 // Tests only: every address sent from now on goes to this origin ("http://127.0.0.1:port"),
 // keeping its path and query. Empty switches it off.
 void SetTestOrigin(std::string origin);
+
+namespace detail {
+// The Engine, when it ends: its requests stop at once, so that joining the jobs never waits
+// on a server.
+void AbandonRequests(unsigned long long run);
+}  // namespace detail
 
 }  // namespace eng::net

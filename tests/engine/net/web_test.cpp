@@ -1,5 +1,6 @@
 // The web layer against our loopback server: faults, replies, what is sent, threads and
-// ordering, refused addresses and what the log may show.
+// ordering, refused addresses, what the log may show, and the end of an engine. Requests run
+// inline unless a case is about the jobs' threads; those join the jobs, then step a frame.
 #include "engine/net/web.h"
 
 #include <gmock/gmock.h>
@@ -11,17 +12,18 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/time/jobs.h"
 #include "engine/object/game_object.h"
 #include "engine/base/log.h"
 #include "support/loopback_server.h"
-#include "support/net_pump.h"
+#include "support/job_frames.h"
 
 using eng::net::Reply;
 using eng::net::Request;
 using eng::net::WebRequest;
 using test_support::Fault;
 using test_support::LoopbackServer;
-using test_support::PumpFrames;
+using test_support::StepFrames;
 using ::testing::HasSubstr;
 
 namespace {
@@ -34,13 +36,22 @@ protected:
         return true;
     }
     void Await(const std::shared_ptr<WebRequest>& r) {
-        ASSERT_TRUE(PumpFrames(engine, [&] { return r->isDone(); })) << r->url();
+        ASSERT_TRUE(StepFrames(engine, [&] { return r->isDone(); }, 1)) << r->url();
     }
+    // Jobs on their own threads, as in the game, for the rest of the case.
+    void OnThreads() { eng::SetJobMode(eng::JobMode::Threads); }
+    // Every request started has ended; their replies come with this frame.
+    void JoinAndStep() {
+        eng::JoinJobs();
+        engine.Frame(1.0f / 60);
+    }
+    test_support::InlineJobs inlineJobs;
     eng::Engine engine;
     LoopbackServer server;
 };
 
 TEST_F(WebTest, EveryFaultIsAFailureWithinItsTimeout) {
+    OnThreads();
     struct Case {
         const char* name;
         std::string url;
@@ -70,7 +81,7 @@ TEST_F(WebTest, EveryFaultIsAFailureWithinItsTimeout) {
         {"404", server.Url("/missing"), true, 404, ""},
         {"500", server.Url("/error"), true, 500, ""},
     };
-    // All at once: the worker runs them side by side.
+    // All at once: their jobs run side by side.
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (const Case& c : cases) {
         Request r;
@@ -80,7 +91,8 @@ TEST_F(WebTest, EveryFaultIsAFailureWithinItsTimeout) {
         r.maxReplyBytes = 1u << 20;
         requests.push_back(eng::net::Send(r));
     }
-    ASSERT_TRUE(PumpFrames(engine, [&] { return AllDone(requests); }, 15));
+    JoinAndStep();
+    ASSERT_TRUE(AllDone(requests));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const Reply& reply = requests[i]->reply();
@@ -105,7 +117,11 @@ TEST_F(WebTest, RepliesCarryTheirStatusAndWholeBody) {
     auto ok = eng::net::Get(server.Url("/big.bin"));
     auto empty = eng::net::Get(server.Url("/empty"));
     auto gone = eng::net::Get(server.Url("/gone"));
-    ASSERT_TRUE(PumpFrames(engine, [&] { return AllDone({ok, empty, gone}); }));
+    // Each ran to its end inside Get; the replies wait for the frame all the same.
+    EXPECT_EQ(server.RequestCount(), 3u);
+    EXPECT_FALSE(ok->isDone());
+    engine.Frame(1.0f / 60);
+    ASSERT_TRUE(AllDone({ok, empty, gone}));
     EXPECT_TRUE(ok->reply().Succeeded());
     EXPECT_EQ(ok->reply().status, 200);
     EXPECT_EQ(ok->reply().body, big);
@@ -150,17 +166,19 @@ TEST_F(WebTest, SendsMethodHeadersAndBodyOnEitherMethod) {
 }
 
 TEST_F(WebTest, FramesGoOnWhileARequestIsHeld) {
+    OnThreads();
     server.ServeFault("/stall", Fault::Stall);
     Request r;
     r.url = server.Url("/stall");
     r.totalTimeoutMs = 1000;
     auto held = eng::net::Send(r);
-    // If a frame waited on the request, none of these frames would end before the timeout.
-    ASSERT_TRUE(PumpFrames(engine, [&] { return server.RequestCount() == 1; }));
+    // If Send or a frame waited on the request, it would be done after these frames.
     engine.RunFrames(30);
     EXPECT_FALSE(held->isDone());
-    Await(held);
+    JoinAndStep();
+    ASSERT_TRUE(held->isDone());
     EXPECT_FALSE(held->reply().replied);
+    EXPECT_EQ(server.RequestCount(), 1u);
 }
 
 class Awaiter : public eng::Component {
@@ -174,6 +192,7 @@ public:
 };
 
 TEST_F(WebTest, ResultsReachTheMainThreadInTheOrderTheyEnd) {
+    OnThreads();
     server.ServeFault("/drip", Fault::SlowDrip);
     server.Serve("/fast", "f");
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -194,7 +213,8 @@ TEST_F(WebTest, ResultsReachTheMainThreadInTheOrderTheyEnd) {
     auto* awaiter = eng::CreateObject("awaiter")->AddComponent<Awaiter>();
     awaiter->request = eng::net::Get(server.Url("/fast"));
     awaiter->StartRoutine(awaiter->Fetch());
-    ASSERT_TRUE(PumpFrames(engine, [&] { return order.size() == 2 && awaiter->status != -1; }));
+    EXPECT_TRUE(order.empty());
+    JoinAndStep();
     EXPECT_THAT(order, ::testing::ElementsAre("fast", "slow"));
     EXPECT_TRUE(onMain);
     EXPECT_EQ(awaiter->status, 200);
@@ -236,24 +256,28 @@ TEST_F(WebTest, TestOriginTakesEveryAddressToTheLoopbackServer) {
     EXPECT_EQ(server.Requests()[0].target, "/api/list?page=2");
 }
 
-TEST(WebEngineTest, AnEndedEngineGetsNoReply) {
+TEST(WebEngineTest, AnEndedEngineStopsItsRequestsAndGetsNoReply) {
     LoopbackServer server;
     server.ServeFault("/stall", Fault::Stall);
     bool called = false;
+    std::shared_ptr<WebRequest> held;
     {
         eng::Engine first;
-        Request r;
-        r.url = server.Url("/stall");
-        r.totalTimeoutMs = 300;
-        eng::net::Send(r, [&](const Reply&) { called = true; });
-        ASSERT_TRUE(PumpFrames(first, [&] { return server.RequestCount() == 1; }));
+        Request stall;
+        stall.url = server.Url("/stall");
+        stall.totalTimeoutMs = 20000;
+        held = eng::net::Send(stall, [&](const Reply&) { called = true; });
+        first.RunFrames(3);
     }
     eng::Engine second;
     server.Serve("/after", "x");
-    auto later = eng::net::Get(server.Url("/after"));  // ends after the stalled one timed out
-    ASSERT_TRUE(PumpFrames(second, [&] { return later->isDone(); }));
-    test_support::PumpFrames(second, [] { return false; }, 0.5);
+    auto after = eng::net::Get(server.Url("/after"));
+    // The stalled request stopped with its engine: joining does not wait out its timeout.
+    eng::JoinJobs();
+    second.RunFrames(3);
+    EXPECT_TRUE(after->isDone());
     EXPECT_FALSE(called);
+    EXPECT_FALSE(held->isDone());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "online/backend/frc_updt.h"
 #include "online/backend/gs_rest_api.h"
 #include "support/loopback_server.h"
-#include "support/net_pump.h"
+#include "support/job_frames.h"
 #include "support/recording_analytics.h"
 #include "support/recording_settings.h"
 #include "support/scratch_folder.h"
@@ -70,7 +70,7 @@ protected:
         engine.Frame(1.0f / 60);
         return client;
     }
-    bool Until(const std::function<bool()>& done) { return test_support::PumpFrames(engine, done); }
+    bool Until(const std::function<bool()>& done) { return test_support::StepFrames(engine, done, 60); }
 
     eng::Engine engine;
     test_support::ScratchFolder folder;

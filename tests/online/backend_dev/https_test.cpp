@@ -15,7 +15,7 @@
 #include "online/backend/banner_ads.h"
 #include "online/backend/gs_rest_api.h"
 #include "support/dev_backend_account.h"
-#include "support/net_pump.h"
+#include "support/job_frames.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -75,7 +75,7 @@ protected:
             ++calls;
             got = std::move(r);
         });
-        EXPECT_TRUE(test_support::PumpFrames(engine, [&] { return calls == 1; }));
+        EXPECT_TRUE(test_support::StepFrames(engine, [&] { return calls == 1; }, 60));
         return got;
     }
 
@@ -106,7 +106,7 @@ TEST_F(HttpsTest, ATrustedCertificateServesTheCallbackTheStoredCopyAndTheCharts)
         written = ok;
         ++calls;
     });
-    ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return calls == 1; }));
+    ASSERT_TRUE(test_support::StepFrames(engine, [&] { return calls == 1; }, 60));
     EXPECT_TRUE(written);
     EXPECT_EQ(eng::ReadFile(data / "s1.json"), R"({"g1":[{"b1":0,"o1":[[{"p1":1,"h1":0,"f1":true,"b1":2.0,"o1":[{"b1":2.0,"h1":0}]}]]}],"e1":1,"bpm":100})");
 

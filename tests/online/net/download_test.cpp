@@ -11,7 +11,7 @@
 #include "online/image_downloader.h"
 #include "store_fixture.h"
 #include "support/loopback_server.h"
-#include "support/net_pump.h"
+#include "support/job_frames.h"
 
 using test_support::Fault;
 using test_support::LoopbackServer;
@@ -25,7 +25,7 @@ protected:
     // Runs frames until the request ended, and a few more for the routine that saves it.
     void Finish(const std::shared_ptr<eng::net::WebRequest>& request) {
         ASSERT_NE(request, nullptr);
-        ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return request->isDone(); }));
+        ASSERT_TRUE(test_support::StepFrames(engine, [&] { return request->isDone(); }, 3));
         engine.RunFrames(3);
     }
     eng::Engine engine;
@@ -119,10 +119,10 @@ TEST_F(DownloadTest, APictureFromAnAddressIsHandedOverWithoutStoring) {
     ImageDownloader::LoadImgFromURL(server.Url("/pic"), [&](auto s) { got = s, ++calls; });
     ImageDownloader::LoadImgFromURL(server.Url("/text"), [&](auto) { ++calls; });
     ImageDownloader::LoadImgFromURL(server.Url("/absent"), [&](auto) { ++calls; });
-    ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return server.RequestCount() == 3; }));
-    engine.RunFrames(5);
-    ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return got != nullptr; }));
-    engine.RunFrames(5);
+    ASSERT_TRUE(test_support::StepFrames(engine, [&] { return got != nullptr; }, 10));
+    // All three have ended by now: the other two had their frames to call back in.
+    test_support::StepFrames(engine, [] { return false; }, 5);
+    EXPECT_EQ(server.RequestCount(), 3u);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(got->width, 4);
     EXPECT_TRUE(Listing().empty());

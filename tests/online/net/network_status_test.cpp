@@ -10,7 +10,7 @@
 #include "engine/base/log.h"
 #include "engine/time/time.h"
 #include "support/loopback_server.h"
-#include "support/net_pump.h"
+#include "support/job_frames.h"
 
 using test_support::LoopbackServer;
 
@@ -39,8 +39,8 @@ protected:
         Script(o);
         engine.Frame(status->checkNetworkTime + 0.5f);
         ASSERT_EQ(status->pingsInFlight(), 1);
-        ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return status->pingsInFlight() == 0; },
-                                             20, 0.0f));
+        ASSERT_TRUE(test_support::StepFrames(engine, [&] { return status->pingsInFlight() == 0; },
+                                             3, 0.0f));
     }
 
     eng::Engine engine;
@@ -102,7 +102,6 @@ TEST_F(NetworkStatusTest, TheClockStandsWhileInactiveAndRunsOnRealTimeWhilePause
     // Pings are not serialised: a held one overlaps the next.
     engine.Frame(1.5f);
     EXPECT_EQ(status->pingsInFlight(), 2);
-    ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return server.RequestCount() == 2; }, 20, 0));
     EXPECT_TRUE(status->isConnected);
     EXPECT_EQ(NetworkConnectionStatus::ins.Get(), status);
 }
@@ -112,7 +111,7 @@ TEST_F(NetworkStatusTest, AOneShotCheckReportsWhetherTheRequestSucceeded) {
         Script(o);
         std::optional<bool> result;
         status->checkNetwork([&](bool ok) { result = ok; });
-        ASSERT_TRUE(test_support::PumpFrames(engine, [&] { return result.has_value(); }, 20, 0));
+        ASSERT_TRUE(test_support::StepFrames(engine, [&] { return result.has_value(); }, 3, 0));
         EXPECT_EQ(*result, o == Outcome::Ok) << static_cast<int>(o);
     }
 }
