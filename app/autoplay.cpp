@@ -86,6 +86,9 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
 
     eng::Engine engine;
     if (EngineSetUp()) EngineSetUp()();
+    eng::Ref<GameController> play;
+    const eng::Subscription built =
+        PlayBuilt().Subscribe([&play](GameController& gc) { play = gc.Self<GameController>(); });
     RegisterPlayScene();
     RegisterDialogReaders();
     RegisterFrontendUiComponents();  // the play panels' entrance motion
@@ -97,8 +100,8 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
 
     // A won song ends once its end cut-scenes are over and the result is up: its score is
     // stored then.
-    auto ended = [] {
-        GameController* c = GameController::THIS.Get();
+    auto ended = [&play] {
+        GameController* c = play.Get();
         return c && ((c->gameState() == GameState::PRE_GAME_OVER && c->isReady) ||
                      c->gameState() == GameState::GAME_OVER);
     };
@@ -107,20 +110,20 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
         eng::JoinJobs();
         // Cut-scene dialogue is read line by line, as a player taps through it.
-        if (GameController* c = GameController::THIS.Get()) c->AnswerCutScenes();
+        if (GameController* c = play.Get()) c->AnswerCutScenes();
         engine.Frame(kFrameTime);
         // The tutorial waits for its player: every third of a second a tap reads its box on, or
         // taps the notes under its hands.
-        if (GameController* c = GameController::THIS.Get())
+        if (GameController* c = play.Get())
             if (TutorialController* t = c->tutorial.Get(); t && frame % 20 == 0) t->Answer();
-        if (std::optional<std::string> failure = SongPlayFailure()) {
+        if (std::optional<std::string> failure = SongPlayFailure(play.Get())) {
             out.error = std::move(*failure);
             engine.Quit();
             return out;
         }
     }
 
-    if (GameController* c = GameController::THIS.Get()) {
+    if (GameController* c = play.Get()) {
         r.score = c->score();
         r.misses = c->missCount();
         r.perfectCount = c->perfectCount();

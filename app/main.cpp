@@ -28,6 +28,8 @@
 #include "online/backend/backend_settings.h"
 #include "online/remote_config.h"
 #include "online/remote_values.h"
+#include "play/session/game_controller.h"
+#include "play/session/play_scene.h"
 #include "autoplay.h"
 #include "autoplay_cli.h"
 #include "desktop_play.h"
@@ -227,6 +229,9 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
 
     eng::Engine engine(eng::EngineConfig{.headless = true});
     ComposeGame();
+    eng::Ref<GameController> play;
+    const eng::Subscription built =
+        PlayBuilt().Subscribe([&play](GameController& gc) { play = gc.Self<GameController>(); });
     if (!o.scene.empty() && ChosenScene(o).empty()) return 2;
     if (!StartFirstScene(o, song)) return 2;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
@@ -235,7 +240,7 @@ int RunGame(const GameOptions& o, const SongCommandFlags& song) {
         // same flags always give the same run.
         eng::JoinJobs();
         engine.Frame(kFrameTime);
-        if (const std::optional<std::string> failure = SongPlayFailure()) {
+        if (const std::optional<std::string> failure = SongPlayFailure(play.Get())) {
             std::fprintf(stderr, "%s\n", failure->c_str());
             engine.Quit();
             return 2;

@@ -38,7 +38,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
         }
         // Built, then started; the stage's singers come in over the frames after.
         engine.RunFrames(10);
-        GameController* gc = GameController::THIS.Get();
+        GameController* gc = eng::FindFirstObjectByType<GameController>();
         if (gc && gc->background) gc->background->SetActive(state.range(2) != 0);
         auto renderer = eng::SdlRenderer::Create({.width = 540, .height = 960, .offscreen = true}, &error);
         if (!gc || !renderer) {

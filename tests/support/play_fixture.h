@@ -35,6 +35,7 @@
 #include "play/hud/game_ui.h"
 #include "play/session/play_scene.h"
 #include "play/cutscenes/tutorial_controller.h"
+#include "support/current_play.h"
 
 namespace play_test {
 
@@ -131,7 +132,7 @@ public:
         RegisterDialogReaders();
         eng::SceneManager::LoadScene(kPlaySceneName);
         Frame();  // the scene is built at the end of this frame
-        GameController* c = GameController::THIS.Get();
+        GameController* c = play_test::CurrentPlay();
         if (!c) return;
         if (eng::Camera* cam = c->mainCamera.Get()) {
             cam->pixelWidth = setup_.screenWidth;
@@ -161,16 +162,16 @@ public:
     PlaySession& operator=(const PlaySession&) = delete;
 
     eng::Engine& engine() { return *engine_; }
-    GameController& gc() const { return *GameController::THIS.Get(); }
-    bool ok() const { return GameController::THIS.Get() != nullptr; }
+    GameController& gc() const { return *play_test::CurrentPlay(); }
+    bool ok() const { return play_test::CurrentPlay() != nullptr; }
     MusicController& clock() const { return *gc().musicController.Get(); }
     LevelController& levels() const { return *levels_; }
 
     void Frame(float dt = kDt) {
-        if (GameController* c = setup_.readCutScenes ? GameController::THIS.Get() : nullptr) c->AnswerCutScenes();
+        if (GameController* c = setup_.readCutScenes ? play_test::CurrentPlay() : nullptr) c->AnswerCutScenes();
         engine_->Frame(dt);
         if (!setup_.readTutorialBoxes || eng::Time::frameCount() % 20 != 0) return;
-        if (GameController* c = GameController::THIS.Get())
+        if (GameController* c = play_test::CurrentPlay())
             if (TutorialController* t = c->tutorial.Get()) t->Answer();
     }
     void Frames(int n, float dt = kDt) {

@@ -22,7 +22,9 @@ bool GameController::TutorialShowsOpponentNotes() const {
     return GameConstants::ISOPNINTU == 1;
 }
 
-GameController* TutorialController::Controller() const { return GameController::THIS.Get(); }
+void TutorialController::Teach(GameController& play) { play_ = play.Self<GameController>(); }
+
+GameController* TutorialController::Controller() const { return play_.Get(); }
 
 void TutorialController::Start() {
     GameController* gc = Controller();

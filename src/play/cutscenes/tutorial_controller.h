@@ -27,6 +27,9 @@ public:
     static constexpr const char* kLongNoteText = "tutorial-long-note";
     static constexpr const char* kWrongTapText = "tutorial-wrong-tap";
 
+    // The play it teaches, handed to it by the play that adds it; without one it teaches nothing.
+    void Teach(GameController& play);
+
     eng::Ref<eng::GameObject> marker;  // the last marker placed
     bool opponentNoteShown = false;
     bool longNoteShown = false;
@@ -64,6 +67,7 @@ private:
     // player has read it through.
     void OpenBox(const std::string& textId, std::function<void()> done);
 
+    eng::Ref<GameController> play_;
     bool opponentNotesShown_ = false;
     std::vector<eng::Ref<eng::GameObject>> markers_;
     std::vector<BoxBase::Link> handNotes_;

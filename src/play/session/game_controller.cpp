@@ -23,7 +23,6 @@
 // ---- Creation and scene start ----
 
 void GameController::Awake() {
-    THIS = Self<GameController>();
     session_.points = [this] { return score(); };
     session_.commit = [this](int points) {
         if (LevelController* levels = Levels()) levels->AddScore(points);

@@ -56,8 +56,6 @@ class TutorialController;
 
 class GameController : public eng::Component, public IGameSceneController {
 public:
-    // The controller of the current play scene; absent once it is destroyed.
-    static inline eng::Ref<GameController> THIS;
     // Makes a new object carrying the forced-update notice (online, installed by the program);
     // run after a won song, whatever comes next.
     static inline std::function<void()> createForcedUpdateNotice;

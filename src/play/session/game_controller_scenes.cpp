@@ -166,5 +166,7 @@ void GameController::AnswerCutScenes() {
 
 void GameController::AddTutorial() {
     if (tutorial) return;
-    tutorial = gameObject().AddComponent<TutorialController>()->Self<TutorialController>();
+    TutorialController* t = gameObject().AddComponent<TutorialController>();
+    t->Teach(*this);
+    tutorial = t->Self<TutorialController>();
 }

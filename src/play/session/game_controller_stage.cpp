@@ -14,6 +14,7 @@
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
 #include "play/session/game_controller.h"
+#include "play/session/stage_binding.h"
 #include "play/hud/health_bar.h"
 #include "play/notes/note_field.h"
 #include "play/notes/note_theme_data.h"
@@ -138,6 +139,7 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
                 eng::Destroy(&old->gameObject());
             }
             mapData = m->Self<MapData>();
+            HandPlayToStage(*this, m->gameObject());
             for (auto* slot : {&m->myPlayer, &m->opPlayer, &m->girlFriendPlayer}) Show(*slot, false);
             return true;
         };

@@ -4,8 +4,7 @@
 #include "audio/music_player.h"
 #include "play/session/game_controller.h"
 
-std::optional<std::string> SongPlayFailure() {
-    const GameController* gc = GameController::THIS.Get();
+std::optional<std::string> SongPlayFailure(const GameController* gc) {
     const MusicController* clock = gc ? gc->musicController.Get() : nullptr;
     if (gc && !gc->contentError.empty()) return gc->contentError;
     if (!clock) return std::nullopt;

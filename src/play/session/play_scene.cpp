@@ -59,7 +59,12 @@ eng::GameObject* MakeDefaultTapArea(eng::GameObject* parent) {
     return tap;
 }
 
-void BuildPlayScene() {
+eng::Event<GameController&>& PlayBuilt() {
+    static eng::Event<GameController&> built;
+    return built;
+}
+
+GameController& BuildPlayScene() {
     using L = DefaultStageLayout;
 
     GameStatic* holder = eng::CreateObject("GameStatic")->AddComponent<GameStatic>();
@@ -109,6 +114,8 @@ void BuildPlayScene() {
     gc->healthBar = health->Self<HealthBar>();
     holder->gameController = gc->Self<eng::Component>();
     BuildPlayHud(*gc);
+    PlayBuilt().Raise(*gc);
+    return *gc;
 }
 
 void RegisterPlayReaders() {

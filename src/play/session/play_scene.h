@@ -1,8 +1,11 @@
 #pragma once
 // The play scene "Game": its objects and their references, with a default stage (two singers,
 // a tap area on the judge line, four lanes) until stage loading exists.
+#include "engine/base/event.h"
 #include "engine/object/game_object.h"
 #include "engine/object/scene.h"
+
+class GameController;
 
 inline constexpr const char* kPlaySceneName = "Game";
 
@@ -11,8 +14,12 @@ inline constexpr const char* kPlaySceneName = "Game";
 void RegisterPlayScene();
 // The readers alone: the stage components and the HUD's screens.
 void RegisterPlayReaders();
-// Builds the scene's objects in the active scene (what the registered builder does).
-void BuildPlayScene();
+// Builds the scene's objects in the active scene (what the registered builder does) and returns
+// its controller, once PlayBuilt has been raised with it.
+GameController& BuildPlayScene();
+// Raised with the controller of every play scene built, before it starts: whoever composes the
+// program takes from it what it needs of each play (its result, why it cannot be played).
+eng::Event<GameController&>& PlayBuilt();
 
 // The default note templates and tap area.
 eng::GameObject* MakeShortNote(eng::GameObject* parent);

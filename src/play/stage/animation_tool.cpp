@@ -6,18 +6,11 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/base/log.h"
 #include "engine/template/template.h"
-#include "play/session/game_controller.h"
+#include "play/stage/map_data.h"
 
 namespace {
 
-// The stage of the play session; none outside play.
-MapData* Stage() {
-    GameController* gc = GameController::THIS.Get();
-    return gc ? gc->mapData.Get() : nullptr;
-}
-
-void Change(eng::Ref<Character> MapData::*slot, std::string_view path) {
-    MapData* stage = Stage();
+void Change(MapData* stage, eng::Ref<Character> MapData::*slot, std::string_view path) {
     Character* c = stage ? (stage->*slot).Get() : nullptr;
     if (!c) return;
     std::string error;
@@ -33,25 +26,24 @@ void Change(eng::Ref<Character> MapData::*slot, std::string_view path) {
 
 void AnimationTool::ChangeMyPlayer(std::string_view controller) {
     eng::LogInfo("Change my player");
-    Change(&MapData::myPlayer, controller);
+    Change(Stage(), &MapData::myPlayer, controller);
 }
 
 void AnimationTool::ChangeOpponentPlayer(std::string_view controller) {
     eng::LogInfo("ChangeOpponentPlayer");
-    Change(&MapData::opPlayer, controller);
+    Change(Stage(), &MapData::opPlayer, controller);
 }
 
 void AnimationTool::ChangeGirlfriendPlayer(std::string_view controller) {
     eng::LogInfo("ChangeGirlfriendPlayer");
-    Change(&MapData::girlFriendPlayer, controller);
+    Change(Stage(), &MapData::girlFriendPlayer, controller);
 }
 
 void AnimationTool::FocusCharacter(int who) {
-    GameController* gc = GameController::THIS.Get();
-    MapData* stage = gc ? gc->mapData.Get() : nullptr;
-    if (!stage) return;
+    MapData* stage = Stage();
+    if (!stage || !play_->focus) return;
     Character* c = who == 0 ? stage->girlFriendPlayer.Get() : who == 1 ? stage->myPlayer.Get() : stage->opPlayer.Get();
-    gc->FocusCharacter(c);
+    play_->focus(c);
 }
 
 void AnimationTool::PlaySound(std::string_view clip) {

@@ -6,9 +6,12 @@
 #include <string_view>
 
 #include "engine/object/game_object.h"
+#include "play/stage/stage_play.h"
 
 class AnimationTool : public eng::Component {
 public:
+    // The play whose singers and camera the clip's events move; without one they move nothing.
+    void Bind(StagePlayPtr play) { play_ = std::move(play); }
     // The argument of a change is an animator controller path ("anim/...").
     void ChangeMyPlayer(std::string_view controller);
     void ChangeOpponentPlayer(std::string_view controller);
@@ -19,6 +22,10 @@ public:
     void PlaySound(std::string_view clip);
     // An empty name stops the music; any other fades that music in.
     void PlayBGMusic(std::string_view clip);
+
+private:
+    MapData* Stage() const { return play_ && play_->stage ? play_->stage() : nullptr; }
+    StagePlayPtr play_;
 };
 
 // Registers the six operations and the template component "AnimationTool"; before any

@@ -348,7 +348,7 @@ std::string Wrapped(std::string_view text, std::size_t width) {
 void PlayView::SyncResult() {
     eng::GameObject* panel = resultPanel.Get();
     if (!panel) return;
-    if (const std::optional<std::string> failure = SongPlayFailure()) {
+    if (const std::optional<std::string> failure = SongPlayFailure(controller.Get())) {
         panel->SetActive(true);
         const std::string line = "CANNOT PLAY THIS SONG\n\n" + Wrapped(*failure, 24);
         if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
@@ -359,12 +359,8 @@ void PlayView::SyncResult() {
 
 // ---- Building the view ----
 
-void AttachPlayView() {
-    GameController* gc = GameController::THIS.Get();
-    if (!gc) {
-        eng::LogError("AttachPlayView: no play controller in the scene");
-        return;
-    }
+void AttachPlayView(GameController& play) {
+    GameController* gc = &play;
     const PlayArt& art = PlayArt::Get();
     eng::GameObject* root = eng::CreateObject("PlayView");
     PlayView* view = root->AddComponent<PlayView>();
@@ -462,7 +458,6 @@ void AttachPlayView() {
 void RegisterPlaySceneWithView() {
     RegisterPlayReaders();
     eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
-        BuildPlayScene();
-        AttachPlayView();
+        AttachPlayView(BuildPlayScene());
     });
 }

@@ -6,8 +6,7 @@
 // GameUI's). It also tells the lane keys where the lanes' anchors are on the screen.
 //
 //   eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
-//       BuildPlayScene();
-//       AttachPlayView();
+//       AttachPlayView(BuildPlayScene());
 //   });  // what RegisterPlaySceneWithView does
 #include <array>
 #include <optional>
@@ -82,6 +81,6 @@ private:
 };
 
 // Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).
-void AttachPlayView();
+void AttachPlayView(GameController& gc);
 // Registers "Game" as BuildPlayScene followed by AttachPlayView.
 void RegisterPlaySceneWithView();

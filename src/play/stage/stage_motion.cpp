@@ -7,14 +7,12 @@
 #include "engine/time/time.h"
 #include "engine/tween/rotation_tweens.h"
 #include "engine/tween/tween.h"
-#include "play/session/game_controller.h"
 
 // ---- ParallaxBackground ----
 
 bool ParallaxBackground::FindTarget() {
     if (target_) return true;
-    GameController* gc = GameController::THIS.Get();
-    eng::GameObject* bg = gc ? gc->background.Get() : nullptr;
+    eng::GameObject* bg = Background();
     if (!bg) return false;
     target_ = bg->Self();
     lastTargetPosition_ = bg->transform().position();
@@ -26,7 +24,7 @@ void ParallaxBackground::Start() { FindTarget(); }
 // The layer moves by its share of the background's movement in the same frame, at once: a tween
 // of one frame's length would always lag a frame behind.
 void ParallaxBackground::LateUpdate() {
-    if (!FindTarget() || !GameController::THIS.Get()) return;
+    if (!FindTarget() || !Background()) return;
     const eng::Vec3 now = target_.Get()->transform().position();
     const eng::Vec3 delta = now - lastTargetPosition_;
     lastTargetPosition_ = now;

@@ -7,17 +7,22 @@
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/ui/rect_transform.h"
+#include "play/stage/stage_play.h"
 
 class ParallaxBackground : public eng::Component {
 public:
     float parallaxEffectMultiplier = 0.0f;
 
+    // The play whose background the layer follows.
+    void Bind(StagePlayPtr play) { play_ = std::move(play); }
     void Start() override;
     void LateUpdate() override;
 
 private:
-    // The play session's background; looked for until found, and weak: the stage may go first.
+    // The play's background; looked for until found, and weak: the stage may go first.
     bool FindTarget();
+    eng::GameObject* Background() const { return play_ && play_->background ? play_->background() : nullptr; }
+    StagePlayPtr play_;
     eng::Ref<eng::GameObject> target_;
     eng::Vec3 lastTargetPosition_{0, 0, 0};
 };

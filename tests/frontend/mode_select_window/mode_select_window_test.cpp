@@ -29,6 +29,7 @@
 #include "play/session/play_scene.h"
 #include "support/menu_window.h"
 #include "support/screenshot.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(ModeSelectWindow, HardThenTheStoryPanelALockedWeekAndTheReachedWeekPlaysO
     EXPECT_EQ(LevelController::ins->gameMode, GameMode::StoryMode);
     EXPECT_EQ(LevelController::ins->gameDifficultMode, DifficultMode::hard);
     EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, LevelController::ins->GetWeekSong(0).front()->id);
-    ASSERT_TRUE(RunUntil([] { return GameController::THIS && GameController::THIS->isStarted; }, 900))
+    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->isStarted; }, 900))
         << "the week's first song plays";
     Frames(30);
     Shoot("mode-select-then-play");
@@ -147,9 +148,9 @@ TEST_F(ModeSelectWindow, ThePackWeekLoadsBehindItsProgressAndPlaysOnItsOwnStage)
     }
     EXPECT_TRUE(progress) << "the pack's progress shows on the overlay";
     ASSERT_TRUE(InScene(kPlaySceneName));
-    ASSERT_TRUE(RunUntil([] { return GameController::THIS && GameController::THIS->isStarted; }, 900));
-    ASSERT_TRUE(GameController::THIS->mapData);
-    EXPECT_EQ(GameController::THIS->mapData->gameObject().name(), week.front()->id) << "the pack's own stage";
+    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->isStarted; }, 900));
+    ASSERT_TRUE(play_test::CurrentPlay()->mapData);
+    EXPECT_EQ(play_test::CurrentPlay()->mapData->gameObject().name(), week.front()->id) << "the pack's own stage";
     Frames(30);
     Shoot("mode-select-pack-play");
 }

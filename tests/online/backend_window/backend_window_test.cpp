@@ -37,6 +37,7 @@
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
+#include "support/current_play.h"
 #include "scenes.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(BackendWindow, AWonSongsResultShowsTheBannerPromotedForItsWeek) {
         48000, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
 
     auto ui = [] {
-        GameController* gc = GameController::THIS.Get();
+        GameController* gc = play_test::CurrentPlay();
         return gc ? gc->gameUI.Get() : nullptr;
     };
     ASSERT_TRUE(RunUntil([&] { return ui() && ui()->resultScreenShown; }, 40)) << "the song ends";

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/input/scripted_input.h"
 #include "engine/base/log.h"
+#include "play/session/stage_binding.h"
 #include "play/stage/animation_tool.h"
 #include "play/stage/stage_components.h"
 #include "play/stage/test_character_controller.h"
@@ -26,10 +27,11 @@ eng::Animator* AnimatorOf(Character* c) {
     return c->animator ? c->animator.Get() : c->gameObject().GetComponentInChildren<eng::Animator>(true);
 }
 
-// An object a cut-scene clip plays on.
-eng::GameObject* CutSceneObject() {
+// An object a cut-scene clip plays on, handed the play as the play hands its stage's.
+eng::GameObject* CutSceneObject(GameController* play = nullptr) {
     eng::GameObject* g = eng::CreateObject("CutScene");
     g->AddComponent<AnimationTool>();
+    if (play) HandPlayToStage(*play, *g);
     return g;
 }
 
@@ -50,7 +52,7 @@ TEST(AnimationEvents, ChangesGiveEachSingerItsControllerAndFocusPicksBySide) {
     MapData& stage = *gc.mapData.Get();
     ASSERT_TRUE(stage.girlFriendPlayer && stage.myPlayer && stage.opPlayer);
     ASSERT_NE(stage.girlFriendPlayer.Get(), stage.opPlayer.Get());
-    eng::GameObject* clip = CutSceneObject();
+    eng::GameObject* clip = CutSceneObject(&gc);
 
     struct Change {
         const char* op;
@@ -81,7 +83,7 @@ TEST(AnimationEvents, ChangesGiveEachSingerItsControllerAndFocusPicksBySide) {
 
 TEST(AnimationEvents, SoundsPlayAsEffectsAndNoMusicClipStopsTheMusic) {
     play_test::PlaySession s = StorySession();
-    eng::GameObject* clip = CutSceneObject();
+    eng::GameObject* clip = CutSceneObject(&s.gc());
     AudioManager2& sound = *AudioManager2::Instance();
     sound.PlayBGMusic(AudioManager2::LoadAudioClip(SoundChannel::Background, "menuTheme", ""), false);
     ASSERT_TRUE(sound.musicSource()->isPlaying());
@@ -130,7 +132,7 @@ TEST(AnimationEvents, ClipsReachOnlyTheSixOperationsAndOnlyOnAnObjectWithTheTool
     std::string error;
     auto controller = eng::AnimatorController::FromJson(doc, "cut", &error);
     ASSERT_TRUE(controller) << error;
-    eng::GameObject* withTool = CutSceneObject();
+    eng::GameObject* withTool = CutSceneObject(&s.gc());
     auto* anim = withTool->AddComponent<eng::Animator>();
     anim->SetController(controller);
     MapData& stage = *s.gc().mapData.Get();

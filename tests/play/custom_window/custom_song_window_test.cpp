@@ -27,6 +27,7 @@
 #include "support/audio_file.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -90,13 +91,13 @@ TEST_F(CustomSongWindow, AnalysesBehindABarThenPlays) {
     const fs::path shot = shots / "custom_song_analysing.png";
     std::string error;
     ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shot, &error)) << error;
-    RunFor(20, [] { return GameController::THIS.Get() != nullptr; });
-    ASSERT_NE(GameController::THIS.Get(), nullptr) << "the play starts once the file is analysed";
-    RunFor(8, [] { return GameController::THIS->spawnedCount > 0; });
-    EXPECT_GT(GameController::THIS->spawnedCount, 0) << "notes come from the clicks";
+    RunFor(20, [] { return play_test::CurrentPlay() != nullptr; });
+    ASSERT_NE(play_test::CurrentPlay(), nullptr) << "the play starts once the file is analysed";
+    RunFor(8, [] { return play_test::CurrentPlay()->spawnedCount > 0; });
+    EXPECT_GT(play_test::CurrentPlay()->spawnedCount, 0) << "notes come from the clicks";
     // On the stage of the song it stands in for, with its singers, as in a headless run.
     EXPECT_FALSE(log.Contains("Cannot load the stage")) << "the stage's template loads";
-    MapData* stage = GameController::THIS->mapData.Get();
+    MapData* stage = play_test::CurrentPlay()->mapData.Get();
     ASSERT_TRUE(stage);
     EXPECT_NE(stage->gameObject().name(), "Stage") << "not the scene's bare default stage";
     EXPECT_TRUE(stage->myPlayer && stage->opPlayer);
@@ -121,7 +122,7 @@ TEST_F(CustomSongWindow, AFileThatCannotBePlayedShowsItsMessageAndTheWindowStays
     std::ofstream(text) << "not a song\n";
     ShowCustomSongScreen(text, DifficultMode::normal);
     RunFor(2);
-    EXPECT_EQ(GameController::THIS.Get(), nullptr);
+    EXPECT_EQ(play_test::CurrentPlay(), nullptr);
     EXPECT_FALSE(engine->quitRequested()) << "the window stays open";
     const fs::path shot = shots / "custom_song_bad_file.png";
     std::string error;

@@ -30,6 +30,7 @@
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     std::string error;
     ASSERT_TRUE(StartDesktopPlay("mara-vale_tide-runner", DifficultMode::normal, &error)) << error;
     RunFor(1.2);
-    GameController* gc = GameController::THIS.Get();
+    GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc);
     EXPECT_FALSE(gc->isReady);
 

@@ -40,6 +40,7 @@
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ protected:
         GameConstants::ResetToDefaults();
     }
 
-    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*GameController::THIS.Get()); }
+    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*play_test::CurrentPlay()); }
 
     test_support::ScratchFolder data;
     std::string songId;
@@ -161,12 +162,12 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     while (!done && Clock::now() < giveUp) {
         const float dt = desktop->NextFrameTime();
         engine->Frame(dt);
-        GameController* gc = GameController::THIS.Get();
+        GameController* gc = play_test::CurrentPlay();
         if (!gc) continue;
         if (!sub.Active()) {
             sub = gc->onTouchBox.Subscribe([&](BoxBase*) { ++touched; });
             eng::CreateObject("LateCheck")->AddComponent<LateCheck>()->check = [&] {
-                GameController* c = GameController::THIS.Get();
+                GameController* c = play_test::CurrentPlay();
                 const float at = c->musicController->GetCurrentTimePlay();
                 // A frame, in song time: after a stall longer than the frame cap the song has
                 // run on further than the frame time says.
@@ -203,7 +204,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
         }
         done = crossedAt.size() >= sections && gc->passedCount() >= static_cast<int>(sections);
     }
-    GameController* gc = GameController::THIS.Get();
+    GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc);
     ASSERT_TRUE(done) << "every note crossed the line and left; crossed " << crossedAt.size();
 
@@ -356,9 +357,10 @@ TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable)
             ASSERT_TRUE(desktop) << error;
             ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
             const auto giveUp = Clock::now() + std::chrono::seconds(10);
-            while (!SongPlayFailure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
-            ASSERT_TRUE(SongPlayFailure());
-            EXPECT_NE(SongPlayFailure()->find(c.says), std::string::npos) << *SongPlayFailure();
+            auto failure = [] { return SongPlayFailure(play_test::CurrentPlay()); };
+            while (!failure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
+            ASSERT_TRUE(failure());
+            EXPECT_NE(failure()->find(c.says), std::string::npos) << *failure();
             for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
             EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
             ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;

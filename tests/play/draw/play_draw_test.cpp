@@ -23,6 +23,7 @@
 #include "play/stage/stage_components.h"
 #include "support/scratch_folder.h"
 #include "support/test_names.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         RegisterDialogReaders();
         ASSERT_TRUE(StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
         engine->RunFrames(2);
-        gc = GameController::THIS.Get();
+        gc = play_test::CurrentPlay();
         ASSERT_NE(gc, nullptr);
         auto r = eng::SdlRenderer::Create({.width = kWidth, .height = kHeight, .offscreen = true},
                                           &error);

@@ -30,6 +30,7 @@
 #include "support/play_fixture.h"
 #include "support/play_window_test.h"
 #include "support/screenshot.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
         }
         Frame();
     }
-    GameController* gc() const { return GameController::THIS.Get(); }
+    GameController* gc() const { return play_test::CurrentPlay(); }
 
     // A note of the player's in a lane, its head standing at a world height.
     BoxBase* NoteAt(int lane, float y, float length) {

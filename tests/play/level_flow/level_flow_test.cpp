@@ -28,6 +28,7 @@
 #include "support/play_fixture.h"
 #include "support/recording_analytics.h"
 #include "support/scene_flow_fakes.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     GameController& gc() { return *first; }
     LevelController& levels() { return s->levels(); }
     // The play of this test, until its scene is left.
-    bool Alive() const { return GameController::THIS.Get() == first; }
+    bool Alive() const { return play_test::CurrentPlay() == first; }
     void Run(float seconds) {
         for (float t = 0; t < seconds && (Alive() || !left); t += play_test::kDt) {
             s->Frame();

@@ -30,6 +30,7 @@
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(desktop->NextFrameTime());
     }
-    static GameController* Game() { return GameController::THIS.Get(); }
+    static GameController* Game() { return play_test::CurrentPlay(); }
     static bool Shown(const eng::Ref<eng::GameObject>& panel) { return panel && panel->activeInHierarchy(); }
 
     // The middle of a UI element in window points.

@@ -35,6 +35,7 @@
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    GameController* Gc() const { return GameController::THIS.Get(); }
+    GameController* Gc() const { return play_test::CurrentPlay(); }
     GameUI* Ui() const { return Gc() ? Gc()->gameUI.Get() : nullptr; }
 
     void Click(const char* element) {

@@ -19,7 +19,9 @@
 #include "engine/tween/rotation_tweens.h"
 #include "engine/tween/tween.h"
 #include "play/session/game_controller.h"
+#include "play/session/stage_binding.h"
 #include "play/stage/stage_components.h"
+#include "support/play_fixture.h"
 
 namespace {
 
@@ -185,6 +187,7 @@ protected:
         g->transform().SetPosition({0.5f, 2, 0});
         auto* p = g->AddComponent<ParallaxBackground>();
         p->parallaxEffectMultiplier = k;
+        if (gc) HandPlayToStage(*gc, *g);
         return p;
     }
     eng::Vec3 At(ParallaxBackground* p) { return p->transform().position(); }
@@ -233,6 +236,23 @@ TEST_F(Parallax, AGoneBackgroundStopsTheLayerAndANewOneIsFollowedFromWhereItIs) 
     background->transform().SetPosition({8, 0, 0});
     Frames(1);
     EXPECT_FLOAT_EQ(At(layer).x, 1.5f);
+}
+
+// A week's stage placed by the play: its layer is handed the play and follows its background.
+TEST(ParallaxInPlay, TheStagesLayerFollowsThePlaysBackground) {
+    play_test::PlaySession s({.songId = "nova-reyes_first-light"});
+    ASSERT_TRUE(s.ok());
+    const std::vector<ParallaxBackground*> layers = eng::FindObjectsByType<ParallaxBackground>();
+    ASSERT_FALSE(layers.empty()) << "the week's balloon";
+    ParallaxBackground* layer = layers.front();
+    eng::GameObject* background = s.gc().background.Get();
+    ASSERT_TRUE(background);
+    s.Frames(2);
+    const eng::Vec3 from = layer->transform().position();
+    background->transform().SetPosition(background->transform().position() + eng::Vec3{1, 0, 0});
+    s.Frames(1);
+    EXPECT_NEAR(layer->transform().position().x - from.x, 1.0f + layer->parallaxEffectMultiplier, 1e-4f)
+        << "the background's move, and its share of it";
 }
 
 // ---- ShakeRandom and RotationLoop ----

@@ -40,6 +40,7 @@
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ protected:
         return out;
     }
 
-    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*GameController::THIS.Get()); }
+    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*play_test::CurrentPlay()); }
 
     test_support::ScratchFolder data;
     std::string songId;
@@ -212,7 +213,7 @@ TEST_F(StageWindow, TheSongsStageAndItsThreeSingersAreDrawnAndASingerTurnsToTheN
     const auto giveUp = Clock::now() + std::chrono::seconds(40);
     while (Clock::now() < giveUp && !(sides[0].singing && sides[1].singing)) {
         engine->Frame(desktop->NextFrameTime());
-        GameController* gc = GameController::THIS.Get();
+        GameController* gc = play_test::CurrentPlay();
         if (!gc || !gc->IsSongStarted() || !gc->mapData) continue;
         // The stage held where the camera turns to no singer: every singer's box is whole on
         // the screen in every shot.
@@ -263,7 +264,7 @@ TEST_F(StageWindow, TheSongsStageAndItsThreeSingersAreDrawnAndASingerTurnsToTheN
             }
         }
     }
-    GameController* gc = GameController::THIS.Get();
+    GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc && gc->mapData);
     ASSERT_TRUE(stage && stage->size() == 3u);
 

@@ -12,6 +12,7 @@
 #include "support/screenshot.h"
 #include "support/play_window_test.h"
 #include "support/test_names.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!decorated() && std::chrono::steady_clock::now() < giveUp) Frame();
     ASSERT_TRUE(decorated());
-    GameController* gc = GameController::THIS.Get();
+    GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc);
     // Play holds still (the camera does not turn between the singers), the decorations do not.
     RunFor(0.5);

@@ -24,6 +24,7 @@
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
 #include "support/play_window_test.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ protected:
     }
     // A world point on the screen, pixels from the top left.
     SDL_Point ScreenOf(eng::Vec3 world) {
-        const eng::Vec2 p = GameController::THIS->mainCamera->WorldToScreenPoint(world);
+        const eng::Vec2 p = play_test::CurrentPlay()->mainCamera->WorldToScreenPoint(world);
         return {static_cast<int>(p.x), kH - static_cast<int>(p.y)};
     }
-    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*GameController::THIS.Get()); }
+    std::vector<BoxBase*> Notes() const { return play_window::ActiveNotes(*play_test::CurrentPlay()); }
 };
 
 TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
@@ -70,7 +71,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
     GameController* gc = nullptr;
     while (Clock::now() < giveUp) {
         Frame();
-        gc = GameController::THIS.Get();
+        gc = play_test::CurrentPlay();
         if (!gc || !gc->tutorial) continue;
         TutorialController& tut = *gc->tutorial.Get();
         if (gc->gameState() == GameState::PRE_GAME_OVER) break;

@@ -23,6 +23,7 @@
 #include "play/notes/note_look.h"
 #include "play/notes/touch_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "support/current_play.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         std::string error;
         ASSERT_TRUE(StartDesktopPlay(DefaultSongId(), DifficultMode::normal, &error)) << error;
         engine->RunFrames(2);  // built, then started: the stage and the tap area are in place
-        gc = GameController::THIS.Get();
+        gc = play_test::CurrentPlay();
         view = eng::FindFirstObjectByType<PlayView>();
         ASSERT_TRUE(gc && view);
     }
