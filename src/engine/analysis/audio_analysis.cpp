@@ -27,8 +27,6 @@ constexpr uint_t kOnsetWindow = 512;
 constexpr uint_t kTempoHop = 512;
 constexpr uint_t kTempoWindow = 1024;
 constexpr uint_t kHopsPerTempoHop = kTempoHop / kOnsetHop;
-// Decoding is about this share of the whole analysis, for the progress figure.
-constexpr float kDecodeShare = 0.3f;
 
 struct AubioOnset {
     aubio_onset_t* p;
@@ -63,58 +61,101 @@ void SetBeatTempos(std::vector<Beat>& beats, float trackerBpm) {
     for (Beat& b : beats) b.bpm = bpm;
 }
 
-RhythmAnalysis AnalyzeAtRate(const std::vector<float>& mono, int sampleRate,
-                             std::atomic<float>* progress, float progressFrom) {
-    const auto rate = static_cast<uint_t>(sampleRate);
-    AubioOnset onset{new_aubio_onset("hfc", kOnsetWindow, kOnsetHop, rate)};
-    AubioTempo tempo{new_aubio_tempo("default", kTempoWindow, kTempoHop, rate)};
-    AubioVec onsetIn{new_fvec(kOnsetHop)}, onsetOut{new_fvec(1)};
-    AubioVec tempoIn{new_fvec(kTempoHop)}, tempoOut{new_fvec(1)};
-    const float seconds = sampleRate > 0 ? static_cast<float>(mono.size()) / static_cast<float>(sampleRate) : 0.0f;
-    if (!onset.p || !tempo.p || !onsetIn.p || !onsetOut.p || !tempoIn.p || !tempoOut.p)
-        return RhythmAnalysis({}, {}, seconds);
-    // Onsets closer than 50 ms are one attack to a player's ear; the threshold keeps a
-    // sustained sound from passing for a series of attacks.
-    aubio_onset_set_minioi_ms(onset.p, 50.0f);
-    aubio_onset_set_threshold(onset.p, 0.3f);
+// Onsets and beats of mono PCM at kAnalysisRate, fed a piece at a time: it holds one hop of
+// samples, whatever the clip's length.
+class RhythmTracker {
+public:
+    RhythmTracker()
+        : onset_{new_aubio_onset("hfc", kOnsetWindow, kOnsetHop, kAnalysisRate)},
+          tempo_{new_aubio_tempo("default", kTempoWindow, kTempoHop, kAnalysisRate)},
+          onsetIn_{new_fvec(kOnsetHop)}, onsetOut_{new_fvec(1)}, tempoIn_{new_fvec(kTempoHop)},
+          tempoOut_{new_fvec(1)} {
+        ok_ = onset_.p && tempo_.p && onsetIn_.p && onsetOut_.p && tempoIn_.p && tempoOut_.p;
+        if (!ok_) return;
+        // Onsets closer than 50 ms are one attack to a player's ear; the threshold keeps a
+        // sustained sound from passing for a series of attacks.
+        aubio_onset_set_minioi_ms(onset_.p, 50.0f);
+        aubio_onset_set_threshold(onset_.p, 0.3f);
+    }
 
-    std::vector<Onset> onsets;
-    std::vector<Beat> beats;
-    const size_t hops = (mono.size() + kOnsetHop - 1) / kOnsetHop;
-    for (size_t h = 0; h < hops; ++h) {
-        const size_t at = h * kOnsetHop;
-        const size_t n = std::min<size_t>(kOnsetHop, mono.size() - at);
-        std::copy_n(mono.begin() + static_cast<long>(at), n, onsetIn.p->data);
-        std::fill(onsetIn.p->data + n, onsetIn.p->data + kOnsetHop, 0.0f);
-        aubio_onset_do(onset.p, onsetIn.p, onsetOut.p);
-        if (onsetOut.p->data[0] != 0.0f)
-            onsets.push_back({aubio_onset_get_last_s(onset.p), 0.0f, aubio_onset_get_descriptor(onset.p)});
-        std::copy_n(onsetIn.p->data, kOnsetHop, tempoIn.p->data + (h % kHopsPerTempoHop) * kOnsetHop);
-        if (h % kHopsPerTempoHop == kHopsPerTempoHop - 1 || h + 1 == hops) {
-            aubio_tempo_do(tempo.p, tempoIn.p, tempoOut.p);
-            if (tempoOut.p->data[0] != 0.0f) beats.push_back({aubio_tempo_get_last_s(tempo.p), 0.0f});
-            std::fill(tempoIn.p->data, tempoIn.p->data + kTempoHop, 0.0f);
+    void Feed(const float* mono, size_t n) {
+        samples_ += n;
+        if (!ok_) return;
+        while (n > 0) {
+            const size_t take = std::min<size_t>(n, kOnsetHop - pending_);
+            std::copy_n(mono, take, onsetIn_.p->data + pending_);
+            pending_ += take;
+            mono += take;
+            n -= take;
+            if (pending_ == kOnsetHop) Hop(false);
         }
-        if (progress && h % 4096 == 0)
-            progress->store(progressFrom + (1.0f - progressFrom) * static_cast<float>(h) / static_cast<float>(hops));
     }
-    for (size_t i = 0; i < onsets.size(); ++i) {
-        const float end = i + 1 < onsets.size() ? onsets[i + 1].time : std::max(seconds, onsets[i].time);
-        onsets[i].time = std::max(0.0f, onsets[i].time);
-        onsets[i].length = std::max(0.0f, end - onsets[i].time);
-    }
-    SetBeatTempos(beats, aubio_tempo_get_bpm(tempo.p));
-    if (progress) progress->store(1.0f);
-    return RhythmAnalysis(std::move(onsets), std::move(beats), seconds);
-}
 
-RhythmAnalysis Analyze(const std::vector<float>& mono, int sampleRate, std::atomic<float>* progress,
-                       float progressFrom) {
-    if (sampleRate <= 0 || sampleRate == kAnalysisRate)
-        return AnalyzeAtRate(mono, sampleRate, progress, progressFrom);
-    return AnalyzeAtRate(ResampleLinear(mono, 1, sampleRate, kAnalysisRate), kAnalysisRate, progress,
-                         progressFrom);
-}
+    RhythmAnalysis Finish() {
+        const float seconds = static_cast<float>(samples_) / static_cast<float>(kAnalysisRate);
+        if (!ok_) return RhythmAnalysis({}, {}, seconds);
+        // The last hop, short or not, gives the tempo tracker what it holds.
+        if (pending_ > 0) Hop(true);
+        else if (hops_ > 0 && (hops_ - 1) % kHopsPerTempoHop != kHopsPerTempoHop - 1) TempoStep();
+        for (size_t i = 0; i < onsets_.size(); ++i) {
+            const float end = i + 1 < onsets_.size() ? onsets_[i + 1].time : std::max(seconds, onsets_[i].time);
+            onsets_[i].time = std::max(0.0f, onsets_[i].time);
+            onsets_[i].length = std::max(0.0f, end - onsets_[i].time);
+        }
+        SetBeatTempos(beats_, aubio_tempo_get_bpm(tempo_.p));
+        return RhythmAnalysis(std::move(onsets_), std::move(beats_), seconds);
+    }
+
+private:
+    void Hop(bool last) {
+        std::fill(onsetIn_.p->data + pending_, onsetIn_.p->data + kOnsetHop, 0.0f);
+        pending_ = 0;
+        aubio_onset_do(onset_.p, onsetIn_.p, onsetOut_.p);
+        if (onsetOut_.p->data[0] != 0.0f)
+            onsets_.push_back({aubio_onset_get_last_s(onset_.p), 0.0f, aubio_onset_get_descriptor(onset_.p)});
+        const size_t h = hops_++;
+        std::copy_n(onsetIn_.p->data, kOnsetHop, tempoIn_.p->data + (h % kHopsPerTempoHop) * kOnsetHop);
+        if (h % kHopsPerTempoHop == kHopsPerTempoHop - 1 || last) TempoStep();
+    }
+
+    void TempoStep() {
+        aubio_tempo_do(tempo_.p, tempoIn_.p, tempoOut_.p);
+        if (tempoOut_.p->data[0] != 0.0f) beats_.push_back({aubio_tempo_get_last_s(tempo_.p), 0.0f});
+        std::fill(tempoIn_.p->data, tempoIn_.p->data + kTempoHop, 0.0f);
+    }
+
+    AubioOnset onset_;
+    AubioTempo tempo_;
+    AubioVec onsetIn_, onsetOut_, tempoIn_, tempoOut_;
+    bool ok_ = false;
+    size_t pending_ = 0;  // samples of the hop being filled
+    size_t hops_ = 0;
+    size_t samples_ = 0;
+    std::vector<Onset> onsets_;
+    std::vector<Beat> beats_;
+};
+
+// Mono PCM at any rate into the tracker, through the resampler to the analysis rate.
+class MonoAnalysis {
+public:
+    explicit MonoAnalysis(int sampleRate) : toAnalysisRate_(1, sampleRate, kAnalysisRate) {}
+    void Feed(const float* mono, int64_t n) {
+        atRate_.clear();
+        toAnalysisRate_.Push(mono, n, atRate_);
+        tracker_.Feed(atRate_.data(), atRate_.size());
+    }
+    RhythmAnalysis Finish() {
+        atRate_.clear();
+        toAnalysisRate_.Finish(atRate_);
+        tracker_.Feed(atRate_.data(), atRate_.size());
+        return tracker_.Finish();
+    }
+
+private:
+    StreamResampler toAnalysisRate_;
+    RhythmTracker tracker_;
+    std::vector<float> atRate_;
+};
 
 // libsndfile reads a file whose data chunk is cut short as a shorter file, and notes the cut
 // in its log as "data : <size> (should be <what is there>)".
@@ -142,7 +183,16 @@ std::string Seconds(double s) {
 
 RhythmAnalysis AnalyzeMono(const std::vector<float>& mono, int sampleRate,
                            std::atomic<float>* progress) {
-    return Analyze(mono, sampleRate, progress, 0.0f);
+    if (sampleRate <= 0) return RhythmAnalysis({}, {}, 0.0f);
+    MonoAnalysis analysis(sampleRate);
+    constexpr size_t kPiece = 1 << 16;
+    for (size_t at = 0; at < mono.size(); at += kPiece) {
+        analysis.Feed(mono.data() + at, static_cast<int64_t>(std::min(kPiece, mono.size() - at)));
+        if (progress) progress->store(static_cast<float>(at) / static_cast<float>(mono.size()));
+    }
+    RhythmAnalysis r = analysis.Finish();
+    if (progress) progress->store(1.0f);
+    return r;
 }
 
 AudioAnalysisResult AnalyzeAudioFile(const std::filesystem::path& path, int targetSampleRate,
@@ -176,44 +226,46 @@ AudioAnalysisResult AnalyzeAudioFile(const std::filesystem::path& path, int targ
     if (info.frames > maxFrames) return fail(tooLong);
     if (DataChunkCut(f)) return fail("truncated: its header promises more audio than the file holds");
 
+    // One pass: each chunk is mixed to mono and analysed as it is read. The clip to play is
+    // then streamed from the file, so no PCM of the whole file is ever held.
     const auto channels = static_cast<size_t>(info.channels);
-    std::vector<float> pcm;
-    if (info.frames > 0) pcm.reserve(static_cast<size_t>(info.frames) * channels);
     constexpr sf_count_t kChunk = 16384;
     std::vector<float> chunk(static_cast<size_t>(kChunk) * channels);
+    std::vector<float> mono(static_cast<size_t>(kChunk));
+    MonoAnalysis analysis(info.samplerate);
     sf_count_t total = 0;
     for (;;) {
         const sf_count_t got = sf_readf_float(f, chunk.data(), kChunk);
         if (got <= 0) break;
         total += got;
         if (total > maxFrames) return fail(tooLong);
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<long>(got * info.channels));
+        for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+            float sum = 0.0f;
+            for (size_t c = 0; c < channels; ++c) sum += chunk[i * channels + c];
+            mono[i] = sum / static_cast<float>(channels);
+        }
+        analysis.Feed(mono.data(), got);
         if (progress && info.frames > 0)
-            progress->store(kDecodeShare * static_cast<float>(std::min<double>(1.0, double(total) / double(info.frames))));
+            progress->store(static_cast<float>(std::min<double>(0.99, double(total) / double(info.frames))));
     }
     if (sf_error(f) != SF_ERR_NO_ERROR) return fail(std::string("damaged audio data (") + sf_strerror(f) + ")");
     if (total == 0) return fail("holds no audio");
     if (info.frames > 0 && total < info.frames - info.frames / 100)
         return fail("truncated: its header promises " + Seconds(double(info.frames) / info.samplerate) +
                     ", its data holds " + Seconds(double(total) / info.samplerate));
-
-    std::vector<float> mono(static_cast<size_t>(total));
-    for (size_t i = 0; i < mono.size(); ++i) {
-        float sum = 0.0f;
-        for (size_t c = 0; c < channels; ++c) sum += pcm[i * channels + c];
-        mono[i] = sum / static_cast<float>(channels);
-    }
-    r.rhythm = std::make_shared<const RhythmAnalysis>(Analyze(mono, info.samplerate, progress, kDecodeShare));
-    mono = {};
+    r.rhythm = std::make_shared<const RhythmAnalysis>(analysis.Finish());
 
     const int target = targetSampleRate > 0 ? targetSampleRate : Audio().sampleRate();
-    int rate = info.samplerate;
-    if (target >= AudioClip::kMinSampleRate && target <= AudioClip::kMaxSampleRate && target != rate) {
-        pcm = ResampleLinear(pcm, info.channels, rate, target);
-        rate = target;
+    const int rate = target >= AudioClip::kMinSampleRate && target <= AudioClip::kMaxSampleRate ? target : info.samplerate;
+    std::error_code absoluteError;
+    fs::path file = fs::absolute(path, absoluteError);
+    if (absoluteError) file = path;
+    r.clip = AudioClip::FromFile(path.stem().string(), std::move(file), info.channels, info.samplerate, total, rate);
+    if (!r.clip) {
+        r.rhythm.reset();
+        return fail("cannot be played");
     }
-    r.clip = AudioClip::FromPcm(path.stem().string(), std::move(pcm), info.channels, rate);
-    if (!r.clip) return fail("cannot be played");
+    if (progress) progress->store(1.0f);
     r.ok = true;
     return r;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Analysis of a player's own audio file: decoded with libsndfile (any format it reads, MP3
 // through mpg123), mixed to mono, and run through aubio's onset detection and tempo tracking
-// over the whole clip. The file is outside input: anything wrong with it gives an error that
-// names the file and what is wrong, never a crash.
+// in one pass that holds a chunk of the file at a time, so memory does not grow with its
+// length. The file is outside input: anything wrong with it gives an error that names the
+// file and what is wrong, never a crash.
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,7 @@ inline constexpr double kMaxAnalysisSeconds = 20 * 60;
 struct AudioAnalysisResult {
     bool ok = false;
     std::string error;  // set when not ok
-    AudioClipPtr clip;  // the decoded audio at the asked rate, for playing
+    AudioClipPtr clip;  // the audio at the asked rate, for playing: streamed from the file
     std::shared_ptr<const RhythmAnalysis> rhythm;
 };
 
@@ -30,8 +31,8 @@ struct AudioAnalysisResult {
 RhythmAnalysis AnalyzeMono(const std::vector<float>& mono, int sampleRate,
                            std::atomic<float>* progress = nullptr);
 
-// Decodes and analyses the whole file now. The clip is resampled to targetSampleRate (0: the
-// mixer's rate).
+// Reads and analyses the whole file now. The clip plays from the file, resampled to
+// targetSampleRate (0: the mixer's rate), so the file must stay in place while it plays.
 AudioAnalysisResult AnalyzeAudioFile(const std::filesystem::path& path, int targetSampleRate = 0,
                                      std::atomic<float>* progress = nullptr);
 

@@ -58,55 +58,24 @@ AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, int targetS
         pcm.reserve(static_cast<size_t>(expected * 1.01 + 4096) * ch);
     }
     constexpr sf_count_t kChunk = 16384;
-    // Frame 0 of the window is the last frame of the chunk before (the resampler's left point).
-    std::vector<float> window(static_cast<size_t>(kChunk + 1) * ch);
-    const double step = static_cast<double>(from) / to;
-    int64_t total = 0;     // frames read
-    int64_t produced = 0;  // output frames written
-    auto emit = [&](int64_t a, int64_t b, float t, int64_t windowStart) {
-        const float* x = window.data() + (a - windowStart) * ch;
-        const float* y = window.data() + (b - windowStart) * ch;
-        for (int c = 0; c < ch; ++c) pcm.push_back(x[c] + (y[c] - x[c]) * t);
-    };
+    std::vector<float> chunk(static_cast<size_t>(kChunk) * ch);
+    StreamResampler resampler(ch, from, to);
     for (;;) {
-        // The window starts at frame total - 1 once anything is read.
-        const int64_t windowStart = total > 0 ? total - 1 : 0;
-        float* into = window.data() + (total > 0 ? ch : 0);
-        const sf_count_t got = sf_readf_float(f, into, kChunk);
+        const sf_count_t got = sf_readf_float(f, chunk.data(), kChunk);
         if (got <= 0) break;
-        total += got;
-        if (total > maxFrames) {
+        if (resampler.inputFrames() + got > maxFrames) {
             r.error = "audio too long: " + path.string();
             return r;
         }
-        if (to == from) {
-            pcm.insert(pcm.end(), into, into + got * ch);
-        } else {
-            // Every output frame whose two input frames are both read by now.
-            for (;; ++produced) {
-                const double pos = static_cast<double>(produced) * step;
-                const int64_t a = static_cast<int64_t>(pos);
-                if (a + 1 >= total) break;
-                emit(a, a + 1, static_cast<float>(pos - static_cast<double>(a)), windowStart);
-            }
-        }
-        std::copy_n(window.data() + (total - 1 - windowStart) * ch, ch, window.data());
+        resampler.Push(chunk.data(), got, pcm);
     }
+    const int64_t total = resampler.inputFrames();
     if (sf_error(f) != SF_ERR_NO_ERROR || total == 0) {
         r.error = std::string("cannot decode ") + path.string() + ": " +
                   (total == 0 ? "no audio data" : sf_strerror(f));
         return r;
     }
-    if (to != from) {
-        // The end: frames past the last input frame hold it, as ResampleLinear does.
-        const int64_t outFrames = std::llround(static_cast<double>(total) * to / from);
-        for (; produced < outFrames; ++produced) {
-            const double pos = static_cast<double>(produced) * step;
-            const int64_t a = std::min<int64_t>(static_cast<int64_t>(pos), total - 1);
-            emit(a, a, static_cast<float>(pos - static_cast<double>(a)), total - 1);
-        }
-        pcm.resize(static_cast<size_t>(outFrames * ch));
-    }
+    resampler.Finish(pcm);
     const int rate = to;
     r.clip = AudioClip::FromPcm(path.stem().string(), std::move(pcm), info.channels, rate);
     if (!r.clip) {

@@ -44,10 +44,12 @@ const Mixer::Voice* Mixer::Find(VoiceId id) const { return const_cast<Mixer*>(th
 
 void Mixer::DestroyVoice(VoiceId id) {
     AudioClipPtr clip;  // released after the lock
+    std::unique_ptr<ClipReader> reader;
     std::vector<OneShot> shots;
     std::lock_guard lock(mutex_);
     if (Voice* v = Find(id)) {
         clip = std::move(v->clip);
+        reader = std::move(v->reader);
         shots = std::move(v->oneShots);
         v->alive = false;
         v->state = State::Stopped;
@@ -55,11 +57,19 @@ void Mixer::DestroyVoice(VoiceId id) {
     }
 }
 
+namespace {
+std::unique_ptr<ClipReader> ReaderFor(const AudioClipPtr& clip) {
+    return clip && clip->streamed() ? std::make_unique<ClipReader>(*clip) : nullptr;
+}
+}  // namespace
+
 void Mixer::SetClip(VoiceId id, AudioClipPtr clip) {
+    std::unique_ptr<ClipReader> reader = ReaderFor(clip);
     std::vector<OneShot> shots;
     std::lock_guard lock(mutex_);
     if (Voice* v = Find(id)) {
         std::swap(v->clip, clip);
+        std::swap(v->reader, reader);
         shots.swap(v->oneShots);
         v->state = State::Stopped;
         v->pos = 0;
@@ -141,10 +151,11 @@ void Mixer::Stop(VoiceId id) {
 
 void Mixer::PlayOneShot(VoiceId id, AudioClipPtr clip, float volumeScale) {
     if (!clip || clip->frames() == 0) return;
+    OneShot s;
+    s.reader = ReaderFor(clip);
+    s.clip = std::move(clip);
     std::lock_guard lock(mutex_);
     if (Voice* v = Find(id)) {
-        OneShot s;
-        s.clip = std::move(clip);
         s.scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
         v->oneShots.push_back(std::move(s));
     }
@@ -205,7 +216,7 @@ void Mixer::SetPitchTogether(std::span<const VoiceId> ids, float pitch) {
         if (Voice* v = Find(id)) v->pitch = std::clamp(pitch, 0.0f, kMaxPitch);
 }
 
-bool Mixer::MixClip(const AudioClip& clip, double& pos, float pitch, float gain, bool loop,
+bool Mixer::MixClip(const AudioClip& clip, ClipReader* reader, double& pos, float pitch, float gain, bool loop,
                     float* out, int frames) const {
     const int64_t n = clip.frames();
     if (n == 0) return false;
@@ -234,8 +245,8 @@ bool Mixer::MixClip(const AudioClip& clip, double& pos, float pitch, float gain,
         int64_t b = a + 1;
         if (b >= n) b = loop ? 0 : a;
         const float t = static_cast<float>(pos - static_cast<double>(a));
-        const float* fa = s + a * ch;
-        const float* fb = s + b * ch;
+        const float* fa = reader ? reader->Pair(a) : s + a * ch;
+        const float* fb = b == a + 1 ? fa + ch : b == a ? fa : reader ? reader->First() : s + b * ch;
         out[2 * i] += gain * (fa[0] + (fb[0] - fa[0]) * t);
         out[2 * i + 1] += gain * (fa[right] + (fb[right] - fa[right]) * t);
         pos += step;
@@ -252,11 +263,11 @@ void Mixer::Render(float* out, int frames) {
             if (!v.alive) continue;
             const float gain = v.mute ? 0.0f : v.volume;
             if (v.state == State::Playing && v.clip &&
-                !MixClip(*v.clip, v.pos, v.pitch, gain, v.loop, out, frames))
+                !MixClip(*v.clip, v.reader.get(), v.pos, v.pitch, gain, v.loop, out, frames))
                 v.state = State::Stopped;  // held at the end, never rewound here
             for (OneShot& s : v.oneShots)
                 if (!s.paused && !s.finished &&
-                    !MixClip(*s.clip, s.pos, v.pitch, gain * s.scale, false, out, frames))
+                    !MixClip(*s.clip, s.reader.get(), s.pos, v.pitch, gain * s.scale, false, out, frames))
                     s.finished = true;
         }
     }

@@ -9,13 +9,18 @@
 //
 // Positions are kept here, in frames of the voice's clip, and are authoritative: they move
 // only when the device consumes a buffer, so what the main thread reads is what was heard.
+//
+// A streamed clip is read from its file by the device as it plays, through a reader of the
+// voice's own (made and released on the main thread, outside the lock).
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_reader.h"
 
 namespace eng {
 
@@ -87,6 +92,7 @@ public:
 private:
     struct OneShot {
         AudioClipPtr clip;
+        std::unique_ptr<ClipReader> reader;  // for a streamed clip
         double pos = 0;
         float scale = 1;
         bool paused = false;
@@ -97,6 +103,7 @@ private:
         uint32_t generation = 0;
         bool alive = false;
         AudioClipPtr clip;
+        std::unique_ptr<ClipReader> reader;  // for a streamed clip
         double pos = 0;  // in frames of the clip
         float volume = 1;
         float pitch = 1;
@@ -113,7 +120,7 @@ private:
     static void SeekLocked(Voice& v, double frames);
     static void SeekSecondsLocked(Voice& v, double seconds);
     // Mixes one clip into out; returns false when a non-looping clip reached its end.
-    bool MixClip(const AudioClip& clip, double& pos, float pitch, float gain, bool loop,
+    bool MixClip(const AudioClip& clip, ClipReader* reader, double& pos, float pitch, float gain, bool loop,
                  float* out, int frames) const;
 
     mutable std::mutex mutex_;

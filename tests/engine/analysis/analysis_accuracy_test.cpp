@@ -1,6 +1,7 @@
 // The analysis finds what a player hears: on synthesized songs with known attacks (clicks,
 // plucks and drum-like hits over a sustained pad, at two tempos) nearly every attack gets an
-// onset within 20 ms, nearly no onset is spurious, and the tempo is within 2 %.
+// onset within 20 ms, nearly no onset is spurious, and the tempo is within 2 %. Read in one
+// pass, a file gives exactly the onsets and beats of its whole mono mix.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/analysis/audio_analysis.h"
+#include "engine/audio/audio_decode.h"
 #include "support/audio_file.h"
 #include "support/scratch_folder.h"
 
@@ -158,6 +160,42 @@ TEST(AnalysisRates, TheSameMusicGivesTheSameOnsetsAndBeatsAtAnyRate) {
         EXPECT_NEAR(static_cast<double>(f.onsets), static_cast<double>(at44.onsets), 2.0);
         EXPECT_NEAR(static_cast<double>(f.beats), static_cast<double>(at44.beats), 2.0);
         EXPECT_NEAR(f.tempo, at44.tempo, 0.02f * at44.tempo);
+    }
+}
+
+// The file is read and analysed a chunk at a time and its clip streamed from it: the same
+// onsets and beats as analysing the whole mix at once, and the clip of a whole decode.
+TEST(AnalysisInOnePass, GivesTheOnsetsAndBeatsOfTheWholeMixAndAClipStreamedFromTheFile) {
+    const Song song = Synthesize(120.0, 30.0, 3);
+    std::vector<float> stereo;
+    for (float x : song.samples) stereo.insert(stereo.end(), {x, 0.5f * x});
+    for (int rate : {44100, 48000}) {
+        SCOPED_TRACE(rate);
+        test_support::ScratchFolder folder;
+        const auto path = folder / "song.wav";
+        ASSERT_TRUE(test_support::WriteAudioFile(path, eng::ResampleLinear(stereo, 2, kRate, rate), 2, rate));
+        const eng::AudioAnalysisResult r = eng::AnalyzeAudioFile(path, 48000);
+        ASSERT_TRUE(r.ok) << r.error;
+
+        const eng::AudioDecodeResult whole = eng::DecodeAudioFile(path, rate);
+        ASSERT_TRUE(whole.ok());
+        std::vector<float> mono;
+        for (size_t i = 0; i + 1 < whole.clip->samples().size(); i += 2)
+            mono.push_back((whole.clip->samples()[i] + whole.clip->samples()[i + 1]) / 2.0f);
+        const eng::RhythmAnalysis all = eng::AnalyzeMono(mono, rate);
+        ASSERT_GT(all.onsets().size(), 40u);
+        ASSERT_EQ(r.rhythm->onsets().size(), all.onsets().size());
+        for (size_t i = 0; i < all.onsets().size(); ++i) {
+            EXPECT_EQ(r.rhythm->onsets()[i].time, all.onsets()[i].time) << i;
+            EXPECT_EQ(r.rhythm->onsets()[i].strength, all.onsets()[i].strength) << i;
+        }
+        ASSERT_EQ(r.rhythm->beats().size(), all.beats().size());
+        for (size_t i = 0; i < all.beats().size(); ++i) EXPECT_EQ(r.rhythm->beats()[i].time, all.beats()[i].time) << i;
+        EXPECT_EQ(r.rhythm->seconds(), all.seconds());
+
+        ASSERT_TRUE(r.clip->streamed());
+        EXPECT_EQ(r.clip->sampleRate(), 48000);
+        EXPECT_EQ(r.clip->frames(), eng::DecodeAudioFile(path, 48000).clip->frames());
     }
 }
 
