@@ -62,12 +62,12 @@ void EventController::Start() {
     LevelController* level = LevelController::ins.Get();
     if (!level) {
         eng::LogError("Event data null error");
-        LoadMenuScene(kWeekSelectScene);
+        LoadScene(kWeekSelectScene);
         return;
     }
     rules_.emplace(*level);
     if (!rules_->Start()) {
-        LoadMenuScene(kWeekSelectScene);
+        LoadScene(kWeekSelectScene);
         return;
     }
     if (auto* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();

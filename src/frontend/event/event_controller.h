@@ -23,7 +23,6 @@ class Text;
 // The events that ship with the game: each one's scene and catalogue ("Catalogue/" + id).
 inline constexpr std::string_view kShippedEvents[] = {"spring-jam"};
 inline constexpr const char* kEventTemplate = "ui/event";
-inline constexpr const char* kWeekSelectScene = "WeekSelect";
 
 class WeekEventItem : public eng::Component {
 public:

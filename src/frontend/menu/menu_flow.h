@@ -23,6 +23,8 @@ class GameObject;
 inline constexpr const char* kMainScene = "Main";
 inline constexpr const char* kHomeScene = "Home";
 inline constexpr const char* kModeSelectScene = "ModeSelect";
+// The mode select with its story panel open: where an event scene without its data lands.
+inline constexpr const char* kWeekSelectScene = "WeekSelect";
 inline constexpr const char* kMenuTheme = "menuTheme";
 
 // Installed where the program is composed: puts the persistent services in place (level

@@ -200,11 +200,19 @@ void RegisterModeSelectReaders() {
 }
 
 void RegisterModeSelectScene(std::function<void()> onStart) {
-    RegisterMenuScene(kModeSelectScene, [onStart] {
-        RegisterModeSelectReaders();
-        eng::GameObject* root = BuildMenuScreen(kModeSelectTemplate);
-        ModeSelectController* screen = root ? root->GetComponent<ModeSelectController>() : nullptr;
-        if (!screen) return;
-        screen->Bind(GameModeSelectPorts(*screen), [] { ExitGamePopup::Ask(); }, onStart);
-    });
+    for (const char* scene : {kModeSelectScene, kWeekSelectScene}) {
+        const bool story = std::string_view(scene) == kWeekSelectScene;
+        RegisterMenuScene(scene, [onStart, story] {
+            RegisterModeSelectReaders();
+            eng::GameObject* root = BuildMenuScreen(kModeSelectTemplate);
+            ModeSelectController* screen = root ? root->GetComponent<ModeSelectController>() : nullptr;
+            if (!screen) return;
+            eng::Ref<ModeSelectController> self = screen->Self<ModeSelectController>();
+            screen->Bind(GameModeSelectPorts(*screen), [] { ExitGamePopup::Ask(); }, [onStart, story, self] {
+                if (onStart) onStart();
+                if (story && self)
+                    if (WeekSelect* week = self->weekSelect.Get()) week->Open();
+            });
+        });
+    }
 }

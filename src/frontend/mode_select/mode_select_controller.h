@@ -53,6 +53,6 @@ private:
 std::unique_ptr<ModeSelectPorts> GameModeSelectPorts(ModeSelectController& screen);
 
 void RegisterModeSelectReaders();
-// Registers "ModeSelect": its readers, its template, its ports. Escape there closes the week
-// panel, else asks before quitting.
+// Registers "ModeSelect" (its readers, its template, its ports; Escape there closes the week
+// panel, else asks before quitting) and "WeekSelect", the same screen opened on its week panel.
 void RegisterModeSelectScene(std::function<void()> onStart = {});

@@ -1,5 +1,6 @@
 // The mode-select scene headless, as the program makes it: the interstitial gate before play,
-// one start at a time, a week pack that fails and frees the screen, the character button.
+// one start at a time, a week pack that fails and frees the screen, the character button, and
+// "WeekSelect", where an event scene without its data lands.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include "core/game_constants.h"
 #include "core/play_counter.h"
 #include "core/player_keys.h"
+#include "engine/base/log.h"
 #include "engine/engine.h"
 #include "engine/object/scene.h"
 #include "engine/platform/adverts.h"
@@ -18,6 +20,7 @@
 #include "engine/store/settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "frontend/event/event_controller.h"
 #include "frontend/menu/menu_flow.h"
 #include "frontend/mode_select/mode_select_controller.h"
 #include "frontend/mode_select/week_select.h"
@@ -190,6 +193,25 @@ TEST_F(ModeSelectScene, HomeLoadsAtOnce) {
     Press(screen->homeButton);
     engine.Frame(kDt);
     EXPECT_EQ(loads[kHomeScene], 1);
+}
+
+TEST_F(ModeSelectScene, AnEventSceneWithoutItsDataLandsOnTheStoryPanel) {
+    RegisterMenuScene("event-without-data", [] {
+        RegisterEventReaders();
+        BuildMenuScreen(kEventTemplate);
+    });
+    eng::LogCapture log;
+    ASSERT_TRUE(eng::SceneManager::LoadScene("event-without-data"));
+    Run(1.5f);  // the scene change waits 1 s
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Event data null error"));
+    ASSERT_EQ(eng::SceneManager::ActiveSceneName(), kWeekSelectScene);
+    screen = eng::FindFirstObjectByType<ModeSelectController>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->weekSelect->isOpen());
+    EXPECT_EQ(LevelController::ins->gameMode, GameMode::StoryMode);
+
+    Open(0);
+    EXPECT_FALSE(screen->weekSelect->isOpen()) << "mode select opens with the panel closed";
 }
 
 }  // namespace
