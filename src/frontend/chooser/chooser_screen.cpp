@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/time/time.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/binding.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/image.h"
@@ -29,6 +30,7 @@ constexpr int kPreviewBpm = 100;
 constexpr float kPreviewSide = 360.0f;  // canvas units: the preview's longer side
 constexpr float kBounce = 0.06f;        // the share a beat adds to the preview's size
 constexpr float kBounceFade = 8.0f;     // per second
+constexpr float kRowEaseSeconds = 1.0f;
 
 // "Art/x" or "Art/x#frame": a picture or a frame of a sheet.
 std::shared_ptr<const eng::Sprite> Picture(const std::string& name) {
@@ -187,7 +189,17 @@ void ChooserController::SelectTab(int tab) {
     } else if (r.selected >= 0) {
         ShowPreview(r.selected, r.OnCellClick(r.selected));
     }
-    if (eng::ScrollRect* s = row.Get()) s->SetOffset({0, 0});
+    // The row eases back to its start.
+    if (eng::ScrollRect* s = row.Get()) {
+        eng::Tweens::KillTweensOf(*s);
+        eng::Ref<eng::ScrollRect> view = s->Self<eng::ScrollRect>();
+        eng::Tween::To<float>([view] { return view ? view->offset().x : 0.0f; },
+                              [view](float x) {
+                                  if (view) view->SetOffset({x, view->offset().y});
+                              },
+                              0.0f, kRowEaseSeconds, *s)
+            .SetUpdate(true);  // an advert's pause does not hold it
+    }
     Refresh();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "engine/tween/tween.h"
 #include "frontend/chooser/chooser_screen.h"
 #include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
@@ -118,6 +119,7 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     ASSERT_TRUE(unlocked.ok());
 
     // The event's opponent, further along the row, leads to the event instead.
+    ASSERT_TRUE(RunUntil([this] { return !eng::Tweens::IsTweening(*Screen().row); }, 120)) << "the row's ease";
     Screen().row->SetOffset({240, 0});
     Frames(60);  // the overlay that the advert's end put away fades out
     ChooserCellUI* juno = Screen().cells()[4].Get();
@@ -134,6 +136,20 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
 
 TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews) {
     OpenChooser();
+    // A row opened eases back to its start over a second, from where the last one stood.
+    Click("Rival");
+    ASSERT_TRUE(RunUntil([this] { return !eng::Tweens::IsTweening(*Screen().row); }, 120));
+    Screen().row->SetHorizontalNormalizedPosition(1.0f);
+    Frames(2);
+    const float scrolled = Screen().row->offset().x;
+    ASSERT_GT(scrolled, 100.0f);
+    Click("Stage");
+    Frames(20);
+    EXPECT_GT(Screen().row->offset().x, 0.0f) << "not a jump";
+    EXPECT_LT(Screen().row->offset().x, scrolled);
+    ASSERT_TRUE(RunUntil([this] { return !eng::Tweens::IsTweening(*Screen().row); }, 90)) << "about 1 s";
+    EXPECT_EQ(Screen().row->offset().x, 0.0f);
+
     Click("Notes");
     Frames(5);
     ASSERT_EQ(Screen().currentTab(), 3);
