@@ -178,7 +178,7 @@ TEST_F(MenuScenes, AScreenThisBuildDoesNotHaveUncoversTheScreenAndSaysSo) {
     ASSERT_TRUE(ReachHome());
     test_support::RecordingOverlay overlay;
     eng::SetLoadingOverlayProvider([&overlay] { return &overlay; });
-    EXPECT_FALSE(LoadMenuScene("WeekSelect"));
+    EXPECT_FALSE(LoadMenuScene("AScreenNotBuilt"));
     EXPECT_EQ(overlay.calls, (std::vector<std::string>{"end"}));
     engine.Frame(kDt);
     const ToastManager* toasts = ToastManager::Instance();
