@@ -1,5 +1,9 @@
 #include "engine/engine.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <vector>
 
 #include "engine/analysis/audio_analysis.h"
@@ -60,6 +64,13 @@ struct Engine::Impl {
 };
 
 Engine::Engine(EngineConfig config) : impl_(std::make_unique<Impl>()) {
+#if defined(__GLIBC__)
+    // Fast bins put off merging freed small blocks until a later consolidation, which walks
+    // them in scattered order: that was half of tearing down a scene of many objects. The
+    // per-thread cache still serves a frame's small churn.
+    static const bool kNoFastBins = mallopt(M_MXFAST, 0) == 1;
+    (void)kNoFastBins;
+#endif
     if (g_current) LogError("Engine: another engine is still alive; the new one takes over");
     g_current = this;
     detail::BeginEngineRun();

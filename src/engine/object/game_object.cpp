@@ -62,9 +62,12 @@ std::unique_ptr<T> TakeFrom(std::vector<std::unique_ptr<T>>& list, const T* item
 
 // Moves the object's ownership out of its parent's child list or its scene's root list.
 std::unique_ptr<GameObject> TakeOut(GameObject* g) {
-    return TakeFrom(
-        g->parent() ? ComponentAccess::Children(*g->parent()) : ComponentAccess::Roots(*g->scene()),
-        g);
+    if (!g->parent()) return TakeFrom(ComponentAccess::Roots(*g->scene()), g);
+    std::vector<GameObject*>& siblings = ComponentAccess::Children(*g->parent());
+    const auto it = std::find(siblings.begin(), siblings.end(), g);
+    if (it == siblings.end()) return nullptr;
+    siblings.erase(it);
+    return std::unique_ptr<GameObject>(g);
 }
 
 void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
@@ -189,7 +192,7 @@ void ComponentAccess::SyncSubtree(GameObject& g) {
     }
     compStack.resize(compBase);
     const size_t kidBase = kidStack.size();
-    for (GameObject* child : g.childView_) kidStack.push_back(child->Self());
+    for (GameObject* child : g.children_) kidStack.push_back(child->Self());
     for (size_t i = kidBase; i < kidStack.size(); ++i) {
         GameObject* child = kidStack[i].Get();
         if (child && child->activeSelf_ && child->parent_ == &g) SyncSubtree(*child);
@@ -203,14 +206,14 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
 
 GameObject::~GameObject() {
     components_.clear();
-    children_.clear();
+    for (GameObject* child : children_) delete child;
 }
 
 void GameObject::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;  // nor has anything below changed
     activeInHierarchy_ = now;
-    for (GameObject* child : childView_) child->RefreshActiveInHierarchy();
+    for (GameObject* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::AddMarksBelow(unsigned char marks) {
@@ -236,11 +239,11 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetSceneOfSubtree(Scene* scene) {
     scene_ = scene;
-    for (GameObject* child : childView_) child->SetSceneOfSubtree(scene);
+    for (GameObject* child : children_) child->SetSceneOfSubtree(scene);
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
-    for (GameObject* child : childView_)
+    for (GameObject* child : children_)
         if (child->name_ == name) return child;
     return nullptr;
 }
@@ -266,10 +269,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     bool wasActive = activeInHierarchy();
 
     std::unique_ptr<GameObject> owned = TakeOut(this);
-    if (parent_) std::erase(parent_->childView_, this);
     if (parent) {
-        parent->children_.push_back(std::move(owned));
-        parent->childView_.push_back(this);
+        parent->children_.push_back(owned.release());
         parent_ = parent;
         if (parent->scene_ != scene_) SetSceneOfSubtree(parent->scene_);
         if (marksBelow_) parent->AddMarksBelow(marksBelow_);
@@ -294,9 +295,7 @@ void GameObject::SetAsLastSibling() {
     detail::StructureChanged();
     std::unique_ptr<GameObject> owned = TakeOut(this);
     if (parent_) {
-        std::erase(parent_->childView_, this);
-        parent_->children_.push_back(std::move(owned));
-        parent_->childView_.push_back(this);
+        parent_->children_.push_back(owned.release());
     } else {
         ComponentAccess::Roots(*scene_).push_back(std::move(owned));
     }
@@ -330,8 +329,7 @@ GameObject* ComponentAccess::Create(std::string name, GameObject* parent, detail
         scene->roots_.push_back(std::move(owned));
         return g;
     }
-    parent->children_.push_back(std::move(owned));
-    parent->childView_.push_back(g);
+    parent->children_.push_back(owned.release());
     g->parent_ = parent;
     parent->WakeForFrame();
     g->activeInHierarchy_ = parent->activeInHierarchy_;
@@ -368,7 +366,6 @@ void ComponentAccess::DestroyObject(GameObject& obj, detail::World* world) {
     // Out of the hierarchy at once; the memory waits for the end of the frame.
     const bool sceneGoes = world && (world->everySceneGoes || world->goingScene == obj.scene_);
     std::unique_ptr<GameObject> owned = sceneGoes ? nullptr : TakeOut(&obj);
-    if (!sceneGoes && obj.parent_) std::erase(obj.parent_->childView_, &obj);
     for (size_t i = compBase; i < compEnd; ++i)
         if (Component* c = compStack[i]; c->enabledCalled_) {
             c->enabledCalled_ = false;

@@ -143,7 +143,8 @@ class GameObject {
     // together, so a frame over many objects touches few cache lines of each.
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<GameObject*> childView_;
+    // Owned: freed by the destructor, or handed on by whoever takes one out.
+    std::vector<GameObject*> children_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // activeSelf_ here and on every parent
     unsigned char marksBelow_ = 0;   // never cleared: a stale mark costs a look, never a miss
@@ -172,7 +173,7 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return childView_; }
+    const std::vector<GameObject*>& children() const { return children_; }
     // Moves this object under a new parent (nullptr: scene root). With keepWorld the world
     // position, rotation and scale stay as they were.
     void SetParent(GameObject* parent, bool keepWorld = true);
@@ -261,7 +262,7 @@ private:
     template <class T>
     T* FindInChildren(bool includeInactive) const {
         if (auto* t = GetComponent<T>()) return t;
-        for (auto* child : childView_)
+        for (auto* child : children_)
             if (includeInactive || child->ActiveUnderActiveParent())
                 if (auto* t = child->FindInChildren<T>(includeInactive)) return t;
         return nullptr;
@@ -273,14 +274,13 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         AppendComponents<T>(out);
-        for (auto* child : childView_)
+        for (auto* child : children_)
             if (includeInactive || child->ActiveUnderActiveParent())
                 child->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;
     Scene* scene_;
-    std::vector<std::unique_ptr<GameObject>> children_;
     std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 

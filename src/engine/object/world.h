@@ -23,7 +23,7 @@ struct ComponentAccess {
     // Moves a root object (with its subtree) to the end of another scene's roots.
     static void MoveToScene(GameObject& root, Scene& scene);
     static std::vector<std::unique_ptr<GameObject>>& Roots(Scene& s) { return s.roots_; }
-    static std::vector<std::unique_ptr<GameObject>>& Children(GameObject& g) { return g.children_; }
+    static std::vector<GameObject*>& Children(GameObject& g) { return g.children_; }
     static std::vector<std::unique_ptr<Component>>& Components(GameObject& g) {
         return g.components_;
     }
