@@ -18,7 +18,9 @@ public:
     explicit TextSource(const std::string& text) : text_(text) {}
     const std::vector<std::string>* StageCharts() const override { return nullptr; }
     std::optional<std::string> DataFile(const std::string&) const override { return std::nullopt; }
-    std::optional<std::string> BuiltIn(const std::string&) const override { return text_; }
+    std::optional<std::string> BuiltIn(const std::string&, std::string*) const override {
+        return text_;
+    }
 
 private:
     const std::string& text_;

@@ -17,7 +17,9 @@ public:
     explicit OneTextSource(std::string text) : text_(std::move(text)) {}
     const std::vector<std::string>* StageCharts() const override { return nullptr; }
     std::optional<std::string> DataFile(const std::string&) const override { return text_; }
-    std::optional<std::string> BuiltIn(const std::string&) const override { return text_; }
+    std::optional<std::string> BuiltIn(const std::string&, std::string*) const override {
+        return text_;
+    }
 
 private:
     std::string text_;

@@ -16,7 +16,7 @@ bool hasSongData(const Song& song, DifficultMode difficulty, const ChartSource& 
     if (!eng::IsSafeName(song.id) || !eng::IsSafeName(song.GetFileName())) return false;
     if (IsBuiltinSong(song.id)) return true;
     const std::string name = ChartFileName(song.GetFileName(), difficulty);
-    return source.DataFile("/" + name + ".json").has_value() || source.BuiltIn("Level/" + name).has_value();
+    return source.DataFile("/" + name + ".json").has_value() || source.BuiltIn("Level/" + name, nullptr).has_value();
 }
 
 bool hasSongData(const Song& song, DifficultMode difficulty) {

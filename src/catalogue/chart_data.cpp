@@ -392,11 +392,14 @@ ChartLoadResult LoadChart(std::string_view songId, std::string_view fileName,
     }
 
     const std::string resource = "Level/" + name;
-    std::optional<std::string> text = source.BuiltIn(resource);
+    std::string fault;
+    std::optional<std::string> text = source.BuiltIn(resource, &fault);
     if (!text) {
         ChartLoadResult r;
         r.chart.songId = std::string(songId);
-        return finish(Failed(std::move(r), "the resource " + resource + " is missing or not text"),
+        return finish(Failed(std::move(r), fault.empty() ? "the resource " + resource + " is missing"
+                                                         : "the resource " + resource +
+                                                               " cannot be read: " + fault),
                       ChartOrigin::BuiltIn, resource);
     }
     return finish(ParseChart(*text, songId), ChartOrigin::BuiltIn, resource);
@@ -417,8 +420,12 @@ std::optional<std::string> GameChartSource::DataFile(const std::string& path) co
     return eng::ReadFile(file, kMaxChartTextBytes).value_or(std::string());
 }
 
-std::optional<std::string> GameChartSource::BuiltIn(const std::string& path) const {
+std::optional<std::string> GameChartSource::BuiltIn(const std::string& path,
+                                                    std::string* fault) const {
     eng::TextResource res = eng::LoadText(path);
-    if (res.status != eng::ResourceStatus::Ok) return std::nullopt;
+    if (res.status != eng::ResourceStatus::Ok) {
+        if (fault) *fault = std::move(res.fault);
+        return std::nullopt;
+    }
     return std::move(res.text);
 }

@@ -101,8 +101,10 @@ public:
     // A file in the data folder, by its path relative to it ("/" + name + ".json");
     // nullopt when there is no such file, "" when it cannot be read.
     virtual std::optional<std::string> DataFile(const std::string& path) const = 0;
-    // A built-in text resource ("Level/" + name); nullopt when missing or not text.
-    virtual std::optional<std::string> BuiltIn(const std::string& path) const = 0;
+    // A built-in text resource ("Level/" + name); nullopt when missing or not text, and then
+    // *fault (when given) says what is wrong with a file that is there, naming it.
+    virtual std::optional<std::string> BuiltIn(const std::string& path,
+                                               std::string* fault) const = 0;
 };
 
 // The game's sources: the given stage charts (may be null), the data folder, the resources.
@@ -112,7 +114,8 @@ public:
         : stageCharts_(stageCharts) {}
     const std::vector<std::string>* StageCharts() const override { return stageCharts_; }
     std::optional<std::string> DataFile(const std::string& path) const override;
-    std::optional<std::string> BuiltIn(const std::string& path) const override;
+    std::optional<std::string> BuiltIn(const std::string& path,
+                                       std::string* fault) const override;
 
 private:
     const std::vector<std::string>* stageCharts_;

@@ -317,7 +317,9 @@ class BuiltInCharts : public ChartSource {
  public:
   const std::vector<std::string>* StageCharts() const override { return nullptr; }
   std::optional<std::string> DataFile(const std::string&) const override { return std::nullopt; }
-  std::optional<std::string> BuiltIn(const std::string& path) const override { return game_.BuiltIn(path); }
+  std::optional<std::string> BuiltIn(const std::string& path, std::string* fault) const override {
+    return game_.BuiltIn(path, fault);
+  }
 
  private:
   GameChartSource game_;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_sniff.h"
 #include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 
@@ -210,9 +211,9 @@ AudioAnalysisResult AnalyzeAudioFile(const std::filesystem::path& path, int targ
     if (fs::file_size(path, ec) == 0 && !ec) return fail("the file is empty");
 
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.string().c_str(), SFM_READ, &info);
+    SNDFILE* f = MayBeAudio(path) ? sf_open(path.string().c_str(), SFM_READ, &info) : nullptr;
     // The library's own text here speaks of missing files and pipes, which this is not.
-    if (!f) return fail("not an audio file that can be read: no format the game reads (MP3, Ogg, FLAC, WAV...) matches its contents");
+    if (!f) return fail(std::string("not an audio file that can be read: ") + kNotAudioText);
     struct Closer {
         SNDFILE* f;
         ~Closer() { sf_close(f); }

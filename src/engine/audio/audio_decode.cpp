@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_sniff.h"
 #include "engine/store/files.h"
 #include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
@@ -24,9 +25,10 @@ AudioDecodeResult DecodeAudioFile(const std::filesystem::path& path, int targetS
         return r;
     }
     SF_INFO info{};
-    SNDFILE* f = sf_open(path.string().c_str(), SFM_READ, &info);
+    SNDFILE* f = MayBeAudio(path) ? sf_open(path.string().c_str(), SFM_READ, &info) : nullptr;
+    // The library's own text here speaks of missing files and pipes, which this is not.
     if (!f) {
-        r.error = std::string("cannot decode ") + path.string() + ": " + sf_strerror(nullptr);
+        r.error = "cannot decode " + path.string() + ": " + kNotAudioText;
         return r;
     }
     struct Closer {

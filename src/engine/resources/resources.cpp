@@ -144,9 +144,13 @@ TextResource LoadText(std::string_view path) {
     if (f == Found::None) return result;
 
     std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > kMaxTextBytes && !ec) {
-        LogWarning("resource " + Quoted(path) + " is larger than 16 MiB; refused");
-        result.status = ResourceStatus::NotText;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        size > kMaxTextBytes && !ec) {
+        result.status = ResourceStatus::TooLarge;
+        result.fault = file.string() + " is " + std::to_string(size >> 20) +
+                       " MiB, larger than the " + std::to_string(kMaxTextBytes >> 20) +
+                       " MiB a text may hold";
+        LogWarning("resource " + Quoted(path) + " refused: " + result.fault);
         return result;
     }
     std::optional<std::string> bytes = ReadFile(file, kMaxTextBytes);
@@ -159,6 +163,7 @@ TextResource LoadText(std::string_view path) {
     if (text.find('\0') != std::string_view::npos || !IsValidUtf8(text)) {
         LogWarning("resource " + Quoted(path) + " is not UTF-8 text");
         result.status = ResourceStatus::NotText;
+        result.fault = file.string() + " is not UTF-8 text";
         return result;
     }
     result.status = ResourceStatus::Ok;
@@ -179,7 +184,8 @@ std::optional<nlohmann::json> LoadJson(std::string_view path, std::string* error
         case ResourceStatus::Missing:
             return fail("missing resource " + Quoted(path), false);
         case ResourceStatus::NotText:
-            return fail("resource " + Quoted(path) + " is not text", false);
+        case ResourceStatus::TooLarge:
+            return fail("resource " + Quoted(path) + " cannot be read: " + r.fault, false);
         case ResourceStatus::OutsideRoot:
             return fail("resource path " + Quoted(path) + " leaves its root", false);
     }

@@ -10,11 +10,12 @@
 
 namespace eng {
 
-enum class ResourceStatus { Ok, Missing, NotText, OutsideRoot };
+enum class ResourceStatus { Ok, Missing, NotText, TooLarge, OutsideRoot };
 
 struct TextResource {
     ResourceStatus status = ResourceStatus::Missing;
     std::string text;
+    std::string fault;  // NotText, TooLarge: what is wrong, naming the file
 };
 
 // Default: the built content of this build.
@@ -22,9 +23,9 @@ void SetContentRoot(std::filesystem::path root);
 const std::filesystem::path& ContentRoot();
 
 // Tries the exact name, then name + ".json", then name + ".txt" ("Level/song-easy" finds
-// "Level/song-easy.json"). A UTF-8 byte-order mark is dropped. NotText: invalid UTF-8, a NUL
-// byte, or more than 16 MiB. OutsideRoot: an absolute path, a ".." segment, or a file that
-// resolves (through links) outside its root.
+// "Level/song-easy.json"). A UTF-8 byte-order mark is dropped. NotText: invalid UTF-8 or a
+// NUL byte; TooLarge: more than 16 MiB. OutsideRoot: an absolute path, a ".."
+// segment, or a file that resolves (through links) outside its root.
 TextResource LoadText(std::string_view path);
 
 // LoadText then parse; nothing when either fails (*error says why), nesting is bounded.

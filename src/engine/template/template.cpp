@@ -53,8 +53,10 @@ std::shared_ptr<const Template> LoadTemplate(std::string_view path, std::string*
     TextResource r = LoadText(key);
     if (r.status != ResourceStatus::Ok) {
         if (error)
-            *error = r.status == ResourceStatus::Missing ? "missing template \"" + key + "\""
-                                                         : "template \"" + key + "\" cannot be read";
+            *error = r.status == ResourceStatus::Missing
+                         ? "missing template \"" + key + "\""
+                         : "template \"" + key + "\" cannot be read" +
+                               (r.fault.empty() ? std::string() : ": " + r.fault);
         return nullptr;
     }
     std::string why;

@@ -36,7 +36,7 @@ public:
         auto it = dataFiles.find(path);
         return it == dataFiles.end() ? std::nullopt : std::optional(it->second);
     }
-    std::optional<std::string> BuiltIn(const std::string& path) const override {
+    std::optional<std::string> BuiltIn(const std::string& path, std::string*) const override {
         lookups.push_back("builtin:" + path);
         auto it = builtIns.find(path);
         return it == builtIns.end() ? std::nullopt : std::optional(it->second);
@@ -587,6 +587,29 @@ TEST_F(GameChartSourceTest, ReadsDownloadedThenBuiltInCharts) {
     EXPECT_EQ(staged.chart.singer, "stage");
 
     EXPECT_FALSE(LoadChart("tune", "other", DifficultMode::normal).ok);
+}
+
+TEST_F(GameChartSourceTest, ABuiltInChartThatCannotBeReadIsNamedWithItsFault) {
+    const std::filesystem::path level = root_ / "content" / "Level";
+    // Sparse: the size is refused before a byte is read.
+    Write(level / "huge-normal.json", "{");
+    std::filesystem::resize_file(level / "huge-normal.json", 90u << 20);
+    Write(level / "latin-normal.json", "{\"singer\": \"caf\xE9\"}");
+    const struct {
+        const char* chart;
+        std::string says;
+    } cases[] = {
+        {"huge-normal",
+         (level / "huge-normal.json").string() + " is 90 MiB, larger than the 16 MiB a text may hold"},
+        {"latin-normal", (level / "latin-normal.json").string() + " is not UTF-8 text"},
+        {"gone-normal", "the resource Level/gone-normal is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const ChartLoadResult r = LoadChart("tune", c.chart, DifficultMode::normal);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
 }
 
 }  // namespace

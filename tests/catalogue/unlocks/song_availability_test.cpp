@@ -29,7 +29,7 @@ public:
     std::optional<std::string> DataFile(const std::string& path) const override {
         return dataFiles.count(path) ? std::optional<std::string>("{}") : std::nullopt;
     }
-    std::optional<std::string> BuiltIn(const std::string& path) const override {
+    std::optional<std::string> BuiltIn(const std::string& path, std::string*) const override {
         return builtIn.count(path) ? std::optional<std::string>("{}") : std::nullopt;
     }
 };

@@ -115,26 +115,51 @@ TEST_F(AudioFiles, ResamplingAsItDecodesGivesTheSamplesOfResamplingTheWholeTrack
     }
 }
 
-TEST_F(AudioFiles, FailuresAreReportedNotThrown) {
+TEST_F(AudioFiles, FailuresAreReportedNotThrownNamingTheFileAndNothingElseIsPrinted) {
     struct Case {
         const char* what;
         fs::path path;
         AudioDecodeStatus status;
+        const char* says;
     };
+    {
+        // Audio of zeros has no byte that could start an MP3 frame.
+        SF_INFO info{.frames = 0, .samplerate = 48000, .channels = 1,
+                     .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16, .sections = 0, .seekable = 0};
+        SNDFILE* f = sf_open((dir_ / "a wav.mp3").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr);
+        const std::vector<float> zeros(4800, 0.0f);
+        sf_writef_float(f, zeros.data(), static_cast<sf_count_t>(zeros.size()));
+        sf_close(f);
+    }
     const Case cases[] = {
-        {"missing file", dir_ / "nope.mp3", AudioDecodeStatus::Missing},
-        {"a folder", dir_, AudioDecodeStatus::Missing},
-        {"empty file", WriteBytes("empty.mp3", ""), AudioDecodeStatus::DecodeFailed},
-        {"text", WriteBytes("text.mp3", std::string(4096, 'x')), AudioDecodeStatus::DecodeFailed},
+        {"missing file", dir_ / "nope.mp3", AudioDecodeStatus::Missing, "no such file"},
+        {"a folder", dir_, AudioDecodeStatus::Missing, "no such file"},
+        {"empty file", WriteBytes("empty.mp3", ""), AudioDecodeStatus::DecodeFailed,
+         "no format the game reads"},
+        // The MP3 reader, tried by the name, would print notes of its own.
+        {"text named .mp3", WriteBytes("text.mp3", "just some words\nno sound at all\n"),
+         AudioDecodeStatus::DecodeFailed, "no format the game reads (MP3, Ogg, FLAC, WAV...)"},
+        {"text named .MP3", WriteBytes("TEXT.MP3", std::string(4096, 'x')),
+         AudioDecodeStatus::DecodeFailed, "no format the game reads"},
         {"truncated wav header", WriteBytes("cut.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16)),
-         AudioDecodeStatus::DecodeFailed},
+         AudioDecodeStatus::DecodeFailed, "no format the game reads"},
+        {"a wav named .mp3", dir_ / "a wav.mp3", AudioDecodeStatus::Ok, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
         auto r = DecodeAudioFile(c.path, 48000);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed, "");
         EXPECT_EQ(r.status, c.status);
+        if (c.status == AudioDecodeStatus::Ok) {
+            EXPECT_NE(r.clip, nullptr) << r.error;
+            continue;
+        }
         EXPECT_EQ(r.clip, nullptr);
-        EXPECT_FALSE(r.error.empty());
+        EXPECT_NE(r.error.find(c.path.string()), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
     }
 }
 

@@ -100,9 +100,10 @@ TEST_F(Resources, TextIsBoundedAt16MiB) {
     EXPECT_EQ(eng::LoadText("at-limit").status, ResourceStatus::Ok);
     eng::LogCapture log;
     eng::TextResource r = eng::LoadText("over-limit");
-    EXPECT_EQ(r.status, ResourceStatus::NotText);
+    EXPECT_EQ(r.status, ResourceStatus::TooLarge);
     EXPECT_TRUE(r.text.empty());
-    EXPECT_TRUE(log.Contains("larger than 16 MiB"));
+    EXPECT_NE(r.fault.find((root_ / "over-limit.txt").string()), std::string::npos) << r.fault;
+    EXPECT_TRUE(log.Contains("larger than the 16 MiB a text may hold"));
 }
 
 TEST_F(Resources, PathsThatLeaveTheRootAreRefused) {
@@ -148,8 +149,11 @@ TEST_F(Resources, LoadJsonParsesAndReportsFailures) {
         const char* path;
         const char* errorPart;
     } failures[] = {
-        {"broken", "broken"},  {"too-deep", "deeper than 128"},          {"not-text", "not text"},
-        {"absent", "missing"}, {"../outside/secret", "leaves its root"},
+        {"broken", "broken"},
+        {"too-deep", "deeper than 128"},
+        {"not-text", "not-text.json is not UTF-8 text"},
+        {"absent", "missing"},
+        {"../outside/secret", "leaves its root"},
     };
     for (const Case& c : failures) {
         std::string error;

@@ -272,7 +272,7 @@ public:
     std::map<std::string, std::string> texts;
     const std::vector<std::string>* StageCharts() const override { return nullptr; }
     std::optional<std::string> DataFile(const std::string&) const override { return std::nullopt; }
-    std::optional<std::string> BuiltIn(const std::string& path) const override {
+    std::optional<std::string> BuiltIn(const std::string& path, std::string*) const override {
         auto it = texts.find(path);
         if (it == texts.end()) return std::nullopt;
         return it->second;

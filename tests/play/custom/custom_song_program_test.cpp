@@ -108,16 +108,21 @@ INSTANTIATE_TEST_SUITE_P(BuiltInSongs, CustomSongProgramTest, testing::ValuesIn(
 
 TEST(CustomSongProgram, AFileThatCannotBePlayedEndsWithItsMessageAndStatus2) {
     test_support::ScratchFolder folder;
-    const fs::path text = folder / "notes.txt";
-    std::FILE* f = std::fopen(text.c_str(), "w");
-    std::fputs("not a song\n", f);
-    std::fclose(f);
-    const std::pair<fs::path, const char*> cases[] = {
-        {folder / "missing.mp3", "no such file"}, {text, "not an audio file"}, {folder.path(), "not a regular file"}};
+    const fs::path text = folder / "notes.txt", textMp3 = folder / "notes.mp3";
+    for (const fs::path& file : {text, textMp3}) {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        std::fputs("not a song\n", f);
+        std::fclose(f);
+    }
+    const std::pair<fs::path, const char*> cases[] = {{folder / "missing.mp3", "no such file"},
+                                                      {text, "not an audio file"},
+                                                      {textMp3, "not an audio file"},
+                                                      {folder.path(), "not a regular file"}};
     for (const auto& [path, says] : cases) {
         const GameRun r = RunGame(folder, "--headless --autoplay --custom " + Quoted(path));
         EXPECT_EQ(r.status, 2) << path;
         EXPECT_NE(r.err.find(path.string() + ": " + says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Note:"), std::string::npos) << "the decoder's own lines: " << r.err;
         EXPECT_EQ(r.out, "");
     }
 }
