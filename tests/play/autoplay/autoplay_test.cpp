@@ -195,8 +195,10 @@ TEST_F(GameProgramTest, AutoplayKeepsItsScoresOutOfThePlayersFolderUnlessGivenOn
         EXPECT_GT(j["health"].get<int>(), 30) << "above the default maximum: the remote values apply";
         EXPECT_EQ(std::filesystem::exists(player / "settings.db"), c.keptInPlayersFolder);
         EXPECT_EQ(r.err.find("fresh folder") != std::string::npos, !c.keptInPlayersFolder) << r.err;
-        EXPECT_EQ(r.err.find(std::filesystem::temp_directory_path().string()) != std::string::npos,
-                  !c.keptInPlayersFolder);
+        // The fresh folder's own name: the clone and its test folders may be in the same place.
+        const std::string fresh =
+            (std::filesystem::temp_directory_path() / "fourlane-autoplay-").string();
+        EXPECT_EQ(r.err.find(fresh) != std::string::npos, !c.keptInPlayersFolder) << r.err;
     }
     if (was) setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
