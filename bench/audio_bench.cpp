@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/analysis/audio_analysis.h"
 #include "engine/audio/audio_decode.h"
 #include "engine/audio/mixer.h"
 
@@ -97,5 +99,38 @@ void BM_DecodeLongestSong(benchmark::State& state) {
     state.counters["song_seconds"] = seconds;
 }
 BENCHMARK(BM_DecodeLongestSong)->Unit(benchmark::kMillisecond);
+
+// 512-frame buffers of a player's song streamed from its file (an MP3 at 44.1 kHz, played at
+// 48 kHz): the device reads a block from the file now and then. buffer_share is the mean time
+// over the buffer's duration, worst_buffer_us the slowest buffer (one that reads a block).
+void BM_Mix512Streamed(benchmark::State& state) {
+    constexpr int kFrames = 512;
+    const auto path = LongestSong();
+    const auto song = path.empty() ? eng::AudioAnalysisResult{} : eng::AnalyzeAudioFile(path, 48000);
+    if (!song.ok) {
+        state.SkipWithError("no song to stream (build the content first)");
+        return;
+    }
+    eng::Mixer mixer(48000);
+    const auto voice = mixer.CreateVoice();
+    mixer.SetClip(voice, song.clip);
+    mixer.SetLoop(voice, true);
+    mixer.Play(voice);
+    std::vector<float> out(kFrames * eng::Mixer::kChannels);
+    double worst = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        mixer.Render(out.data(), kFrames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double bufferSeconds = static_cast<double>(kFrames) / 48000.0;
+    state.counters["buffer_share"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * bufferSeconds,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["worst_buffer_us"] = worst;
+}
+BENCHMARK(BM_Mix512Streamed);
 
 }  // namespace
