@@ -32,13 +32,6 @@ PlayArt::SpritePtr Backdrop() {
     return c.ToSprite();
 }
 
-PlayArt::SpritePtr BarFrame() {
-    PixelCanvas c(128, 24);
-    c.FillRoundedRect(0, 0, 128, 24, 12, {0, 0, 0, 0.75f});
-    c.FillRoundedRect(2, 2, 124, 20, 10, {0.22f, 0.22f, 0.3f, 1});
-    return c.ToSprite();
-}
-
 }  // namespace
 
 const PlayArt& PlayArt::Get() {
@@ -46,7 +39,6 @@ const PlayArt& PlayArt::Get() {
         PlayArt a;
         a.laneStrip = Strip();
         a.backdrop = Backdrop();
-        a.barFrame = BarFrame();
         return a;
     }();
     return art;

@@ -1,6 +1,6 @@
 #pragma once
 // The play screen's own pictures besides the note theme's, drawn from shapes once per run: the
-// lane strip, the backdrop behind the stage and the health bar's frame.
+// lane strip and the backdrop behind the stage.
 #include <memory>
 
 #include "engine/base/math.h"
@@ -11,7 +11,6 @@ struct PlayArt {
 
     SpritePtr laneStrip;  // white, tinted; clear at its top
     SpritePtr backdrop;
-    SpritePtr barFrame;   // the health bar's rounded frame
 
     // Made on first use and kept for the run.
     static const PlayArt& Get();

@@ -11,7 +11,7 @@
 #include "engine/object/scene.h"
 #include "engine/base/log.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/time/time.h"
 #include "play/notes/box_base.h"
@@ -53,27 +53,6 @@ eng::SpriteRenderer* Sprite(eng::GameObject* g, const PlayArt::SpritePtr& s, Vec
     return sr;
 }
 
-eng::RectTransform* Rect(eng::GameObject* g, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
-                         Vec2 size) {
-    auto* rt = g->AddComponent<eng::RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = {pos.x, pos.y, 0};
-    rt->sizeDelta = size;
-    return rt;
-}
-
-eng::Text* Label(eng::GameObject* g, int size, eng::TextAnchor align, bool bold, int outline) {
-    auto* t = g->AddComponent<eng::Text>();
-    t->fontSize = size;
-    t->alignment = align;
-    t->bold = bold;
-    t->outline = outline;
-    t->outlineColor = {0.02f, 0.02f, 0.06f, 0.9f};
-    return t;
-}
-
 // The scene's own note and tap-area templates, dressed in a look.
 eng::Prefab Dressed(eng::Prefab make, const NoteLook& look, bool isLong) {
     return [make, look, isLong](eng::GameObject* parent) -> eng::GameObject* {
@@ -89,20 +68,6 @@ eng::Prefab DressedTapArea(eng::Prefab make, const NoteLook& look) {
         if (tap) look.DressTapArea(*tap);
         return tap;
     };
-}
-
-Color WordColor(HitState s) {
-    switch (s) {
-        case HitState::PERFECT:
-            return {1.0f, 0.86f, 0.3f, 1};
-        case HitState::GOOD:
-            return {0.45f, 0.95f, 0.5f, 1};
-        case HitState::COOL:
-            return {0.4f, 0.85f, 1.0f, 1};
-        case HitState::BAD:
-            return {0.9f, 0.5f, 0.5f, 1};
-    }
-    return {1, 1, 1, 1};
 }
 
 }  // namespace
@@ -177,55 +142,37 @@ void PlayView::SyncPopup() {
     if (!root) return;
     if (!notes_.Active())
         notes_ = controller->field().onNote.Connect([this](const NoteEvent& e) {
-            if (e.kind == NoteEvent::Kind::Miss) missAge_ = 0.0f;
-            if (e.kind == NoteEvent::Kind::Hit && e.judged) missAge_ = -1.0f;
+            if (e.kind == NoteEvent::Kind::Miss) popupRules_.Miss();
+            if (e.kind == NoteEvent::Kind::Hit && e.judged) popupRules_.JudgedHit();
         });
-    if (missAge_ >= 0.0f && ShowMiss(*root)) return;
+    ShownJudgement shown;
     eng::GameObject* word = fx ? fx->ShownWord() : nullptr;
-    root->SetActive(word != nullptr);
-    if (!word) return;
-    HitState state = HitState::BAD;
-    if (word == fx->gTextPerfect.Get())
-        state = HitState::PERFECT;
-    else if (word == fx->gTextGood.Get())
-        state = HitState::GOOD;
-    else if (word == fx->gTextCool.Get())
-        state = HitState::COOL;
-    Color c = WordColor(state);
-    c.a = eng::Clamp01(fx->mainTextColor.a);
-    static const char* words[] = {"PERFECT", "GOOD", "COOL", "BAD"};
+    if (word) {
+        shown.state = word == fx->gTextPerfect.Get() ? HitState::PERFECT
+                      : word == fx->gTextGood.Get()  ? HitState::GOOD
+                      : word == fx->gTextCool.Get()  ? HitState::COOL
+                                                     : HitState::BAD;
+        shown.alpha = fx->mainTextColor.a;
+        shown.combo = fx->mainTextValue;
+        if (eng::GameObject* mt = fx->mainText.Get()) {
+            const Vec3 s = mt->transform().localScale();
+            shown.scaled = true;
+            shown.scaleX = s.x;
+            shown.scaleY = s.y;
+        }
+    }
+    const JudgementPopup p = popupRules_.Step(eng::Time::deltaTime(), word ? &shown : nullptr);
+    root->SetActive(p.shown);
+    if (!p.shown) return;
     if (eng::Text* t = judgementText.Get()) {
-        t->text = words[static_cast<int>(state)];
-        t->color = c;
+        eng::ui::SetText(judgementText, p.word);
+        t->color = {p.wordColour.r, p.wordColour.g, p.wordColour.b, p.wordColour.a};
     }
     if (eng::Text* t = comboText.Get()) {
-        if (t->text != fx->mainTextValue) t->text = fx->mainTextValue;
-        t->color = {1, 1, 1, c.a};
+        eng::ui::SetText(comboText, p.combo);
+        if (p.comboColoured) t->color = {p.comboColour.r, p.comboColour.g, p.comboColour.b, p.comboColour.a};
     }
-    if (eng::GameObject* mt = fx->mainText.Get()) {
-        const Vec3 s = mt->transform().localScale();
-        root->transform().SetLocalScale({s.x, s.y, 1});
-    }
-}
-
-// A miss pops up as a judgement of its own, until a later judgement takes its place.
-bool PlayView::ShowMiss(eng::GameObject& root) {
-    constexpr float kPop = 0.1f, kHold = 0.6f, kFade = 0.4f;
-    missAge_ += eng::Time::deltaTime();
-    if (missAge_ > kPop + kHold + kFade) {
-        missAge_ = -1.0f;
-        return false;
-    }
-    root.SetActive(true);
-    const float alpha = missAge_ < kPop + kHold ? 1.0f : 1.0f - (missAge_ - kPop - kHold) / kFade;
-    if (eng::Text* t = judgementText.Get()) {
-        t->text = "MISS";
-        t->color = {1.0f, 0.32f, 0.36f, eng::Clamp01(alpha)};
-    }
-    if (eng::Text* t = comboText.Get()) t->text.clear();
-    const float s = missAge_ < kPop ? eng::Lerp(1.35f, 1.0f, missAge_ / kPop) : 1.0f;
-    root.transform().SetLocalScale({s, s, 1});
-    return true;
+    if (p.scaled) root->transform().SetLocalScale({p.scaleX, p.scaleY, 1});
 }
 
 const NoteLook& PlayView::look() const {
@@ -313,45 +260,12 @@ void PlayView::SyncLanes() {
     }
 }
 
-namespace {
-// Lines of at most `width` bytes for the panel: broken at spaces, and inside a long path
-// after a slash.
-std::string Wrapped(std::string_view text, std::size_t width) {
-    std::string out, line;
-    auto flush = [&] {
-        if (!out.empty()) out += '\n';
-        out += line;
-        line.clear();
-    };
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        std::string_view word = text.substr(start, end == std::string_view::npos ? end : end - start);
-        start = end == std::string_view::npos ? text.size() : end + 1;
-        while (word.size() > width) {
-            std::size_t cut = word.rfind('/', width - 1);
-            cut = cut == std::string_view::npos || cut == 0 ? width : cut + 1;
-            if (!line.empty()) flush();
-            line = word.substr(0, cut);
-            flush();
-            word.remove_prefix(cut);
-        }
-        if (!line.empty() && line.size() + 1 + word.size() > width) flush();
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    if (!line.empty()) flush();
-    return out;
-}
-}  // namespace
-
 void PlayView::SyncResult() {
     eng::GameObject* panel = resultPanel.Get();
     if (!panel) return;
     if (const std::optional<std::string> failure = SongPlayFailure(controller.Get())) {
         panel->SetActive(true);
-        const std::string line = "CANNOT PLAY THIS SONG\n\n" + Wrapped(*failure, 24);
-        if (eng::Text* t = resultText.Get(); t && t->text != line) t->text = line;
+        eng::ui::SetText(resultText, SongFailureMessage(*failure));
         return;
     }
     panel->SetActive(false);
@@ -362,8 +276,8 @@ void PlayView::SyncResult() {
 void AttachPlayView(GameController& play) {
     GameController* gc = &play;
     const PlayArt& art = PlayArt::Get();
-    eng::GameObject* root = eng::CreateObject("PlayView");
-    PlayView* view = root->AddComponent<PlayView>();
+    PlayView* view = eng::ui::InstantiateBinding<PlayView>("ui/play-view", nullptr);
+    if (!view) return;
     view->controller = gc->Self<GameController>();
     std::string why;
     if (!NoteLook::OfTheme(kDefaultNoteTheme, &view->defaultLook, &why))
@@ -378,7 +292,7 @@ void AttachPlayView(GameController& play) {
         b->transform().SetLocalPosition({0, 0, 10});
         view->backdrop = Sprite(b, art.backdrop, {8, 12}, kBackdrop)->Self<eng::SpriteRenderer>();
     }
-    eng::GameObject* strips = eng::CreateObject("LaneStrips", root);
+    eng::GameObject* strips = view->laneStripsRoot.Get();
     for (int lane = 0; lane < PlayView::kLanes && lane < static_cast<int>(gc->defaulBoxPos.size());
          ++lane) {
         eng::GameObject* anchor = gc->defaulBoxPos[static_cast<size_t>(lane)].Get();
@@ -390,73 +304,32 @@ void AttachPlayView(GameController& play) {
         view->laneStrips[static_cast<size_t>(lane)] = sr->Self<eng::SpriteRenderer>();
     }
 
-    // The HUD: laid out for a 540 × 960 screen, scaled with the window.
-    eng::Canvas* canvas = eng::CreateObject("HUD", root)->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {540, 960};
-    canvas->matchWidthOrHeight = 0.5f;
-    eng::GameObject* hud = &canvas->gameObject();
-
-    eng::GameObject* bar = eng::CreateObject("HealthBar", hud);
-    Rect(bar, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 44}, {380, 26});
-    bar->AddComponent<eng::Image>()->sprite = art.barFrame;
-    eng::GameObject* mine = eng::CreateObject("Player", bar);
-    Rect(mine, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
-    mine->AddComponent<eng::Image>()->color = {0.25f, 0.85f, 0.4f, 1};
-    eng::GameObject* theirs = eng::CreateObject("Opponent", bar);
-    Rect(theirs, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8});
-    auto* fill = theirs->AddComponent<eng::Image>();
-    fill->color = {0.9f, 0.25f, 0.35f, 1};
-    fill->type = eng::ImageType::Filled;
-    fill->fillAmount = 0.5f;
-    view->healthFill = fill->Self<eng::Image>();
-    eng::GameObject* knob = eng::CreateObject("Knob", theirs);
-    view->healthKnob = Rect(knob, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 30})
-                           ->Self<eng::RectTransform>();
-    knob->AddComponent<eng::Image>()->color = {1, 1, 1, 0.95f};
     // The singers' icons ride the knob, each on its own side of the bar; the bar picks their
     // pictures (a losing singer shows its lost face).
     if (HealthBar* health = gc->healthBar.Get()) {
-        auto icon = [&](const char* name, float side) {
-            eng::GameObject* g = eng::CreateObject(name, knob);
-            Rect(g, {0.5f, 0.5f}, {0.5f, 0.5f}, {side > 0 ? 0.0f : 1.0f, 0.5f}, {side * 4, 0}, {72, 72});
-            auto* img = g->AddComponent<eng::Image>();
-            return img->Self<eng::Image>();
-        };
-        health->opIcon = icon("OpponentIcon", -1);
-        health->myIcon = icon("PlayerIcon", 1);
+        health->opIcon = view->opIcon;
+        health->myIcon = view->myIcon;
+    } else {
+        for (const eng::Ref<eng::Image>* icon : {&view->opIcon, &view->myIcon})
+            if (eng::Image* i = icon->Get()) i->gameObject().SetActive(false);
     }
-    eng::GameObject* number = eng::CreateObject("HealthNumber", bar);
-    Rect(number, {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {60, 30});
-    view->healthText = Label(number, 18, eng::TextAnchor::MiddleLeft, true, 2)->Self<eng::Text>();
     // Shown with the rest of the play HUD: not over a cut-scene or the result.
-    if (GameUI* ui = gc->gameUI.Get()) ui->listStartGame.push_back(bar->Self());
+    if (GameUI* ui = gc->gameUI.Get()) ui->listStartGame.push_back(view->healthFrame);
+}
 
-    eng::GameObject* pop = eng::CreateObject("Judgement", hud);
-    // Under the receptors, above the health bar: by the lanes, clear of the singers.
-    Rect(pop, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 135}, {420, 110});
-    eng::GameObject* word = eng::CreateObject("Word", pop);
-    Rect(word, {0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    view->judgementText =
-        Label(word, 46, eng::TextAnchor::MiddleCenter, true, 3)->Self<eng::Text>();
-    eng::GameObject* combo = eng::CreateObject("Combo", pop);
-    Rect(combo, {0, 0}, {1, 0.45f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    view->comboText = Label(combo, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
-    pop->SetActive(false);
-    view->popup = pop->Self();
-
-    eng::GameObject* result = eng::CreateObject("Result", hud);
-    Rect(result, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {400, 330});
-    result->AddComponent<eng::Image>()->color = {0.04f, 0.03f, 0.1f, 0.85f};
-    eng::GameObject* resultLabel = eng::CreateObject("Text", result);
-    Rect(resultLabel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, -30});
-    view->resultText =
-        Label(resultLabel, 26, eng::TextAnchor::MiddleCenter, true, 2)->Self<eng::Text>();
-    result->SetActive(false);
-    view->resultPanel = result->Self();
+void RegisterPlayViewReaders() {
+    eng::ui::RegisterBinding<PlayView>(
+        "PlayView", {{"laneStripsRoot", &PlayView::laneStripsRoot}, {"healthFrame", &PlayView::healthFrame},
+                     {"healthFill", &PlayView::healthFill}, {"healthKnob", &PlayView::healthKnob},
+                     {"opIcon", &PlayView::opIcon}, {"myIcon", &PlayView::myIcon},
+                     {"healthText", &PlayView::healthText}, {"popup", &PlayView::popup},
+                     {"judgementText", &PlayView::judgementText}, {"comboText", &PlayView::comboText},
+                     {"resultPanel", &PlayView::resultPanel}, {"resultText", &PlayView::resultText}});
 }
 
 void RegisterPlaySceneWithView() {
     RegisterPlayReaders();
+    RegisterPlayViewReaders();
     eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
         AttachPlayView(BuildPlayScene());
     });

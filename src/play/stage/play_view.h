@@ -1,9 +1,10 @@
 #pragma once
 // What the play screen shows, attached to the play scene from outside its rules: the tap area
 // and the notes dressed in their note theme's look (the default theme's for the scene's own),
-// the backdrop and lane strips, and a HUD canvas with the judgement popup, the health bar and
-// the message of a song that cannot be played (the score line and the end screens are the
-// GameUI's). It also tells the lane keys where the lanes' anchors are on the screen.
+// the backdrop and lane strips, and the HUD of the template "ui/play-view" with the judgement
+// popup, the health bar and the message of a song that cannot be played (the score line and the
+// end screens are the GameUI's). It also tells the lane keys where the lanes' anchors are on the
+// screen.
 //
 //   eng::SceneManager::RegisterScene(kPlaySceneName, [](eng::Scene&) {
 //       AttachPlayView(BuildPlayScene());
@@ -21,6 +22,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "play/notes/note_look.h"
+#include "play/stage/play_view_rules.h"
 
 class GameController;
 class LaneTouchEffect;
@@ -31,8 +33,12 @@ public:
 
     eng::Ref<GameController> controller;
     eng::Ref<eng::SpriteRenderer> backdrop;
+    // The template's parts.
+    eng::Ref<eng::GameObject> laneStripsRoot;
+    eng::Ref<eng::GameObject> healthFrame;
     eng::Ref<eng::Image> healthFill;     // the opponent's part, filled from the left
     eng::Ref<eng::RectTransform> healthKnob;
+    eng::Ref<eng::Image> opIcon, myIcon;  // riding the knob; the health bar picks their pictures
     eng::Ref<eng::Text> healthText;
     eng::Ref<eng::GameObject> popup;     // the judgement word and the combo, popping
     eng::Ref<eng::Text> judgementText;
@@ -63,13 +69,12 @@ private:
     void FitBackdrop();
     void SyncHealth();
     void SyncPopup();
-    bool ShowMiss(eng::GameObject& root);
     void SyncLanes();
     void SyncResult();
 
     int shownHealth_ = -1;
     eng::Subscription notes_;
-    float missAge_ = -1.0f;  // seconds the last miss has been shown; below 0: none shown
+    JudgementPopupRules popupRules_;
     std::array<int, kLanes> lanePlays_{};
     std::array<float, kLanes> laneFlash_{};
     // Found once per tap area; lanes_[0, laneCount_) are its first children.
@@ -82,5 +87,7 @@ private:
 
 // Adds the view to the play scene just built by BuildPlayScene (same frame, before it starts).
 void AttachPlayView(GameController& gc);
-// Registers "Game" as BuildPlayScene followed by AttachPlayView.
+// The template reader of the view ("PlayView").
+void RegisterPlayViewReaders();
+// Registers "Game" as BuildPlayScene followed by AttachPlayView, with the readers of both.
 void RegisterPlaySceneWithView();

@@ -1,8 +1,9 @@
 // The note highway in a real window (under a virtual X display): the lanes' tints rise from the
 // judge line and fade out before the top of the screen, a long note's tail is about as wide as
 // its head, the score frame hides a note that passes under it, a judgement (a miss too) shows
-// by the lanes, not over a singer, and the health bar carries the singers' faces; a wide window
-// fills the bars beside the play area with the stage, dimmed. The play is paused so the notes
+// by the lanes, not over a singer, and the health bar carries the singers' faces between its red
+// and green sides in a dark frame; a wide window fills the bars beside the play area with the
+// stage, dimmed. The play is paused so the notes
 // stand where they are put; each pair of shots is of one frame, with and without a part.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/camera.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/layout.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
 #include "play/notes/box_base.h"
@@ -181,7 +183,8 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
     for (int i = 0; i < 600 && gc()->missCount() == 0; ++i) Frame();
     ASSERT_EQ(gc()->missCount(), 1);
     for (int i = 0; i < 4; ++i) Frame();
-    Shot("highway_miss.png");
+    const screenshot::Shot shot(Shot("highway_miss.png"));
+    ASSERT_TRUE(shot.ok());
 
     const std::vector<PlayView*> views = eng::FindObjectsByType<PlayView>();
     ASSERT_EQ(views.size(), 1u);
@@ -210,6 +213,18 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
             cmd.sprite->picture.rfind("Art/chars/", 0) == 0 && cmd.dst.y > JudgeLineRow())
             ++faces;
     EXPECT_EQ(faces, 2) << "the singers' icons on the health bar";
+    // The bar's sides in their colours inside its dark frame, clear of the faces in its middle:
+    // the opponent's red from the left, the player's green to the right.
+    const eng::UiNode* bar = eng::UiLayout::Shared().NodeOf(views[0]->healthFrame.Get());
+    ASSERT_TRUE(bar);
+    const int barY = static_cast<int>(bar->rect.y + bar->rect.h / 2);
+    auto along = [&](float at) { return static_cast<int>(bar->rect.x + bar->rect.w * at); };
+    const Rgb theirs = shot.Mean(along(0.08f), barY - 3, along(0.15f), barY + 3);
+    const Rgb mine = shot.Mean(along(0.85f), barY - 3, along(0.92f), barY + 3);
+    const Rgb rim = shot.Mean(along(0.3f), static_cast<int>(bar->rect.y), along(0.35f), static_cast<int>(bar->rect.y) + 1);
+    EXPECT_TRUE(theirs.r > 0.7f && theirs.g < 0.4f) << "the opponent's side is red";
+    EXPECT_TRUE(mine.g > 0.7f && mine.r < 0.4f) << "the player's side is green";
+    EXPECT_LT(rim.r + rim.g + rim.b, 0.2f) << "the frame's dark rim";
     const eng::Animator* a = me->gameObject().GetComponent<eng::Animator>();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->currentStateName().rfind("miss", 0), 0u) << "the player shows a miss pose, not "
