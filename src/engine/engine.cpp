@@ -37,17 +37,23 @@ bool Ticks(const Component* c) {
 
 // Calls hook on each component of a frame list that ticks. With many objects in play the walk
 // waits on memory more than it works, so the components a few places ahead, and then their
-// objects, are asked for early.
-template <class Hook>
-void TickEach(const std::vector<Component*>& list, Hook hook) {
+// objects, are asked for early. A list is made before its components' first frame, when it is
+// not yet known which hooks their classes lack; one found lacking leaves the list, so a long
+// run of frames without a new object does not visit it again (nor read its object).
+template <class Has, class Hook>
+void TickEach(std::vector<Component*>& list, Has has, Hook hook) {
     constexpr size_t kAhead = 16;
     const size_t n = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         if (i + kAhead / 2 < n) ComponentAccess::PrefetchObject(*list[i + kAhead / 2]);
         Component* c = list[i];
+        if (!has(*c)) continue;
         if (Ticks(c)) hook(*c);
+        if (has(*c)) list[kept++] = c;
     }
+    list.resize(kept);
 }
 
 }  // namespace
@@ -155,23 +161,18 @@ void Engine::Frame(float dt) {
     // Fixed steps that fell due, after Start so every FixedUpdate follows its Start.
     for (int i = 0; i < fixedSteps; ++i) {
         detail::SetInFixedStep(true);
-        TickEach(lists.fixedUpdates, [](Component& c) {
-            if (ComponentAccess::HasFixedUpdate(c)) c.FixedUpdate();
-        });
+        TickEach(lists.fixedUpdates, ComponentAccess::HasFixedUpdate,
+                 [](Component& c) { c.FixedUpdate(); });
         detail::ResumeFixedStepRoutines();
         detail::SetInFixedStep(false);
     }
 
     // 5. Update. 6. Routines.
-    TickEach(lists.updates, [](Component& c) {
-        if (ComponentAccess::HasUpdate(c)) c.Update();
-    });
+    TickEach(lists.updates, ComponentAccess::HasUpdate, [](Component& c) { c.Update(); });
     detail::ResumeRoutines();
 
     // 7. LateUpdate, tweens, end-of-frame waits.
-    TickEach(lists.lateUpdates, [](Component& c) {
-        if (ComponentAccess::HasLateUpdate(c)) c.LateUpdate();
-    });
+    TickEach(lists.lateUpdates, ComponentAccess::HasLateUpdate, [](Component& c) { c.LateUpdate(); });
     detail::AdvanceTweens(Time::deltaTime(), Time::unscaledDeltaTime());
     detail::ResumeEndOfFrameRoutines();
 

@@ -46,6 +46,7 @@ void BoxBase::initBox(int id, int num, float speed, eng::Vec3 position, int lane
     scoreText.Reset();
     StopAllRoutines();
     resetTouchStatePending_ = true;
+    if (NoteField* f = field()) f->ResetAtNextFixedStep(*this);
     ApplySprites();
     Show(icon.Get(), isShowNote);
     Show(line.Get(), isShowNote);
@@ -69,9 +70,8 @@ void BoxBase::ApplySprites() {
         if (auto* r = lineCloneEnd.Get()) r->sprite = At(ends, lane);
 }
 
-void BoxBase::FixedUpdate() {
-    if (!std::exchange(resetTouchStatePending_, false)) return;
-    rules.ResetTouchStateLater(*this);
+void BoxBase::ResetTouchStateDue() {
+    if (std::exchange(resetTouchStatePending_, false)) rules.ResetTouchStateLater(*this);
 }
 
 void BoxBase::setScaleBox(float lengthWorld) {

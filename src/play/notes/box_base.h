@@ -63,9 +63,9 @@ public:
     float Y() const;  // world height of the note's start
 
     void Update() override;
-    // The set-up's delayed part: at the first fixed step after it (plain state, not a routine,
-    // so a spawn takes nothing from the heap).
-    void FixedUpdate() override;
+    // The set-up's delayed part, run by the field at its first fixed step after the set-up
+    // (plain state, not a routine, so a spawn takes nothing from the heap).
+    void ResetTouchStateDue();
 
     // NoteDrawing
     void ShowHead(bool shown) override;

@@ -6,6 +6,7 @@
 //
 //   field->onNote.Connect([](const NoteEvent& e) { ... });  // the HUD, effects, singers
 #include <functional>
+#include <vector>
 
 #include "engine/object/signal.h"
 #include "engine/object/game_object.h"
@@ -48,4 +49,15 @@ public:
 
     // The play as a note sees it at this moment.
     NotePlay MakePlay();
+
+    // A note set up now has the rest of its set-up at the next fixed step. The field keeps the
+    // few set up since the last step, so the notes in play need no fixed hook of their own:
+    // with thousands in play, visiting each at every step cost more than the play itself.
+    void ResetAtNextFixedStep(BoxBase& box);
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    std::vector<eng::Ref<BoxBase>> resetsDue_;
 };

@@ -28,7 +28,7 @@ void TouchEffect::Update() {
         return;
     }
     if (!owner->isActiveAndEnabled()) return;
-    pool_->Release(&gameObject());
+    pool_->ReleaseSetActive(&gameObject(), false);
     pool_ = nullptr;
 }
 

@@ -22,7 +22,8 @@ public:
     void SetColorId(int lane);
     void Play() { ++playCount; }
     // Back to the pool after kTouchEffectSeconds of play time, as long as the owner of the
-    // pool is still in play (the particle stays active; it is only free for the next burst).
+    // pool is still in play. A free burst waits inactive: a chart whose notes all hit at once
+    // keeps as many ready, and the frames of play pass them by.
     // Plain state, not a routine, so a burst takes nothing from the heap.
     void FreeLater(ObjectPool& pool, eng::Component& poolOwner);
     void Update() override;

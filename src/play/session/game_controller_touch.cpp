@@ -213,7 +213,7 @@ void GameController::PrepareHitEffects(size_t burstsAtOnce) {
     const size_t have = touchEffectPool.freeObjects().size() + touchEffectPool.activeObjects().size();
     for (size_t i = have; i < burstsAtOnce; ++i)
         made.push_back(MakeTouchEffect(touchEffectPool, judging.touchEffectPrefab));
-    for (eng::GameObject* g : made) touchEffectPool.Release(g);
+    for (eng::GameObject* g : made) touchEffectPool.ReleaseSetActive(g, false);
 }
 
 LaneTouchEffect* GameController::LaneEffect(int lane) {
