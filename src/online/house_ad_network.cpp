@@ -24,26 +24,57 @@
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/ui_art.h"
 #include "engine/ui/widgets.h"
+#include "engine/time/jobs.h"
 #include "engine/time/main_thread.h"
 #include "engine/time/time.h"
 
 using Settings = HouseAdSettings;
 
-// What the network and its adverts share: the settings, the fill draws and the one thread that
-// hands reports over in the order they were made.
-struct HouseAdNetwork::Core {
+// Reports on their way, handed over in the order they were made by one job at a time, each
+// after its latency. The job holds them too, so they outlive a network that goes first.
+struct HouseReports {
     using Clock = std::chrono::steady_clock;
-    Settings settings;
-    std::vector<std::string> features;
-    eng::Random random;
-    size_t nextFeature = 0;
-    std::atomic<int> delivered{0};
-
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::pair<Clock::time_point, std::function<void()>>> queue;  // guarded by mutex
     bool stopping = false;                                                  // guarded by mutex
-    std::thread worker;
+    bool draining = false;  // guarded by mutex: a job is handing the queue over
+    std::thread::id drainer;                                                // guarded by mutex
+    std::atomic<int> delivered{0};
+
+    // The job: reports fall due in the order they came, since all wait the same latency.
+    static void Drain(const std::shared_ptr<HouseReports>& self, bool onWorker) {
+        HouseReports& r = *self;
+        std::unique_lock lock(r.mutex);
+        r.drainer = std::this_thread::get_id();
+        while (!r.stopping && !r.queue.empty()) {
+            if (Clock::now() < r.queue.front().first) {
+                r.wake.wait_until(lock, r.queue.front().first);
+                continue;
+            }
+            std::function<void()> report = std::move(r.queue.front().second);
+            r.queue.pop_front();
+            lock.unlock();
+            ++r.delivered;
+            if (onWorker)
+                report();
+            else
+                eng::PostToMainThread(std::move(report));
+            lock.lock();
+        }
+        r.draining = false;
+        r.drainer = {};
+        r.wake.notify_all();
+    }
+};
+
+// What the network and its adverts share: the settings, the fill draws and the reports.
+struct HouseAdNetwork::Core {
+    Settings settings;
+    std::vector<std::string> features;
+    eng::Random random;
+    size_t nextFeature = 0;
+    std::shared_ptr<HouseReports> reports = std::make_shared<HouseReports>();
 
     Core(Settings s, std::vector<std::string> f)
         : settings(s), features(std::move(f)), random(s.seed) {
@@ -52,55 +83,41 @@ struct HouseAdNetwork::Core {
         nextFeature = static_cast<size_t>(eng::GlobalRandom().Range(0, static_cast<int>(features.size())));
     }
     ~Core() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        if (worker.joinable()) worker.join();
+        std::deque<std::pair<HouseReports::Clock::time_point, std::function<void()>>> dropped;
+        std::unique_lock lock(reports->mutex);
+        reports->stopping = true;
+        reports->wake.notify_all();
+        // The job lets go first, unless it is what lets the network go.
+        reports->wake.wait(lock, [this] {
+            return !reports->draining || reports->drainer == std::this_thread::get_id();
+        });
+        dropped.swap(reports->queue);  // ended here, on the network's own thread
+        lock.unlock();
     }
 
-    // Hands a report over after the latency, on the configured thread. Every report waits the
-    // same latency, so they keep their order.
+    // Hands a report over after the latency, on the configured thread.
     void Answer(std::function<void()> report) {
         const float latency = std::max(0.0f, settings.latencySeconds);
         if (settings.thread == Settings::Thread::Main && latency <= 0.0f) {
-            ++delivered;
+            ++reports->delivered;
             report();
             return;
         }
-        const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<float>(latency));
+        const auto due = HouseReports::Clock::now() +
+                         std::chrono::duration_cast<HouseReports::Clock::duration>(
+                             std::chrono::duration<float>(latency));
+        bool start = false;
         {
-            std::lock_guard lock(mutex);
-            queue.emplace_back(due, std::move(report));
-            if (!worker.joinable()) worker = std::thread([this] { Run(); });
+            std::lock_guard lock(reports->mutex);
+            reports->queue.emplace_back(due, std::move(report));
+            start = !reports->draining;
+            reports->draining = true;
         }
-        wake.notify_all();
-    }
-
-    void Run() {
-        const bool onWorker = settings.thread == Settings::Thread::Worker;
-        std::unique_lock lock(mutex);
-        while (!stopping) {
-            if (queue.empty()) {
-                wake.wait(lock);
-                continue;
-            }
-            if (Clock::now() < queue.front().first) {
-                wake.wait_until(lock, queue.front().first);
-                continue;
-            }
-            std::function<void()> report = std::move(queue.front().second);
-            queue.pop_front();
-            lock.unlock();
-            ++delivered;
-            if (onWorker)
-                report();
-            else
-                eng::PostToMainThread(std::move(report));
-            lock.lock();
-        }
+        reports->wake.notify_all();
+        if (start)
+            eng::RunJob([reports = reports, onWorker = settings.thread == Settings::Thread::Worker] {
+                HouseReports::Drain(reports, onWorker);
+            });
     }
 
     bool Filled() { return random.Value() < settings.fillRate; }
@@ -379,7 +396,7 @@ eng::BannerSize HouseAdNetwork::bannerSize() const {
 }
 
 int HouseAdNetwork::reportsDelivered() const {
-    return core_->delivered.load();
+    return core_->reports->delivered.load();
 }
 
 eng::GameObject* HouseAdNetwork::ShownPanel() {

@@ -1,12 +1,12 @@
-// The house network under the advert control: reports from a worker thread reach the game
-// only when the main-thread queue runs, in order; each scripted ending gives its outcome;
+// The house network under the advert control: reports from a worker (a job on its own thread,
+// or inline) reach the game only when the main-thread queue runs, in order; each scripted ending gives its outcome;
 // a close tap works only once the close button shows; a fill rate of 0 only logs and retries;
 // an advert that never closes still lets the interstitial gate load its scene; the adverts take
 // turns over what they feature, their words fitted to their boxes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,12 +21,14 @@
 #include "core/game_constants.h"
 #include "engine/engine.h"
 #include "engine/store/settings.h"
+#include "engine/time/jobs.h"
 #include "engine/time/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
+#include "support/job_frames.h"
 #include "support/recording_analytics.h"
 
 namespace {
@@ -51,13 +53,6 @@ struct Rig {
         eng::SetAdvertServiceProvider(nullptr);
         eng::SetLoadingOverlayProvider(nullptr);
     }
-    // Waits (real time) until the network has handed over this many reports.
-    void AwaitReports(int n) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (network->reportsDelivered() < n && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_GE(network->reportsDelivered(), n);
-    }
     // Past the start-up reports and the first 5 s of the run.
     void StartUp() { engine.RunFrames(102, kDt); }
 
@@ -68,43 +63,51 @@ struct Rig {
 };
 
 TEST(HouseNetwork, WorkerReportsRunOnlyWhenTheQueueDrainsOnTheMainThreadInOrder) {
-    Rig rig({.latencySeconds = 0.005f, .thread = Settings::Thread::Worker,
-             .ending = Settings::Ending::Watched});
-    auto& engine = rig.engine;
-    auto* ads = rig.ads;
-    auto AwaitReports = [&](int n) { rig.AwaitReports(n); };
-    AwaitReports(1);  // initialised, on the worker
-    EXPECT_FALSE(ads->firstNetworkInitialized());
-    engine.Frame(kDt);
-    EXPECT_TRUE(ads->firstNetworkInitialized());
-    AwaitReports(1 + 4);  // three adverts and the banner loaded
-    EXPECT_FALSE(ads->isInterstitialReady());
-    engine.Frame(kDt);
-    ASSERT_TRUE(ads->isInterstitialReady());
-    ASSERT_TRUE(ads->IsRewardedInterstitialAdReady());
-
-    const std::thread::id main = std::this_thread::get_id();
-    std::vector<std::string> seen;
-    bool onMain = true;
-    auto note = [&](const char* what) {
-        return [&, what] {
-            seen.push_back(what);
-            onMain = onMain && std::this_thread::get_id() == main;
+    for (const eng::JobMode mode : {eng::JobMode::Threads, eng::JobMode::Inline}) {
+        SCOPED_TRACE(mode == eng::JobMode::Inline ? "inline" : "threads");
+        std::optional<test_support::InlineJobs> inlineJobs;
+        if (mode == eng::JobMode::Inline) inlineJobs.emplace();
+        Rig rig({.latencySeconds = 0.005f, .thread = Settings::Thread::Worker,
+                 .ending = Settings::Ending::Watched});
+        auto& engine = rig.engine;
+        auto* ads = rig.ads;
+        // Every report made so far has been handed over (a job that hands them over has ended).
+        auto AwaitReports = [&](int n) {
+            eng::JoinJobs();
+            ASSERT_EQ(rig.network->reportsDelivered(), n);
         };
-    };
-    ads->lastRewardTime = -100;
-    ads->ShowRewardedInterstitialAd(note("success"), note("fail"), note("skip"));
-    ASSERT_NE(HouseAdNetwork::ShownPanel(), nullptr);
-    AwaitReports(5 + 2);  // presented; then paid, earned and closed together
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(seen.empty());
-    engine.Frame(kDt);
-    // Earned before closed: the reward, not a skip.
-    EXPECT_THAT(seen, ElementsAre("success"));
-    EXPECT_TRUE(onMain);
-    engine.Frame(kDt);
-    EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
-    EXPECT_FALSE(ads->showingFullScreen());
+        AwaitReports(1);  // initialised, on the worker
+        EXPECT_FALSE(ads->firstNetworkInitialized());
+        engine.Frame(kDt);
+        EXPECT_TRUE(ads->firstNetworkInitialized());
+        AwaitReports(1 + 4);  // three adverts and the banner loaded
+        EXPECT_FALSE(ads->isInterstitialReady());
+        engine.Frame(kDt);
+        ASSERT_TRUE(ads->isInterstitialReady());
+        ASSERT_TRUE(ads->IsRewardedInterstitialAdReady());
+
+        const std::thread::id main = std::this_thread::get_id();
+        std::vector<std::string> seen;
+        bool onMain = true;
+        auto note = [&](const char* what) {
+            return [&, what] {
+                seen.push_back(what);
+                onMain = onMain && std::this_thread::get_id() == main;
+            };
+        };
+        ads->lastRewardTime = -100;
+        ads->ShowRewardedInterstitialAd(note("success"), note("fail"), note("skip"));
+        ASSERT_NE(HouseAdNetwork::ShownPanel(), nullptr);
+        AwaitReports(5 + 2);  // presented; then paid, earned and closed together
+        EXPECT_TRUE(seen.empty());
+        engine.Frame(kDt);
+        // Earned before closed: the reward, not a skip.
+        EXPECT_THAT(seen, ElementsAre("success"));
+        EXPECT_TRUE(onMain);
+        engine.Frame(kDt);
+        EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
+        EXPECT_FALSE(ads->showingFullScreen());
+    }
 }
 
 TEST(HouseNetwork, ScriptedEndingsGiveTheirOutcomes) {
