@@ -4,10 +4,11 @@
 #include <sys/wait.h>
 
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "engine/net/url.h"
 #include "engine/base/log.h"
+#include "engine/net/url.h"
+#include "engine/time/main_thread.h"
 
 extern char** environ;
 
@@ -16,6 +17,19 @@ namespace {
 std::function<void(std::string_view)>& Opener() {
     static std::function<void(std::string_view)> opener;
     return opener;
+}
+
+// Openers still running (main thread only), and the engine run whose queue holds the next look.
+std::vector<pid_t> g_openers;
+unsigned long long g_reapingRun = 0;
+
+// Reaps the openers that have ended, without waiting; while one runs, looks again next frame.
+void ReapOpeners() {
+    std::erase_if(g_openers, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    g_reapingRun = 0;
+    if (g_openers.empty()) return;
+    g_reapingRun = EngineRun();
+    PostToMainThread(ReapOpeners);
 }
 }  // namespace
 
@@ -46,8 +60,10 @@ void OpenUrlWithSystem(std::string_view url) {
         LogError("Open link: cannot run xdg-open");
         return;
     }
-    // Reaps the opener whenever it ends, without holding up the frame.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reaped once it ends, without holding up the frame: an opener may run as long as the
+    // browser it started.
+    g_openers.push_back(pid);
+    if (g_reapingRun != EngineRun()) ReapOpeners();
 }
 
 }  // namespace eng
