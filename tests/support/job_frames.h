@@ -9,15 +9,21 @@
 
 namespace test_support {
 
+// Runs frame() until done holds; false when maxFrames ran first.
+inline bool StepFrames(const std::function<void()>& frame, const std::function<bool()>& done,
+                       int maxFrames) {
+    for (int n = 0; !done(); ++n) {
+        if (n == maxFrames) return false;
+        eng::JoinJobs();
+        frame();
+    }
+    return true;
+}
+
 // Frames of dt until done holds; false when maxFrames ran first.
 inline bool StepFrames(eng::Engine& engine, const std::function<bool()>& done, int maxFrames = 600,
                        float dt = 1.0f / 60) {
-    for (int frame = 0; !done(); ++frame) {
-        if (frame == maxFrames) return false;
-        eng::JoinJobs();
-        engine.Frame(dt);
-    }
-    return true;
+    return StepFrames([&] { engine.Frame(dt); }, done, maxFrames);
 }
 
 // Jobs run on the calling thread while one of these lives.

@@ -7,7 +7,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -189,8 +188,7 @@ FrameParts PartsOf(const eng::DrawList& list) {
 TEST_F(BootWindowPlay, NoFrameFromBootToPlayShowsAHalfBuiltScreen) {
     // Every frame until the song has played a while, each checked as it was drawn.
     int playFrames = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < 3000 && playFrames < 240 && std::chrono::steady_clock::now() < end; ++frame) {
+    for (int frame = 0; frame < 3000 && playFrames < 240; ++frame) {
         engine.Frame(desktop->NextFrameTime());
         const FrameParts f = PartsOf(desktop->renderer()->drawList());
         const std::string at = "frame " + std::to_string(frame) + " in " + eng::SceneManager::ActiveSceneName();

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <filesystem>
 #include <functional>
@@ -32,6 +31,7 @@
 #include "play/hud/game_ui.h"
 #include "support/audio_file.h"
 #include "support/dev_backend_files.h"
+#include "support/job_frames.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -42,7 +42,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 class BackendWindow : public ::testing::Test {
@@ -82,13 +81,10 @@ protected:
     }
 
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    // Frames (about 60 a second) until done holds, each once the jobs started so far (web
+    // requests, loading) have ended.
     bool RunUntil(const std::function<bool()>& done, int seconds = 20) {
-        const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
-        while (!done()) {
-            if (Clock::now() > giveUp) return false;
-            Frame();
-        }
-        return true;
+        return test_support::StepFrames([this] { Frame(); }, done, seconds * 60);
     }
     fs::path Screenshot(const std::string& name) {
         const fs::path file = fs::path(GAME_BINARY_DIR) / "screenshots" / name;

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "desktop_play.h"
 #include "play/session/game_controller.h"
 #include "play/stage/stage_motion.h"
+#include "support/job_frames.h"
 #include "support/screenshot.h"
 #include "support/play_window_test.h"
 #include "support/test_names.h"
@@ -42,13 +42,12 @@ TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
     const Case c = GetParam();
     std::string error;
     ASSERT_TRUE(StartDesktopPlay(c.song, DifficultMode::normal, &error)) << error;
-    // Until the week's stage, with its decorations, has loaded (slow in a sanitizer build).
+    // Until the week's stage, with its decorations, has loaded: each frame once the loading
+    // jobs started so far have ended.
     auto decorated = [] {
         return !eng::FindObjectsByType<RotationLoop>().empty() || !eng::FindObjectsByType<MovingLoop>().empty();
     };
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!decorated() && std::chrono::steady_clock::now() < giveUp) Frame();
-    ASSERT_TRUE(decorated());
+    ASSERT_TRUE(test_support::StepFrames([&] { Frame(); }, decorated, 600));
     GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc);
     // Play holds still (the camera does not turn between the singers), the decorations do not.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "audio_test_clips.h"
+#include "engine/audio/audio_test_clips.h"
 #include "engine/audio/audio_device.h"
 #include "engine/desktop/sdl_audio_device.h"
 #include "engine/engine.h"
