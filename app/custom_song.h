@@ -1,6 +1,8 @@
 #pragma once
-// game --custom FILE [--difficulty D]: a player's own audio file is analysed, then played on
-// the default stage with its notes placed from the audio's onsets.
+// game --custom FILE [--difficulty D]: a player's own audio file goes through the custom-song
+// flow of the menus without what needs a hand (the chooser and the adverts): it is analysed,
+// then played on the stage last chosen in the chooser (a drawn stage song when none is) with
+// its notes placed from the audio's onsets.
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +20,7 @@ struct CustomSongOptions {
 // status 0, or 2 with a message on standard error for a file that cannot be played.
 int RunCustomSongHeadless(const CustomSongOptions& options);
 
-// In the window, once it is open: a bar while the file is analysed, then the play; a file that
-// cannot be played leaves its message on screen until the window is closed.
+// In the window, once it is open: the "your song" screen with the overlay's bar while the file
+// is analysed, then the play; a file that cannot be played leaves its message on that screen,
+// whose menus stay usable.
 void StartCustomSongWindow(const CustomSongOptions& options);

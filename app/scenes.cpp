@@ -21,6 +21,7 @@
 #include "engine/resources/resources.h"
 #include "frontend/alpha_loading.h"
 #include "frontend/chooser/chooser_screen.h"
+#include "frontend/your_song/your_song_screen.h"
 #include "frontend/event/event_controller.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/gallery/gallery.h"
@@ -155,6 +156,7 @@ void RegisterGameScenes() {
     RegisterFreePlayScene();
     SetSettingsPanelOpener([] { SettingController::Open(); });
     RegisterChooserScene();
+    RegisterYourSongScene();
     RegisterGalleryScene();
     // The play panels' entrance motion is the front end's; play cannot register it itself.
     RegisterFrontendUiComponents();

@@ -91,6 +91,7 @@ void AlphaLoading::StartLoading() {
     StopRoutine(destroy_);
     destroy_ = {};
     timedOut_ = false;
+    realProgress_ = false;
     fade_.Kill();
     ResetLoading();
     FadeTo(1.0f);
@@ -103,6 +104,13 @@ void AlphaLoading::EndLoading() {
 void AlphaLoading::ShowCustomLoadingText(std::string_view text) {
     isCustomText = true;
     if (eng::Text* t = loadingText.Get()) t->text = std::string(text);
+}
+
+void AlphaLoading::ShowProgress(float share, std::string_view text) {
+    realProgress_ = true;
+    percent = static_cast<int>(std::clamp(share, 0.0f, 1.0f) * 100.0f);
+    ShowPercent();
+    ShowCustomLoadingText(text);
 }
 
 void AlphaLoading::ResetLoading() {
@@ -119,7 +127,7 @@ void AlphaLoading::FadeOutAndDestroy() {
 }
 
 void AlphaLoading::TickFakeProgress(float dt) {
-    percent = FakeProgress::Tick(percent);
+    if (!realProgress_) percent = FakeProgress::Tick(percent);
     if (!isCustomText) ShowPercent();
     elapsed += dt;
     if (elapsed > static_cast<float>(maxTimeDestroy) && !timedOut_) {

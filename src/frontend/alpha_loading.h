@@ -45,6 +45,7 @@ public:
     void StartLoading() override;
     void EndLoading() override;
     void ShowCustomLoadingText(std::string_view text) override;
+    void ShowProgress(float share, std::string_view text) override;
     void ResetLoading();
     void FadeOutAndDestroy();
     void TickFakeProgress(float dt);
@@ -65,4 +66,5 @@ private:
     eng::RoutineHandle destroy_;
     eng::TweenHandle fade_;
     bool timedOut_ = false;
+    bool realProgress_ = false;  // the bar follows ShowProgress until the next StartLoading
 };

@@ -178,6 +178,12 @@ void SdlInputSource::Poll(RawInput& raw) {
             case SDL_TEXTINPUT:
                 raw.TextInput(e.text.text);
                 break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    raw.FileDrop(e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 raw.MouseMove(PointToScreen(e.motion.windowID, e.motion.x, e.motion.y));

@@ -36,6 +36,7 @@ struct State {
     Vec2 mousePos;
     bool mouseAsTouch = false;
     std::string typed;
+    std::vector<std::string> dropped;
     Vec2 wheel;
 };
 
@@ -141,6 +142,9 @@ void Apply(const RawEvent& e) {
         case RawEvent::Type::Text:
             s.typed += e.text;
             break;
+        case RawEvent::Type::FileDrop:
+            s.dropped.push_back(e.text);
+            break;
         case RawEvent::Type::MouseMove:
             s.mousePos = e.position;
             if (s.mouseAsTouch && s.mouseHeld)
@@ -187,6 +191,7 @@ bool Input::TouchClaimed(int fingerId) {
     return f && f->claimed;
 }
 const std::string& Input::inputString() { return S().typed; }
+const std::vector<std::string>& Input::droppedFiles() { return S().dropped; }
 Vec2 Input::mouseScrollDelta() { return S().wheel; }
 
 static bool KeyIn(const std::array<bool, kKeys>& a, Key key) {
@@ -241,6 +246,7 @@ void ReadInput() {
     s.up.fill(false);
     s.mouseDown = s.mouseUp = false;
     s.typed.clear();
+    s.dropped.clear();
     s.wheel = {};
 
     // Held-back events come first, then what arrived since the last frame.

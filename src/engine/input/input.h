@@ -12,6 +12,7 @@
 // as Began, and as Ended in the next frame, so no tap is lost.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/raw_input.h"
 #include "engine/base/math.h"
@@ -41,6 +42,8 @@ struct Input {
 
     // Text typed (or pasted) during this frame, UTF-8; and the wheel's turn in notches.
     static const std::string& inputString();
+    // Paths of the files dropped onto the window during this frame, in order.
+    static const std::vector<std::string>& droppedFiles();
     static Vec2 mouseScrollDelta();
 
     static bool GetKey(Key key);      // held

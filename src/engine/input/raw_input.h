@@ -87,7 +87,8 @@ struct RawEvent {
         MouseUp,
         MouseMove,
         Wheel,  // position: the scroll amount, in notches (y up, x right)
-        Text    // text: typed or pasted UTF-8
+        Text,   // text: typed or pasted UTF-8
+        FileDrop  // text: the path of a file dropped onto the window
     };
     Type type;
     int id = 0;     // finger id
@@ -112,6 +113,9 @@ struct RawEvent {
     static RawEvent TextInput(std::string utf8) {
         return {Type::Text, 0, {}, false, Key::Count, std::move(utf8)};
     }
+    static RawEvent FileDrop(std::string path) {
+        return {Type::FileDrop, 0, {}, false, Key::Count, std::move(path)};
+    }
 };
 
 class RawInput {
@@ -129,6 +133,7 @@ public:
     void MouseMove(Vec2 position) { Push(RawEvent::MouseMove(position)); }
     void Wheel(Vec2 notches) { Push(RawEvent::Wheel(notches)); }
     void TextInput(std::string utf8) { Push(RawEvent::TextInput(std::move(utf8))); }
+    void FileDrop(std::string path) { Push(RawEvent::FileDrop(std::move(path))); }
 
     void Push(const RawEvent& e) { events_.push_back(e); }
     const std::vector<RawEvent>& events() const { return events_; }

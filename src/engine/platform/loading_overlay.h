@@ -13,6 +13,8 @@ public:
     virtual void StartLoading() = 0;  // cover the screen (fade in), progress from where it was
     virtual void EndLoading() = 0;    // uncover and remove
     virtual void ShowCustomLoadingText(std::string_view text) = 0;
+    // Real progress of a long wait, 0 to 1, with its words, in place of the climbing one.
+    virtual void ShowProgress(float share, std::string_view text) { ShowCustomLoadingText(text); }
 };
 
 // The overlay, made on demand by the installed provider; null when none is installed (callers

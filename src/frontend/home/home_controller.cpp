@@ -1,6 +1,7 @@
 #include "frontend/home/home_controller.h"
 
 #include "audio/sound_manager.h"
+#include "catalogue/level_controller.h"
 #include "core/player_settings.h"
 #include "engine/platform/loading_overlay.h"
 #include "engine/base/log.h"
@@ -22,6 +23,8 @@ void HomeController::Bind(HomeOps ops, std::function<void()> openSettings, std::
 }
 
 void HomeController::Start() {
+    // Home ends a custom song's flow: its clip never plays in a later game.
+    if (LevelController* levels = LevelController::ins.Get()) levels->ResetCustomSong();
     if (rules_) rules_->OnScreenStart();
 }
 

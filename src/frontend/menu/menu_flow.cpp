@@ -11,8 +11,24 @@
 #include "engine/ui/text.h"
 #include "frontend/toast.h"
 #include "frontend/ui_components.h"
+#include "engine/input/input.h"
 
 namespace {
+
+std::function<void(const std::filesystem::path&)>& FileDrop() {
+    static std::function<void(const std::filesystem::path&)> onDrop;
+    return onDrop;
+}
+
+// Hands the last file dropped onto the window in a frame to the installed handler: one file
+// is played at a time.
+class MenuFileDrop : public eng::Component {
+public:
+    void Update() override {
+        const auto& dropped = eng::Input::droppedFiles();
+        if (!dropped.empty() && FileDrop()) FileDrop()(std::filesystem::path(dropped.back()));
+    }
+};
 
 std::function<void()>& ServicesSetUp() {
     static std::function<void()> setUp;
@@ -22,6 +38,10 @@ std::function<void()>& ServicesSetUp() {
 }  // namespace
 
 void SetMenuServicesSetUp(std::function<void()> setUp) { ServicesSetUp() = std::move(setUp); }
+
+void SetMenuFileDrop(std::function<void(const std::filesystem::path&)> onDrop) {
+    FileDrop() = std::move(onDrop);
+}
 
 void EnsureMenuServices() {
     if (ServicesSetUp()) ServicesSetUp()();
@@ -43,6 +63,7 @@ void RegisterMenuScene(std::string scene, std::function<void()> build) {
         EnsureMenuServices();
         RegisterFrontendUiComponents();
         if (build) build();
+        eng::CreateObject("FileDrop")->AddComponent<MenuFileDrop>();
     });
 }
 

@@ -12,6 +12,7 @@
 //
 // Keyboard and Escape: give the template's root a FocusScope (engine/ui/focus_scope.h) and
 // connect its onBack; Tab, the arrows, Enter and Space then work on every widget under it.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ eng::GameObject* BuildMenuScreen(std::string_view templatePath);
 // Loads a scene at once. One that this build does not have leaves the player where they are:
 // the overlay is removed and a toast says so. False then.
 bool LoadMenuScene(std::string_view scene);
+
+// What a file dropped onto the window on a menu screen does (installed with the screen that
+// plays the player's own audio); each menu scene watches for drops.
+void SetMenuFileDrop(std::function<void(const std::filesystem::path&)> onDrop);
 
 // The menu music, if it is not playing already.
 void PlayMenuMusic();

@@ -156,6 +156,7 @@ void ModeSelectController::Bind(std::unique_ptr<ModeSelectPorts> ports, std::fun
     // The event on now: the first shipped one, whose scene is named after it.
     eng::ui::OnClick(eventButton, *this, [this] { OnClickEvent(std::string(kShippedEvents[0])); });
     eng::ui::OnClick(characterButton, *this, [this] { rules_->OnClickCharacter(); });
+    eng::ui::OnClick(yourSongButton, *this, [this] { rules_->OnClickYourSong(); });
     eng::ui::OnClick(homeButton, *this, [this] { rules_->OnClickHome(); });
     if (eng::FocusScope* s = scope.Get(); s && back) s->onBack.Connect(*this, std::move(back));
 }
@@ -193,6 +194,7 @@ void RegisterModeSelectReaders() {
                                  {"eventButton", &ModeSelectController::eventButton},
                                  {"characterButton", &ModeSelectController::characterButton},
                                  {"homeButton", &ModeSelectController::homeButton},
+                                 {"yourSongButton", &ModeSelectController::yourSongButton},
                                  {"gCharacterButton", &ModeSelectController::gCharacterButton},
                                  {"weekSelect", &ModeSelectController::weekSelect},
                                  {"selectMode", &ModeSelectController::selectMode},

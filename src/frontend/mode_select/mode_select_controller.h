@@ -21,7 +21,7 @@ inline constexpr const char* kModeSelectTemplate = "ui/mode-select";
 
 class ModeSelectController : public eng::Component {
 public:
-    eng::Ref<eng::Button> storyButton, freePlayButton, eventButton, characterButton, homeButton;
+    eng::Ref<eng::Button> storyButton, freePlayButton, eventButton, characterButton, homeButton, yourSongButton;
     eng::Ref<eng::GameObject> gCharacterButton;
     eng::Ref<WeekSelect> weekSelect;
     eng::Ref<SelectMode> selectMode;

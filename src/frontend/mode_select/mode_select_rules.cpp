@@ -66,6 +66,8 @@ bool ModeSelectRules::OnClickEvent(std::string scene) {
 
 bool ModeSelectRules::OnClickCharacter() { return OnClickEvent(kCharacterScene); }
 
+bool ModeSelectRules::OnClickYourSong() { return OnClickEvent(kYourSongScene); }
+
 void ModeSelectRules::OnClickHome() { ports_.LoadSceneNow("Home"); }
 
 void ModeSelectRules::Update(float dt) {

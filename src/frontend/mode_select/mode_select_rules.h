@@ -54,6 +54,7 @@ public:
     static constexpr const char* kNotYet = "Coming soon: this screen is not in the game yet";
     static constexpr const char* kFreePlayScene = "LevelSelect";
     static constexpr const char* kCharacterScene = "CharacterSelect";
+    static constexpr const char* kYourSongScene = "YourSong";
 
     // The difficulty the next start uses.
     std::function<DifficultMode()> difficulty;
@@ -69,6 +70,7 @@ public:
     bool OnClickFreePlay();
     bool OnClickEvent(std::string scene);
     bool OnClickCharacter();
+    bool OnClickYourSong();
     void OnClickHome();
 
     // The screen's frame (scaled time) and fixed step.
