@@ -18,6 +18,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/ui/layout.h"
 #include "scenes.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -66,6 +67,16 @@ protected:
         SDL_Point p{};
         ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
         window_pointer::Click(window, p, [this] { Frame(); });
+    }
+    // A click in the middle of this object as it is laid out on the screen.
+    void ClickOn(const eng::GameObject* object) {
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
+            if (n.object != object) continue;
+            const SDL_Point p = window_pointer::WindowPoint(window, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
+            window_pointer::Click(window, p, [this] { Frame(); });
+            return;
+        }
+        ADD_FAILURE() << "not on the screen: " << object->name();
     }
     void Key(SDL_Keycode key) { window_pointer::Key(window, key, [this] { Frame(); }); }
 

@@ -55,15 +55,6 @@ bool WriteClicks(const fs::path& file) {
 
 class YourSongWindow : public menu_window::MenuWindowTest {
 protected:
-    void ClickOn(const eng::GameObject* object) {
-        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
-            if (n.object != object) continue;
-            const SDL_Point p = window_pointer::WindowPoint(window, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
-            window_pointer::Click(window, p, [this] { Frame(); });
-            return;
-        }
-        ADD_FAILURE() << "not on the screen: " << object->name();
-    }
     // Past the first song (the title screen leads on to mode select), with the house adverts
     // playing to their end by themselves.
     void OpenModeSelect() {
