@@ -154,6 +154,8 @@ void RhythmDataConverter::StartGameRoutine(GameMode mode, bool tryFlag) {
 }
 
 void RhythmDataConverter::AfterStartWait() {
+    // A file dropped on the event's screen: the stage songs are the main catalogue's.
+    if (levels_.gameMode == GameMode::EventMode) levels_.QuitEventMode();
     auto key = player_keys::kInUseCharacter(player_keys::kSelectMap);
     std::string id = key.Get();
     if (id.empty() || id == kDefaultMap) {

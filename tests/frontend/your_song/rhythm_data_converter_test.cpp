@@ -286,6 +286,19 @@ TEST_F(ConverterTest, TheStageIsTheStoredChoiceOrADrawnStageSongThatIsStored) {
     EXPECT_EQ(levels.GetCurrentSong()->id, first);
 }
 
+TEST_F(ConverterTest, AFlowStartedInTheEventPlaysOnAStageOfTheMainCatalogue) {
+    levels.eventSongData = std::make_shared<SongData>();
+    levels.eventSongData->listSong = {MakeSong("event-song", true, true)};
+    levels.gameMode = GameMode::EventMode;
+    levels.eventId = "spring";
+    levels.UpdateListSong();
+    converter.StartGameRoutine(GameMode::FreePlay, false);
+    Frames(10);
+    ASSERT_NE(levels.GetCurrentSong(), nullptr);
+    EXPECT_EQ(levels.GetCurrentSong()->id, "stage");
+    EXPECT_EQ(levels.eventId, "") << "leaving the play goes to the menus, not to the event";
+}
+
 TEST_F(ConverterTest, TheGameLoadsOnceThroughTheInterstitialGate) {
     struct Case {
         const char* name;
