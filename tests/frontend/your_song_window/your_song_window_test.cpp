@@ -29,7 +29,9 @@
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
 #include "play/session/game_controller.h"
+#include "play/stage/map_data.h"
 #include "support/audio_file.h"
+#include "support/current_play.h"
 #include "support/menu_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -133,9 +135,14 @@ protected:
         ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::ShownPanel() != nullptr; }, 300)) << "the rewarded advert";
         Shot advert(Shoot(shots + "-advert"));
         ASSERT_TRUE(advert.ok());
-        ASSERT_TRUE(RunUntil([this] { return InScene("Game") && GameController::THIS.Get(); }, 1800));
-        ASSERT_TRUE(RunUntil([] { return GameController::THIS->spawnedCount > 3; }, 1200)) << "notes come";
+        ASSERT_TRUE(RunUntil([this] { return InScene("Game") && play_test::CurrentPlay(); }, 1800));
+        ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay()->spawnedCount > 3; }, 1200)) << "notes come";
         EXPECT_NE(LevelController::ins->customSongData, nullptr);
+        // On a stage song's stage, with its singers.
+        MapData* stage = play_test::CurrentPlay()->mapData.Get();
+        ASSERT_TRUE(stage);
+        EXPECT_NE(stage->gameObject().name(), "Stage") << "not the scene's bare default stage";
+        EXPECT_TRUE(stage->myPlayer && stage->opPlayer);
         Frames(30);
         Shot play(Shoot(shots + "-play"));
         ASSERT_TRUE(play.ok());
