@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <cmath>
-
 #include "audio/sound_clips.h"
 #include "audio/sound_manager.h"
 #include "engine/base/random.h"
@@ -12,8 +10,7 @@
 #include "engine/render/render_readers.h"
 #include "engine/template/template.h"
 #include "engine/time/time.h"
-#include "engine/ui/build.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/image.h"
 #include "engine/ui/image_animate.h"
 #include "engine/ui/rect_transform.h"
@@ -36,13 +33,6 @@ float VisibleWidth(std::string_view raw, int fontSize) {
     return eng::TextMetrics().LineWidth(visible, fontSize, false);
 }
 
-// The panel's lower edge, in canvas units from the bottom: above the play screen's skip button.
-constexpr float kPanelY = 160.0f;
-constexpr float kPanelW = 510.0f, kPanelH = 210.0f;
-// The portrait inside the panel, on the speaker's side, and the text's margins beside it.
-constexpr float kPortrait = 150.0f, kPortraitInset = 16.0f;
-constexpr float kTextNear = kPortraitInset + kPortrait + 14.0f, kTextFar = 26.0f;
-
 // The panel takes the taps for its box: pointers find their handler below the canvas only.
 class PanelTap : public eng::Component, public eng::IPointerHandler {
 public:
@@ -51,6 +41,25 @@ public:
         if (Dialog* d = box.Get()) d->OnPointerClick(e);
     }
 };
+
+// The side a part's template places it on, and the part placed on a side.
+SidePlacement SideOf(const eng::RectTransform& rt) {
+    return {rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x, rt.anchoredPosition.x};
+}
+void PlaceOnSide(eng::GameObject& g, SidePlacement p) {
+    if (auto* rt = g.GetComponent<eng::RectTransform>()) {
+        rt->anchorMin.x = p.anchorMinX;
+        rt->anchorMax.x = p.anchorMaxX;
+        rt->pivot.x = p.pivotX;
+        rt->anchoredPosition.x = p.x;
+    }
+}
+
+std::string CurrentSinger() {
+    if (!LevelController::ins) return {};
+    const auto song = LevelController::ins->GetCurrentSong();
+    return song ? song->singer : std::string();
+}
 
 }  // namespace
 
@@ -76,6 +85,8 @@ std::string WrapDialogueText(std::string text, float maxWidth, int fontSize) {
     }
     return text;
 }
+
+Dialog::Dialog() : rules_(CurrentSinger) {}
 
 void Dialog::Awake() {
     runner_ = std::make_unique<DialogueRunner>(
@@ -128,15 +139,11 @@ void Dialog::SetText(const std::string& typed) {
     eng::Text* label = dialogText.Get();
     if (!label) return;
     if (typed.empty()) {
-        if (eng::GameObject* mark = continueMark.Get()) mark->SetActive(false);
+        ShowMark(false);
         const auto& line = runner_->current();
-        fullLine_ = WrapDialogueText(line ? line->text : std::string(), textWidth, label->fontSize);
+        rules_.BeginLine(WrapDialogueText(line ? line->text : std::string(), textWidth, label->fontSize));
     }
-    // The typed text is a prefix of the line (and a closing tag): the breaks fall on its spaces.
-    std::string shown = typed;
-    for (size_t i = 0; i < shown.size() && i < fullLine_.size(); ++i)
-        if (fullLine_[i] == '\n' && shown[i] == ' ') shown[i] = '\n';
-    label->text = std::move(shown);
+    label->text = rules_.Shown(typed);
 }
 
 eng::GameObject* Dialog::PortraitObject(DialoguePortrait p) const {
@@ -157,24 +164,18 @@ void Dialog::ShowPortrait(DialoguePortrait p, bool on) {
 }
 
 void Dialog::FaceSpeaker(bool player) {
-    if (eng::Text* t = dialogText.Get())
-        if (auto* rt = t->gameObject().GetComponent<eng::RectTransform>()) {
-            const float left = player ? kTextFar : kTextNear, right = player ? kTextNear : kTextFar;
-            rt->anchoredPosition = {(left - right) / 2, -4, 0};
-            rt->sizeDelta = {-(left + right), -52};
-        }
+    if (eng::Text* t = dialogText.Get()) PlaceOnSide(t->gameObject(), DialogRules::OnSide(textSide_, player));
     eng::GameObject* plate = namePlate.Get();
     if (!plate) return;
-    if (auto* rt = plate->GetComponent<eng::RectTransform>()) {
-        rt->anchorMin = rt->anchorMax = {player ? 1.0f : 0.0f, 1};
-        rt->pivot = {player ? 1.0f : 0.0f, 0.5f};
-        rt->anchoredPosition = {player ? -24.0f : 24.0f, 0, 0};
-    }
-    std::string name = player ? myName : opName;
-    if (!player && name.empty() && LevelController::ins)
-        if (const auto song = LevelController::ins->GetCurrentSong()) name = song->singer;
-    if (eng::Text* t = nameText.Get()) t->text = name;
+    PlaceOnSide(*plate, DialogRules::OnSide(plateSide_, player));
+    const std::string name = rules_.NameOf(player);
+    eng::ui::SetText(nameText, name);
     plate->SetActive(!name.empty());
+}
+
+void Dialog::ShowMark(bool waiting) {
+    rules_.SetWaiting(waiting);
+    eng::ui::Show(continueMark, rules_.markShown());
 }
 
 void Dialog::LateUpdate() {
@@ -182,12 +183,12 @@ void Dialog::LateUpdate() {
     eng::GameObject* mark = continueMark.Get();
     if (!mark || !mark->activeSelf()) return;
     if (auto* rt = mark->GetComponent<eng::RectTransform>())
-        rt->anchoredPosition.y = 10.0f + 4.0f * std::sin(markClock_ += eng::Time::unscaledDeltaTime() * 6.0f);
+        rt->anchoredPosition.y = markRestY_ + rules_.MarkLift(eng::Time::unscaledDeltaTime());
 }
 
 void Dialog::AnimatePortrait(DialoguePortrait p, bool playing) {
     // A line that has finished typing waits for the tap the mark asks for.
-    if (eng::GameObject* mark = continueMark.Get()) mark->SetActive(!playing);
+    ShowMark(!playing);
     eng::GameObject* g = PortraitObject(p);
     eng::ImageAnimate* anim = g ? g->GetComponentInChildren<eng::ImageAnimate>(true) : nullptr;
     if (!anim) return;
@@ -206,101 +207,56 @@ void Dialog::PlayVoice(const DialogueVoice& voice) {
     if (clip) sound->PlaySFX(clip, "");
 }
 
-Dialog* Dialog::Make(eng::GameObject* parent, std::string name, const Look& look) {
-    return Build(*eng::CreateObject(std::move(name), parent), look);
+Dialog* Dialog::Make(eng::GameObject* parent, std::string name, const Look& look, std::string* error) {
+    eng::GameObject* root = eng::CreateObject(std::move(name), parent);
+    Dialog* d = Build(*root, look, error);
+    if (!d) eng::Destroy(root);
+    return d;
 }
 
-Dialog* Dialog::Build(eng::GameObject& box, const Look& look) {
-    namespace ui = eng::ui;
-    eng::GameObject* root = &box;
+Dialog* Dialog::Build(eng::GameObject& root, const Look& look, std::string* error) {
     // Hidden before anything is added: the box opens when it is loaded.
-    root->SetActive(false);
-    eng::Canvas* canvas = eng::CreateObject("Canvas", root)->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {540, 960};
-    canvas->matchWidthOrHeight = 0.5f;
-    canvas->sortingOrder = look.sortingOrder;
-    eng::GameObject* c = &canvas->gameObject();
-
-    eng::GameObject* panel =
-        ui::Element(c, "DialoguePanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPanelY}, {kPanelW, kPanelH}});
-    auto* img = panel->AddComponent<eng::Image>();
-    img->raycastTarget = true;
-    img->sprite = look.panel;
-    if (img->sprite) {
-        img->type = eng::ImageType::Sliced;
-        img->borderScale = eng::ui::kUiArtScale;
-    } else {
-        img->color = {0.08f, 0.06f, 0.16f, 0.92f};
-    }
-
-    // Portraits inside the panel, on their side: a badge with the face on it.
-    auto portrait = [&](const char* n, float side, const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
-                        const std::shared_ptr<const eng::Sprite>& badge) {
-        eng::GameObject* g = ui::Element(panel, n, {{side, 0.5f}, {side, 0.5f}, {side, 0.5f},
-                                                    {side > 0 ? -kPortraitInset : kPortraitInset, 0},
-                                                    {kPortrait, kPortrait}});
-        auto* back = g->AddComponent<eng::Image>();
-        back->sprite = badge;
-        if (!badge) back->color = {0, 0, 0, 0};
-        eng::GameObject* face = ui::Element(g, "Face", ui::Box::Fill(12));
-        auto* img = face->AddComponent<eng::Image>();
-        img->sprite = frames.empty() ? nullptr : frames.back();
-        if (!img->sprite) img->color = {0, 0, 0, 0};
-        auto* anim = face->AddComponent<eng::ImageAnimate>();
-        anim->spriteList = frames;
-        anim->timeChange = 0.12f;
-        anim->autoPlay = false;
-        g->SetActive(false);
-        return g;
+    root.SetActive(false);
+    const DialogParts* parts = eng::ui::InstantiateBinding<DialogParts>("ui/dialogue-box", &root, error);
+    if (!parts) return nullptr;
+    eng::Image* panel = parts->panel.Get();
+    eng::Text* text = parts->text.Get();
+    eng::Image* plate = parts->plate.Get();
+    if (look.panel) panel->sprite = plate->sprite = look.panel;
+    auto portrait = [](eng::Image& badge, eng::Image& face, eng::ImageAnimate& talk,
+                       const std::vector<std::shared_ptr<const eng::Sprite>>& frames,
+                       const std::shared_ptr<const eng::Sprite>& picture) {
+        if (picture) {
+            badge.sprite = picture;
+            badge.color = {1, 1, 1, 1};
+        }
+        if (!frames.empty() && frames.back()) {
+            face.sprite = frames.back();
+            face.color = {1, 1, 1, 1};
+        }
+        talk.spriteList = frames;
     };
-    eng::GameObject* op = portrait("OpPortrait", 0, look.opFrames, look.opBadge);
-    eng::GameObject* my = portrait("MyPortrait", 1, look.myFrames, look.myBadge);
-
-    eng::GameObject* textObj = ui::Element(panel, "Text", ui::Box::Fill(30));
-    auto* text = textObj->AddComponent<eng::Text>();
+    portrait(*parts->opBadge, *parts->opFace, *parts->opTalk, look.opFrames, look.opBadge);
+    portrait(*parts->myBadge, *parts->myFace, *parts->myTalk, look.myFrames, look.myBadge);
     text->fontSize = look.fontSize;
-    text->alignment = eng::TextAnchor::UpperLeft;
-    text->color = {1, 1, 1, 1};
-    text->outline = 2;
 
-    // The speaker's name on a plate across the panel's top edge, placed by the speaker's side.
-    eng::GameObject* plate = ui::Element(panel, "NamePlate", {{0, 1}, {0, 1}, {0, 0.5f}, {24, 0}, {210, 42}});
-    auto* plateImg = plate->AddComponent<eng::Image>();
-    plateImg->sprite = look.panel;
-    if (plateImg->sprite) {
-        plateImg->type = eng::ImageType::Sliced;
-        plateImg->borderScale = eng::ui::kUiArtScale * 0.6f;
-        plateImg->color = {1.0f, 0.84f, 0.45f, 1};
-    } else {
-        plateImg->color = {0.55f, 0.35f, 0.1f, 1};
-    }
-    auto* name = ui::Element(plate, "Name", ui::Box::Fill(6))->AddComponent<eng::Text>();
-    name->fontSize = 20;
-    name->bold = true;
-    name->alignment = eng::TextAnchor::MiddleCenter;
-    name->color = {1, 1, 1, 1};
-    name->outline = 2;
-    name->richText = false;
-    plate->SetActive(false);
-    // The mark that a finished line waits for a tap, at the panel's foot.
-    eng::GameObject* mark = ui::Element(panel, "ContinueMark", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 10}, {40, 30}});
-    auto* arrow = mark->AddComponent<eng::Text>();
-    arrow->text = "\u25BC";
-    arrow->fontSize = 24;
-    arrow->alignment = eng::TextAnchor::MiddleCenter;
-    arrow->color = {1.0f, 0.84f, 0.35f, 1};
-    arrow->outline = 2;
-    mark->SetActive(false);
-
-    Dialog* d = root->AddComponent<Dialog>();
-    panel->AddComponent<PanelTap>()->box = d->Self<Dialog>();
-    d->opPlayer = op->Self();
-    d->myPlayer = my->Self();
-    d->dialogText = text->Self<eng::Text>();
-    d->namePlate = plate->Self();
-    d->nameText = name->Self<eng::Text>();
-    d->continueMark = mark->Self();
-    d->textWidth = kPanelW - kTextNear - kTextFar;
+    Dialog* d = root.AddComponent<Dialog>();
+    panel->gameObject().AddComponent<PanelTap>()->box = d->Self<Dialog>();
+    d->opPlayer = parts->opBadge->gameObject().Self();
+    d->myPlayer = parts->myBadge->gameObject().Self();
+    d->dialogText = parts->text;
+    d->namePlate = plate->gameObject().Self();
+    d->nameText = parts->name;
+    d->continueMark = parts->mark;
+    const auto* panelBox = panel->gameObject().GetComponent<eng::RectTransform>();
+    const auto* textBox = text->gameObject().GetComponent<eng::RectTransform>();
+    const auto* plateBox = plate->gameObject().GetComponent<eng::RectTransform>();
+    const auto* markBox = parts->mark->GetComponent<eng::RectTransform>();
+    // The text stretches across the panel less its margins.
+    if (panelBox && textBox) d->textWidth = panelBox->sizeDelta.x + textBox->sizeDelta.x;
+    if (textBox) d->textSide_ = SideOf(*textBox);
+    if (plateBox) d->plateSide_ = SideOf(*plateBox);
+    if (markBox) d->markRestY_ = markBox->anchoredPosition.y;
     d->FaceSpeaker(false);
     return d;
 }
@@ -337,6 +293,12 @@ bool Panel(const json& f, TemplateContext& ctx, std::shared_ptr<const eng::Sprit
 }  // namespace
 
 void RegisterDialogReaders() {
+    eng::ui::RegisterBinding<DialogParts>(
+        "DialogParts", {{"panel", &DialogParts::panel}, {"opBadge", &DialogParts::opBadge},
+                        {"opFace", &DialogParts::opFace}, {"opTalk", &DialogParts::opTalk},
+                        {"myBadge", &DialogParts::myBadge}, {"myFace", &DialogParts::myFace},
+                        {"myTalk", &DialogParts::myTalk}, {"text", &DialogParts::text},
+                        {"plate", &DialogParts::plate}, {"name", &DialogParts::name}, {"mark", &DialogParts::mark}});
     eng::RegisterComponent("Dialog", [](eng::GameObject& g, const json& f, TemplateContext& ctx) {
         Dialog::Look look;
         if (!Panel(f, ctx, &look.panel) || !SpriteList(f, "opPortrait", ctx, &look.opFrames) ||
@@ -344,7 +306,9 @@ void RegisterDialogReaders() {
             !SpriteField(ctx, f, "myBadge", &look.myBadge) || !ctx.Int(f, "fontSize", &look.fontSize))
             return false;
         if (look.fontSize < 8 || look.fontSize > 96) return ctx.Fail("\"fontSize\" must be 8 to 96");
-        Dialog* d = Dialog::Build(g, look);
+        std::string why;
+        Dialog* d = Dialog::Build(g, look, &why);
+        if (!d) return ctx.Fail("the dialogue box: " + why);
         std::string preset;
         if (!ctx.String(f, "dialogTextId", &d->dialogTextId) || !ctx.Bool(f, "isRandomText", &d->isRandomText) ||
             !ctx.Bool(f, "isUseCustomCharacter", &d->isUseCustomCharacter) ||

@@ -1,7 +1,8 @@
 // A story week's first song in a real window: its start cut-scene (the singers walk in from
 // behind the drapes under spotlights, no play HUD over it), then the dialogue box with the
-// speaker's portrait and name plate and a continue mark, which a click advances; the skip
-// button ends the scene and play starts. Driven by SDL events, checked on screenshots.
+// speaker's portrait and name plate on the speaker's side and a continue mark, which a click
+// advances; the skip button ends the scene and play starts. Driven by SDL events, checked on
+// screenshots.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "core/game_constants.h"
 #include "engine/engine.h"
@@ -64,6 +66,7 @@ protected:
 
 bool Reddish(screenshot::Rgb c) { return c.r > 0.35f && c.r > 2 * c.g && c.r > 1.5f * c.b; }
 bool Violet(screenshot::Rgb c) { return c.b > 0.15f && c.b > c.g && c.r < 0.4f; }
+bool Gold(screenshot::Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.5f; }
 
 TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     std::string error;
@@ -138,6 +141,23 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
         EXPECT_EQ(box->nameText->text, "Mara Vale");
         ASSERT_TRUE(box->continueMark);
         EXPECT_TRUE(box->continueMark->activeInHierarchy());
+        // The opponent speaks from the left: its plate on the box's left, the text right of its
+        // face; the mark drawn in gold at the box's foot.
+        const eng::UiNode* plate = eng::UiLayout::Shared().NodeOf(box->namePlate.Get());
+        const eng::UiNode* text = eng::UiLayout::Shared().NodeOf(&box->dialogText->gameObject());
+        ASSERT_TRUE(plate && text);
+        EXPECT_LT(plate->rect.x + plate->rect.w, p->rect.x + p->rect.w / 2);
+        EXPECT_GE(text->rect.x, face->rect.x + face->rect.w);
+        const eng::Text* arrow = box->continueMark->GetComponent<eng::Text>();
+        std::optional<eng::PixelRect> mark;
+        for (const eng::DrawCommand& cmd : desktop->renderer()->drawList().commands())
+            if (cmd.kind == eng::DrawCommand::Kind::Text && cmd.text == arrow) mark = cmd.dst;
+        ASSERT_TRUE(mark) << "the continue mark is drawn";
+        EXPECT_GT(mark->y, p->rect.y + p->rect.h / 2) << "at the box's foot";
+        EXPECT_GT(a.Count(static_cast<int>(mark->x), static_cast<int>(mark->y), static_cast<int>(mark->x + mark->w),
+                          static_cast<int>(mark->y + mark->h), Gold),
+                  40)
+            << "in gold";
     }
 
     // A click on the box shows the next line: the player's side speaks.
@@ -148,7 +168,25 @@ TEST_F(CutSceneWindow, TheStartCutSceneTalksAClickAdvancesItAndSkipEndsIt) {
     EXPECT_FALSE(box->continueMark->activeInHierarchy()) << "no mark while the line types";
     ASSERT_TRUE(RunUntil([&] { return !box->runner().typing(); }, 6.0));
     EXPECT_EQ(box->nameText->text, "You");
-    Shot("cutscene_dialogue_bf.png");
+    {
+        // The player speaks from the right: face and plate on the box's right, the text left of
+        // the face, the player's face drawn there.
+        screenshot::Shot b(Shot("cutscene_dialogue_bf.png"));
+        ASSERT_TRUE(b.ok());
+        const eng::UiNode* p = eng::UiLayout::Shared().NodeOf(panel);
+        const eng::UiNode* face = eng::UiLayout::Shared().NodeOf(box->myPlayer.Get());
+        const eng::UiNode* plate = eng::UiLayout::Shared().NodeOf(box->namePlate.Get());
+        const eng::UiNode* text = eng::UiLayout::Shared().NodeOf(&box->dialogText->gameObject());
+        ASSERT_TRUE(p && face && plate && text);
+        const float middle = p->rect.x + p->rect.w / 2;
+        EXPECT_GT(face->rect.x, middle);
+        EXPECT_LE(face->rect.x + face->rect.w, p->rect.x + p->rect.w) << "the portrait stays in the box";
+        EXPECT_GT(plate->rect.x, middle);
+        EXPECT_LE(text->rect.x + text->rect.w, face->rect.x);
+        const int x0 = static_cast<int>(face->rect.x), y0 = static_cast<int>(face->rect.y);
+        const int x1 = static_cast<int>(face->rect.x + face->rect.w), y1 = static_cast<int>(face->rect.y + face->rect.h);
+        EXPECT_GT(b.Count(x0, y0, x1, y1, Reddish), 200) << "the player's red cap on the face";
+    }
 
     // The skip button ends the cut-scene: the box goes, play starts.
     ASSERT_TRUE(gc->gameUI && gc->gameUI->gButtonSkip && gc->gameUI->gButtonSkip->activeInHierarchy());

@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/engine.h"
 #include "engine/object/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/template/template.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
+#include "support/scratch_folder.h"
+#include "support/template_checks.h"
 
 namespace {
 
@@ -37,8 +44,13 @@ TEST(WrapDialogueText, BreaksAtTheLastSpaceThatFitsAndKeepsTagsAndLength) {
 
 class DialogBox : public ::testing::Test {
 protected:
+    void SetUp() override {
+        RegisterDialogReaders();
+        box = Dialog::Make(nullptr, "Box", {});
+        ASSERT_TRUE(box);
+    }
     eng::Engine engine;
-    Dialog* box = Dialog::Make(nullptr, "Box", {});
+    Dialog* box = nullptr;
     eng::Text& text() { return *box->dialogText.Get(); }
 };
 
@@ -73,6 +85,25 @@ TEST_F(DialogBox, DestroyedWithItsSceneItDoesNotCallBack) {
     eng::SceneManager::LoadScene("next");
     engine.Frame(kDt);
     EXPECT_EQ(done, 0);
+}
+
+// The box's template is content like any other: a stage whose box cannot be made gives no object
+// and says why.
+TEST_F(DialogBox, AStageNodeWhoseBoxTemplateLacksAPartGivesNoObject) {
+    test_support::ScratchFolder dir;
+    std::filesystem::create_directories(dir / "ui");
+    std::filesystem::create_directories(dir / "maps");
+    std::ofstream(dir / "ui/dialogue-box.json") << R"({"name": "Canvas",
+        "components": [{"type": "DialogParts", "panel": {"ref": "panel"}}],
+        "children": [{"name": "DialoguePanel", "id": "panel", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})";
+    std::ofstream(dir / "maps/talk.json") << R"({"name": "Stage",
+        "children": [{"name": "StartDialogue", "components": [{"type": "Dialog"}]}]})";
+    eng::SetContentRoot(dir.path());
+    eng::ClearTemplateCache();
+    test_support::ExpectNoObject(engine, "maps/talk", "the dialogue box: ");
+    test_support::ExpectNoObject(engine, "maps/talk", "\"opBadge\" is missing");
+    eng::ClearTemplateCache();
+    eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
 }
 
 }  // namespace
