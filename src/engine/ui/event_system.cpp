@@ -216,7 +216,12 @@ void RouteKeys(const UiLayout& layout) {
             const size_t n = all.size();
             SetFocus(all[i >= n ? 0 : (back ? (i + n - 1) % n : (i + 1) % n)]);
         } else if (!focus->OnMoveKey(dx, dy)) {
-            if (Selectable* next = Neighbour(layout, all, focus, dx, dy)) SetFocus(next);
+            Selectable* next = Neighbour(layout, all, focus, dx, dy);
+            Component* steer = NearestUp<IMoveHandler>(&focus->gameObject());
+            if (!steer && next) steer = NearestUp<IMoveHandler>(&next->gameObject());
+            if (steer)
+                if (Selectable* s = dynamic_cast<IMoveHandler*>(steer)->SteerFocus(*focus, next, dx, dy)) next = s;
+            if (next) SetFocus(next);
         }
         all.clear();
     }

@@ -8,8 +8,8 @@
 // The wheel scrolls the nearest scroll handler under the mouse.
 //
 // Keyboard: Tab and Shift+Tab move the focus through the interactable widgets in layout order,
-// the arrow keys to the nearest one in their direction, Enter and Space activate the focused
-// one. The focused widget is drawn with a frame. A widget that takes text keeps the keys while
+// the arrow keys to the nearest one in their direction (an IMoveHandler may steer that move),
+// Enter and Space activate the focused one. The focused widget is drawn with a frame. A widget that takes text keeps the keys while
 // it edits.
 #include "engine/base/math.h"
 
@@ -48,6 +48,18 @@ class IScrollHandler {
 public:
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(const PointerEvent&) = 0;
+};
+
+// An element that steers the arrow keys among its own parts: a recycling list moves a row at a
+// time, to rows not on screen too, scrolling the row into view. Asked, nearest first, above
+// the focused widget, and above the widget the move would go to when the focus comes in from
+// outside.
+class IMoveHandler {
+public:
+    virtual ~IMoveHandler() = default;
+    // The widget to focus instead of `next` (the nearest one in the direction, or null); null
+    // leaves the move as it is.
+    virtual Selectable* SteerFocus(Selectable& from, Selectable* next, int dx, int dy) = 0;
 };
 
 // Pixels a pointer moves before a press becomes a drag.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
 
 namespace eng {
 
@@ -114,6 +115,89 @@ void ListView::Recycle(float top, float bottom) {
         if (source.bind) source.bind(*cell, row);
         shown_.push_back({row, kind, cell->Self()});
     }
+}
+
+void ListView::ShowRow(int row) {
+    ScrollRect* s = scroll();
+    const RectTransform* view = gameObject().GetComponent<RectTransform>();
+    if (!s || !view || row < 0 || row >= rowCount()) return;
+    const float height = view->Size().y;
+    float y = s->offset().y;
+    if (RowTop(row + 1) > y + height) y = RowTop(row + 1) - height;
+    if (RowTop(row) < y) y = RowTop(row);
+    if (y != s->offset().y) {
+        jump_.Kill();
+        s->SetOffset({s->offset().x, y});
+    }
+    if (spare_.size() < templates.size()) spare_.resize(templates.size());
+    Recycle(s->offset().y, s->offset().y + height);
+}
+
+int ListView::RowHolding(const GameObject* object) const {
+    for (; object && object != &gameObject(); object = object->parent())
+        for (const Cell& c : shown_)
+            if (c.object.Get() == object) return c.row;
+    return -1;
+}
+
+namespace {
+
+bool Focusable(const Selectable* s) { return s && s->isActiveAndEnabled() && s->IsInteractable(); }
+
+// The child indices from an ancestor down to the object; empty when it is not below it.
+std::vector<size_t> PathFrom(const GameObject* ancestor, const GameObject* object) {
+    std::vector<size_t> path;
+    for (; object && object != ancestor; object = object->parent()) {
+        const GameObject* parent = object->parent();
+        if (!parent) return {};
+        const auto& siblings = parent->children();
+        path.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), object) - siblings.begin()));
+    }
+    if (object != ancestor) return {};
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace
+
+Selectable* ListView::FocusIn(GameObject& cell, int row, const std::vector<size_t>& path) {
+    if (source.focusTarget) {
+        Selectable* s = source.focusTarget(cell, row);
+        return Focusable(s) ? s : nullptr;
+    }
+    if (!path.empty()) {
+        const GameObject* at = &cell;
+        for (size_t i = 0; at && i < path.size(); ++i)
+            at = path[i] < at->children().size() ? at->children()[path[i]] : nullptr;
+        if (at)
+            if (Selectable* s = at->GetComponent<Selectable>(); Focusable(s)) return s;
+    }
+    for (Selectable* s : cell.GetComponentsInChildren<Selectable>())
+        if (Focusable(s)) return s;
+    return nullptr;
+}
+
+Selectable* ListView::SteerFocus(Selectable& from, Selectable* next, int dx, int dy) {
+    if (dy == 0) return nullptr;
+    const int fromRow = RowHolding(&from.gameObject());
+    if (fromRow < 0) {
+        // Coming in from outside: to the row the nearest widget is in, shown whole.
+        const int row = next ? RowHolding(&next->gameObject()) : -1;
+        if (row < 0) return nullptr;
+        const std::vector<size_t> path = PathFrom(CellOf(row), &next->gameObject());
+        ShowRow(row);
+        GameObject* cell = CellOf(row);
+        return cell ? FocusIn(*cell, row, path) : nullptr;
+    }
+    // Taken before any scrolling, which may hand the cell to another row.
+    const std::vector<size_t> path = PathFrom(CellOf(fromRow), &from.gameObject());
+    const int step = dy > 0 ? 1 : -1;
+    for (int row = fromRow + step; row >= 0 && row < rowCount(); row += step) {
+        ShowRow(row);
+        if (GameObject* cell = CellOf(row))
+            if (Selectable* s = FocusIn(*cell, row, path)) return s;
+    }
+    return nullptr;  // past the first or the last row: out of the list, or nowhere
 }
 
 void ListView::ApplyLayout() {

@@ -9,26 +9,35 @@
 //                   .bind = [&](eng::GameObject& cell, int i) { ... }};
 //   list->templates = {makeSongCell, makeLockedCell};
 //   list->Reload();
+//
+// Up and Down move the focus a row at a time, past the rows on screen too: the row is scrolled
+// into view and its cell bound before it takes the focus. Rows without a widget to focus are
+// passed over.
 #include <functional>
 #include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/object/signal.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
 
 namespace eng {
 
 class ScrollRect;
+class Selectable;
 
 struct ListSource {
     std::function<int()> count;
     std::function<float(int row)> rowHeight;     // canvas units
     std::function<int(int row)> cellTemplate;    // index into templates; none: 0
     std::function<void(GameObject& cell, int row)> bind;
+    // The widget of a bound cell that the keys focus (the row's main action). None: the one at
+    // the same place in the cell as the widget the focus comes from, else the cell's first.
+    std::function<Selectable*(GameObject& cell, int row)> focusTarget;
 };
 
-class ListView : public Component, public ILayoutController {
+class ListView : public Component, public ILayoutController, public IMoveHandler {
 public:
     ListSource source;
     std::vector<Prefab> templates;
@@ -46,6 +55,11 @@ public:
     int createdCells() const { return created_; }
     int shownCells() const { return static_cast<int>(shown_.size()); }
     GameObject* CellOf(int row) const;
+    // Scrolls as little as it takes to show the whole row (its top, when it is taller than the
+    // view) and binds its cell at once.
+    void ShowRow(int row);
+
+    Selectable* SteerFocus(Selectable& from, Selectable* next, int dx, int dy) override;
 
     void Awake() override;
     void ApplyLayout() override;
@@ -58,6 +72,8 @@ private:
     };
     ScrollRect* scroll() const;
     void Recycle(float top, float bottom);
+    int RowHolding(const GameObject* object) const;
+    Selectable* FocusIn(GameObject& cell, int row, const std::vector<size_t>& path);
     std::vector<float> rowTops_{0.0f};  // rowTops_[i]: top of row i; the last is the total
     std::vector<Cell> shown_;
     std::vector<std::vector<Ref<GameObject>>> spare_;

@@ -245,6 +245,15 @@ void FreePlayController::Start() {
                          if (!ui) return;
                          ui->Bind(*ports_, &discs_, &pictures_);
                          ui->SetInfo(list_.Cell(row));
+                     },
+                     // Up and Down go from song to song, so Enter plays the focused one (or
+                     // watches the advert towards opening it).
+                     .focusTarget = [](eng::GameObject& cell, int) -> eng::Selectable* {
+                         SongUI* ui = cell.GetComponent<SongUI>();
+                         if (!ui) return nullptr;
+                         eng::Button* play = ui->playButton.Get();
+                         if (play && play->gameObject().activeInHierarchy()) return play;
+                         return ui->unlockButton.Get();
                      }};
     }
     if (SongUI* popup = unlockSongUI.Get()) popup->Bind(*ports_, &discs_, &pictures_);

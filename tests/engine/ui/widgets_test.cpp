@@ -293,4 +293,68 @@ TEST_F(List, AReloadWithFewerRowsRebindsAndClamps) {
     EXPECT_EQ(list->FirstVisibleIndex(), 0);
 }
 
+// Up and Down go a row at a time to the widget at the same place in the next row, past rows with
+// nothing to focus and past the rows on screen (each is scrolled into view whole); past the
+// first row the focus leaves the list for the widget above it.
+TEST_F(List, UpAndDownMoveTheFocusRowByRowAndScrollEachRowIntoView) {
+    eng::Button* above = eng::ui::MakeButton(canvas, "Above", "", Box::TopLeft({0, 540}, {200, 60}));
+    eng::ScrollRect* rowsView = eng::ui::MakeScrollView(canvas, "Rows", Box::TopLeft({0, 640}, {720, 400}));
+    auto* rows = rowsView->gameObject().AddComponent<eng::ListView>();
+    // Rows of 40 with a left and a right button; every tenth row is a header without any.
+    rows->source = {.count = [] { return 100; },
+                    .rowHeight = [](int) { return 40.0f; },
+                    .cellTemplate = [](int row) { return row % 10 == 0 ? 1 : 0; },
+                    .bind = [](eng::GameObject& cell, int row) { cell.SetName("row" + std::to_string(row)); }};
+    for (int kind = 0; kind < 2; ++kind)
+        rows->templates.push_back([kind](eng::GameObject* parent) {
+            eng::GameObject* g = eng::CreateObject("cell", parent);
+            eng::ui::SetBox(g, Box::Fill());
+            if (kind == 0) {
+                eng::ui::MakeButton(g, "Left", "", Box::TopLeft({0, 5}, {300, 30}));
+                eng::ui::MakeButton(g, "Right", "", Box::TopLeft({400, 5}, {300, 30}));
+            }
+            return g;
+        });
+    rows->Reload();
+    Frames();
+    auto press = [&](eng::Key k) {
+        input.KeyDown(k);
+        Frames();
+        input.KeyUp(k);
+        Frames();
+    };
+    auto focused = [] {
+        const eng::GameObject* g = eng::FocusedUiObject();
+        return !g ? std::string("none") : g->parent() && g->parent()->name() != "Canvas"
+                                              ? g->parent()->name() + "/" + g->name()
+                                              : g->name();
+    };
+    auto shownWhole = [&](int row) {
+        const float y = rowsView->offset().y;
+        return rows->RowTop(row) >= y - 0.01f && rows->RowTop(row + 1) <= y + 400.01f;
+    };
+
+    eng::SetFocus(above);
+    press(eng::Key::DownArrow);
+    EXPECT_EQ(focused(), "row1/Left") << "row 0 has nothing to focus";
+    press(eng::Key::RightArrow);
+    EXPECT_EQ(focused(), "row1/Right");
+    for (int row : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+        press(eng::Key::DownArrow);
+        EXPECT_EQ(focused(), "row" + std::to_string(row) + "/Right");
+        EXPECT_TRUE(shownWhole(row)) << row;
+    }
+    EXPECT_GT(rows->FirstVisibleIndex(), 4) << "the rows below the first screen came into view";
+    for (int row : {13, 12, 11, 9}) {
+        press(eng::Key::UpArrow);
+        EXPECT_EQ(focused(), "row" + std::to_string(row) + "/Right");
+        EXPECT_TRUE(shownWhole(row)) << row;
+    }
+    for (int i = 0; i < 8; ++i) press(eng::Key::UpArrow);
+    EXPECT_EQ(focused(), "row1/Right");
+    press(eng::Key::UpArrow);
+    EXPECT_EQ(focused(), "Above");
+    EXPECT_FLOAT_EQ(rowsView->offset().y, 0) << "the header row came into view on the way out";
+}
+
 }  // namespace

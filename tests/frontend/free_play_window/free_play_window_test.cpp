@@ -22,6 +22,8 @@
 #include "engine/store/settings.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
 #include "frontend/free_play/free_play_controller.h"
 #include "frontend/menu/menu_flow.h"
@@ -175,6 +177,73 @@ TEST_F(FreePlayWindow, ALockedSongIsOpenedByWatchingTheHouseAdvertAndThenPlays) 
     ASSERT_TRUE(RunUntil([this] { return InScene(kPlaySceneName); }, 600));
     ASSERT_NE(LevelController::ins.Get(), nullptr);
     EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, id);
+    EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
+}
+
+// From the search field Down goes to the first song's PLAY; each Down then goes to the next
+// song's PLAY, or its advert button while it is locked, past the notice row and past the rows
+// first on screen (the list scrolls to show the row whole); Up goes back, and Enter plays the
+// focused song (one further down that the player has opened).
+TEST_F(FreePlayWindow, UpAndDownMoveFromSongToSongAndEnterPlaysTheFocusedOne) {
+    OpenFreePlay();
+    eng::ListView* view = FreePlayController::ins->list.Get();
+    ASSERT_NE(view, nullptr);
+    const float viewHeight = view->gameObject().GetComponent<eng::RectTransform>()->Size().y;
+    auto focusedRow = [&] {
+        for (int r = view->FirstVisibleIndex(); r < Rules().RowCount(); ++r)
+            if (const eng::GameObject* cell = view->CellOf(r))
+                for (const eng::GameObject* g = eng::FocusedUiObject(); g; g = g->parent())
+                    if (g == cell) return r;
+        return -1;
+    };
+    // The row's PLAY, or its advert button while the song is locked, has the focus.
+    auto expectFocusOnRow = [&](int row) {
+        ASSERT_EQ(focusedRow(), row);
+        SongUI* ui = view->CellOf(row)->GetComponent<SongUI>();
+        const SongCellInfo cell = Rules().Cell(row);
+        const eng::Button* want = cell.unlocked ? ui->playButton.Get() : ui->unlockButton.Get();
+        EXPECT_EQ(eng::FocusedUiObject(), &want->gameObject()) << "row " << row;
+        const float offset = view->gameObject().GetComponent<eng::ScrollRect>()->offset().y;
+        EXPECT_GE(view->RowTop(row), offset - 0.5f) << "row " << row << " is shown whole";
+        EXPECT_LE(view->RowTop(row + 1), offset + viewHeight + 0.5f) << "row " << row << " is shown whole";
+    };
+    auto songRows = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < Rules().RowCount(); ++r)
+            if (!Rules().Cell(r).notice) rows.push_back(r);
+        return rows;
+    };
+    ASSERT_GE(songRows().size(), 9u);
+    const std::string opened = Rules().Cell(songRows()[4]).song->id;
+    PlayerData::UnlockSong(opened);
+    FreePlayController::ins->reloadList();
+    Frames(30);
+    const std::vector<int> rows = songRows();
+    ASSERT_EQ(Rules().Cell(rows[4]).song->id, opened);
+    ASSERT_TRUE(Rules().Cell(rows[4]).unlocked);
+    ASSERT_FALSE(Rules().Cell(rows[3]).unlocked);
+    ASSERT_GE(Rules().noticeIndex, 0) << "the list has its notice row";
+    ASSERT_EQ(view->FirstVisibleIndex(), 0);
+
+    for (int i = 0; i < 6 && focusedRow() < 0; ++i) Key(SDLK_DOWN);
+    expectFocusOnRow(rows[0]);
+    for (size_t i = 1; i < 8; ++i) {
+        Key(SDLK_DOWN);
+        expectFocusOnRow(rows[i]);
+    }
+    EXPECT_GT(view->FirstVisibleIndex(), 3) << "the list scrolled along";
+    Key(SDLK_UP);
+    expectFocusOnRow(rows[6]);
+    Key(SDLK_UP);
+    Key(SDLK_UP);
+    expectFocusOnRow(rows[4]);
+    Frames(5);
+    Shot keys(Shoot("free-play-keys"));
+    ASSERT_TRUE(keys.ok());
+
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(RunUntil([this] { return InScene(kPlaySceneName); }, 600));
+    EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, opened);
     EXPECT_EQ(LevelController::ins->gameMode, GameMode::FreePlay);
 }
 
