@@ -164,18 +164,12 @@ TEST_F(Pointers, ArrowsAndTabMoveAVisibleFocusAndEnterOrSpaceActivate) {
     Make(canvas, "d", Box::TopLeft({400, 300}, {200, 100}));
     Make(canvas, "off", Box::TopLeft({100, 500}, {200, 100}))->SetInteractable(false);
     Frames();
-    auto press = [&](eng::Key k) {
-        input.KeyDown(k);
-        Frames();
-        input.KeyUp(k);
-        Frames();
-    };
     auto focused = [] {
         const eng::GameObject* g = eng::FocusedUiObject();
         return g ? g->name() : std::string("none");
     };
     EXPECT_EQ(focused(), "none");
-    press(eng::Key::DownArrow);  // the first key only shows the focus, on the first widget
+    PressKey(eng::Key::DownArrow);  // the first key only shows the focus, on the first widget
     EXPECT_EQ(focused(), "a");
     struct Step {
         eng::Key key;
@@ -185,11 +179,11 @@ TEST_F(Pointers, ArrowsAndTabMoveAVisibleFocusAndEnterOrSpaceActivate) {
                  {eng::Key::UpArrow, "a"},    {eng::Key::Tab, "b"},       {eng::Key::Tab, "c"},
                  {eng::Key::Tab, "d"},        {eng::Key::Tab, "a"}};
     for (const Step& s : steps) {
-        press(s.key);
+        PressKey(s.key);
         EXPECT_EQ(focused(), s.want);
     }
-    press(eng::Key::Return);
-    press(eng::Key::Space);
+    PressKey(eng::Key::Return);
+    PressKey(eng::Key::Space);
     EXPECT_EQ(clicks, (std::vector<std::string>{"a", "a"}));
 }
 
@@ -203,12 +197,6 @@ TEST_F(Pointers, TheFocusStaysOnAPanelOverTheScreen) {
     Make(panel, "bottom", Box::TopLeft({200, 600}, {300, 100}));
     panel->SetActive(false);
     Frames();
-    auto press = [&](eng::Key k) {
-        input.KeyDown(k);
-        Frames();
-        input.KeyUp(k);
-        Frames();
-    };
     auto focused = [] {
         const eng::GameObject* g = eng::FocusedUiObject();
         return g ? g->name() : std::string("none");
@@ -224,15 +212,15 @@ TEST_F(Pointers, TheFocusStaysOnAPanelOverTheScreen) {
                  {eng::Key::UpArrow, "top"},      {eng::Key::RightArrow, "top"},
                  {eng::Key::Tab, "bottom"},       {eng::Key::Tab, "top"}};
     for (const Step& s : steps) {
-        press(s.key);
+        PressKey(s.key);
         EXPECT_EQ(focused(), s.want) << static_cast<int>(s.key);
     }
     eng::SetFocus(behind);
-    press(eng::Key::Return);
+    PressKey(eng::Key::Return);
     EXPECT_TRUE(clicks.empty()) << "the covered button is not pressed";
     panel->SetActive(false);
     Frames();
-    press(eng::Key::Return);
+    PressKey(eng::Key::Return);
     EXPECT_EQ(clicks, (std::vector<std::string>{"behind"}));
 }
 

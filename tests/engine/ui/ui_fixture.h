@@ -26,6 +26,13 @@ protected:
         return {x, static_cast<float>(eng::Screen::height()) - y};
     }
     void Frames(int n = 1, float dt = 1.0f / 60) { engine.RunFrames(n, dt); }
+    // A key pressed and let go, a frame each.
+    void PressKey(eng::Key key) {
+        input.KeyDown(key);
+        Frames();
+        input.KeyUp(key);
+        Frames();
+    }
     void Tap(int finger, float x, float y) {
         input.Down(finger, At(x, y));
         Frames();

@@ -317,12 +317,6 @@ TEST_F(List, UpAndDownMoveTheFocusRowByRowAndScrollEachRowIntoView) {
         });
     rows->Reload();
     Frames();
-    auto press = [&](eng::Key k) {
-        input.KeyDown(k);
-        Frames();
-        input.KeyUp(k);
-        Frames();
-    };
     auto focused = [] {
         const eng::GameObject* g = eng::FocusedUiObject();
         return !g ? std::string("none") : g->parent() && g->parent()->name() != "Canvas"
@@ -335,24 +329,24 @@ TEST_F(List, UpAndDownMoveTheFocusRowByRowAndScrollEachRowIntoView) {
     };
 
     eng::SetFocus(above);
-    press(eng::Key::DownArrow);
+    PressKey(eng::Key::DownArrow);
     EXPECT_EQ(focused(), "row1/Left") << "row 0 has nothing to focus";
-    press(eng::Key::RightArrow);
+    PressKey(eng::Key::RightArrow);
     EXPECT_EQ(focused(), "row1/Right");
     for (int row : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
-        press(eng::Key::DownArrow);
+        PressKey(eng::Key::DownArrow);
         EXPECT_EQ(focused(), "row" + std::to_string(row) + "/Right");
         EXPECT_TRUE(shownWhole(row)) << row;
     }
     EXPECT_GT(rows->FirstVisibleIndex(), 4) << "the rows below the first screen came into view";
     for (int row : {13, 12, 11, 9}) {
-        press(eng::Key::UpArrow);
+        PressKey(eng::Key::UpArrow);
         EXPECT_EQ(focused(), "row" + std::to_string(row) + "/Right");
         EXPECT_TRUE(shownWhole(row)) << row;
     }
-    for (int i = 0; i < 8; ++i) press(eng::Key::UpArrow);
+    for (int i = 0; i < 8; ++i) PressKey(eng::Key::UpArrow);
     EXPECT_EQ(focused(), "row1/Right");
-    press(eng::Key::UpArrow);
+    PressKey(eng::Key::UpArrow);
     EXPECT_EQ(focused(), "Above");
     EXPECT_FLOAT_EQ(rowsView->offset().y, 0) << "the header row came into view on the way out";
 }
