@@ -110,7 +110,7 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     for (int frame = 0; frame < kMaxFrames && !ended(); ++frame) {
         eng::JoinJobs();
         // Cut-scene dialogue is read line by line, as a player taps through it.
-        if (GameController* c = play.Get()) c->AnswerCutScenes();
+        if (GameController* c = play.Get()) c->cutScenes().AnswerCutScenes();
         engine.Frame(kFrameTime);
         // The tutorial waits for its player: every third of a second a tap reads its box on, or
         // taps the notes under its hands.

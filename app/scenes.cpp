@@ -42,7 +42,7 @@
 #include "online/remote_config.h"
 #include "play/session/debug_list.h"
 #include "desktop_play.h"
-#include "play/session/game_controller.h"
+#include "play/session/play_flow.h"
 #include "play/hud/play_hud.h"
 #include "play/session/play_scene.h"
 #include "play/stage/play_view.h"
@@ -141,7 +141,7 @@ void RegisterGameScenes() {
     eng::SceneManager::RegisterScene(kBootScene, [](eng::Scene&) { BuildBootScene(); });
     eng::SceneManager::RegisterScene(kMainScene, [](eng::Scene&) { BuildMainScene(); });
     RegisterBannerComponents();
-    GameController::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
+    PlayFlow::createForcedUpdateNotice = [] { FrcUpdt::Create(); };
     RegisterHomeScene([] { ExitGamePopup::Ask(); }, [] {
         FrcUpdt::Create();
         RatePopup::AskAfterAWin();

@@ -168,7 +168,7 @@ public:
     LevelController& levels() const { return *levels_; }
 
     void Frame(float dt = kDt) {
-        if (GameController* c = setup_.readCutScenes ? play_test::CurrentPlay() : nullptr) c->AnswerCutScenes();
+        if (GameController* c = setup_.readCutScenes ? play_test::CurrentPlay() : nullptr) c->cutScenes().AnswerCutScenes();
         engine_->Frame(dt);
         if (!setup_.readTutorialBoxes || eng::Time::frameCount() % 20 != 0) return;
         if (GameController* c = play_test::CurrentPlay())
@@ -189,7 +189,7 @@ public:
         return RunUntil([this] { return gc().gameState() == GameState::PLAYING; }, maxFrames);
     }
     bool RunUntilSongStarted(int maxFrames = 2000) {
-        return RunUntil([this] { return gc().IsSongStarted(); }, maxFrames);
+        return RunUntil([this] { return gc().motion().IsSongStarted(); }, maxFrames);
     }
 
     float SongPosition() const { return clock().GetCurrentTimePlay(); }

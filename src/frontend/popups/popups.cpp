@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
-#include "play/session/game_controller.h"
+#include "play/session/play_flow.h"
 
 namespace {
 
@@ -130,8 +130,8 @@ void RatePopup::Press(bool yes) {
 }
 
 RatePopup* RatePopup::AskAfterAWin() {
-    if (!GameController::wonSongSinceHome) return nullptr;
-    GameController::wonSongSinceHome = false;
+    if (!PlayFlow::wonSongSinceHome) return nullptr;
+    PlayFlow::wonSongSinceHome = false;
     RegisterPopupReaders();
     eng::GameObject* root = eng::ui::InstantiateScreen(kRatePopupTemplate, nullptr);
     RatePopup* popup = root ? root->GetComponentInChildren<RatePopup>(true) : nullptr;

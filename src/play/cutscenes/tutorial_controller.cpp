@@ -78,7 +78,7 @@ void TutorialController::Update() {
         const eng::Vec3 at = note->transform().position();
         if (!r.isTouched && !r.isOpponent && IsBoxOverLine(at.y, GameConstants::OBOXT * 0.5f)) {
             if (!CanStillBeTapped(*note)) continue;
-            gc->PauseTutorial();
+            gc->motion().PauseTutorial();
             PlaceMarker(kHand, {at.x, line, 0.0f});
             // The stage turns to the player, whose note waits under the hand.
             if (MapData* map = gc->mapData.Get()) gc->FocusCharacter(map->myPlayer.Get());
@@ -89,14 +89,14 @@ void TutorialController::Update() {
         if (!opponentNoteShown && opponentNotesShown_ && r.isOpponent && r.isShowNote &&
             IsBoxTouchLine(at.y)) {
             opponentNoteShown = true;
-            gc->PauseTutorial();
+            gc->motion().PauseTutorial();
             PlaceMarker(kWarning, {at.x, line, 0.0f});
             // The note's head shows above the box while it is explained.
             eng::Ref<eng::SpriteRenderer> head = note->icon;
             const int order = head ? head.Get()->sortingOrder : 0;
             if (eng::SpriteRenderer* h = head.Get()) h->sortingOrder = 200;
             OpenBox("", [this, head, order] {
-                if (GameController* c = Controller()) c->ResumeTutorial();
+                if (GameController* c = Controller()) c->motion().ResumeTutorial();
                 if (eng::SpriteRenderer* h = head.Get()) h->sortingOrder = order;
                 DestroyMarkers();
             });
@@ -111,10 +111,10 @@ void TutorialController::Update() {
         const eng::Vec3 at = note->transform().position();
         if (!r.isTouched && !longNoteShown && !r.isOpponent && IsBoxTouchLine(at.y)) {
             longNoteShown = true;
-            gc->PauseTutorial();
+            gc->motion().PauseTutorial();
             PlaceMarker(kHand, {at.x, line, 0.0f});
             OpenBox(kLongNoteText, [this] {
-                if (GameController* c = Controller()) c->ResumeTutorial();
+                if (GameController* c = Controller()) c->motion().ResumeTutorial();
                 DestroyMarkers();
             });
         }
@@ -124,7 +124,7 @@ void TutorialController::Update() {
 void TutorialController::OnTouchBox(BoxBase*) {
     GameController* gc = Controller();
     if (!gc || gc->gameState() != GameState::PAUSE_TUTORIAL) return;
-    gc->ResumeTutorial();
+    gc->motion().ResumeTutorial();
     DestroyMarkers();
     opponentNotesShown_ = true;
 }
@@ -133,10 +133,10 @@ void TutorialController::OnMissOrWrongTap(BoxBase*) {
     GameController* gc = Controller();
     if (!gc || gc->gameState() != GameState::PLAYING || wrongTapShown) return;
     wrongTapShown = true;
-    gc->PauseTutorial();
+    gc->motion().PauseTutorial();
     PlaceMarker(kWarning, {0.0f, gc->JudgeLineY(), 0.0f});
     OpenBox(kWrongTapText, [this] {
-        if (GameController* c = Controller()) c->ResumeTutorial();
+        if (GameController* c = Controller()) c->motion().ResumeTutorial();
         DestroyMarkers();
     });
 }

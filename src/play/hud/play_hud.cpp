@@ -28,10 +28,11 @@ std::function<void()>& SettingsPanelOpener() {
     return open;
 }
 
-// An operation of the controller, run while it exists.
-std::function<void()> Call(const ControllerRef& ref, void (GameController::*op)()) {
-    return [ref, op] {
-        if (GameController* c = ref.Get()) (c->*op)();
+// An operation of a part of the controller, run while the controller exists.
+template <class Part>
+std::function<void()> Call(const ControllerRef& ref, Part& (GameController::*part)(), void (Part::*op)()) {
+    return [ref, part, op] {
+        if (GameController* c = ref.Get()) ((c->*part)().*op)();
     };
 }
 
@@ -55,18 +56,18 @@ PauseOps PauseOpsOf(const ControllerRef& ref) {
             GameController* c = ref.Get();
             // Paused already, or out of health (the lose path runs its own screens).
             if (!c || c->gameState() == GameState::PAUSE || c->gameState() == GameState::GAME_OVER) return false;
-            c->PauseGame();  // refuses unless playing or counting down
+            c->motion().PauseGame();  // refuses unless playing or counting down
             return c->gameState() == GameState::PAUSE;
         },
         .paused = [ref] { return ref && ref->gameState() == GameState::PAUSE; },
-        .resume = Call(ref, &GameController::ResumeGame),
+        .resume = Call(ref, &GameController::motion, &PlayMotion::ResumeGame),
         .replay = [ref] {
             if (GameController* c = ref.Get()) {
-                c->StartLoadNextLevel();
-                c->ReplayLevel();
+                c->flow().StartLoadNextLevel();
+                c->flow().ReplayLevel();
             }
         },
-        .home = Call(ref, &GameController::GoToHome),
+        .home = Call(ref, &GameController::flow, &PlayFlow::GoToHome),
         .settings = [] {
             if (SettingsPanelOpener()) SettingsPanelOpener()();
         },
@@ -109,17 +110,17 @@ ResultOps ResultOpsOf(const ControllerRef& ref) {
             }
             return in;
         },
-        .previous = Call(ref, &GameController::PreviousLevel),
-        .replay = Call(ref, &GameController::ReplayLevel),
-        .home = Call(ref, &GameController::GoToHome),
-        .next = Call(ref, &GameController::NextLevel),
+        .previous = Call(ref, &GameController::flow, &PlayFlow::PreviousLevel),
+        .replay = Call(ref, &GameController::flow, &PlayFlow::ReplayLevel),
+        .home = Call(ref, &GameController::flow, &PlayFlow::GoToHome),
+        .next = Call(ref, &GameController::flow, &PlayFlow::NextLevel),
     };
 }
 
 // The revive offer only acts over a lost play that has not ended yet.
 GameController* LostPlay(const ControllerRef& ref) {
     GameController* gc = ref.Get();
-    if (!gc || gc->gameState() != GameState::GAME_OVER || gc->IsFinalGameOver() || gc->IsLeaving()) return nullptr;
+    if (!gc || gc->gameState() != GameState::GAME_OVER || gc->session().finalGameOver() || gc->session().leaving()) return nullptr;
     return gc;
 }
 
@@ -163,11 +164,11 @@ ReviveOps ReviveOpsOf(const ControllerRef& ref) {
         .revive = [ref] {
             GameController* gc = LostPlay(ref);
             if (!gc) return;
-            gc->Revival();  // which counts the points so far
+            gc->flow().Revival();  // which counts the points so far
             StopBGM();
         },
         .gameOver = [ref] {
-            if (GameController* gc = LostPlay(ref)) gc->gameOver();
+            if (GameController* gc = LostPlay(ref)) gc->flow().gameOver();
         },
         .endLoading = [] {
             if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
@@ -188,18 +189,18 @@ HudOps HudOpsOf(const ControllerRef& ref) {
             f.runningScore = levels ? levels->RunningScore(gc->score()) : gc->score();
             f.misses = gc->missCount();
             f.accuracy = gc->GetAccuracy();
-            f.speedRate = gc->GetSpeedRate();
+            f.speedRate = gc->motion().GetSpeedRate();
             return f;
         },
         .tapArea = [ref] { return ref ? ref->tTapArea.Get() : nullptr; },
-        .skip = Call(ref, &GameController::SkipAnimation),
+        .skip = Call(ref, &GameController::cutScenes, &CutScenePhases::SkipAnimation),
         .reviveByReload = [ref] {
             if (GameController* gc = ref.Get()) {
                 gc->session().CommitBeforeReload();
                 gc->ReloadScene();
             }
         },
-        .gameOver = Call(ref, &GameController::gameOver),
+        .gameOver = Call(ref, &GameController::flow, &PlayFlow::gameOver),
     };
 }
 
@@ -215,9 +216,9 @@ GameOverOps GameOverOpsOf(const ControllerRef& ref, GameUI& ui) {
             StopBGM();
             if (GameUI* u = hud.Get()) u->Sfx("gameOverEnd");
         },
-        .prepareReplay = Call(ref, &GameController::StartLoadNextLevel),
-        .replay = Call(ref, &GameController::ReplayLevel),
-        .home = Call(ref, &GameController::GoToHome),
+        .prepareReplay = Call(ref, &GameController::flow, &PlayFlow::StartLoadNextLevel),
+        .replay = Call(ref, &GameController::flow, &PlayFlow::ReplayLevel),
+        .home = Call(ref, &GameController::flow, &PlayFlow::GoToHome),
         // On the HUD, which stays while the panel may go.
         .after = [hud = ui.Self<GameUI>()](float seconds, std::function<void()> then) {
             if (GameUI* u = hud.Get()) u->StartRoutine(After(seconds, std::move(then)));

@@ -8,28 +8,31 @@
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
+#include "core/play_counter.h"
 #include "core/player_keys.h"
 #include "core/string_utils.h"
 #include "engine/input/input.h"
 #include "engine/ui/focus_scope.h"
 #include "engine/platform/debug_flag.h"
+#include "engine/platform/loading_overlay.h"
 #include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "engine/time/time.h"
 #include "engine/tween/tween.h"
 #include "play/notes/box_base.h"
 #include "play/hud/health_bar.h"
+#include "play/cutscenes/tutorial_controller.h"
 
 // ---- Creation and scene start ----
 
 void GameController::Awake() {
     session_.points = [this] { return score(); };
     session_.commit = [this](int points) {
-        if (LevelController* levels = Levels()) levels->AddScore(points);
+        if (LevelController* levels = LevelController::ins.Get()) levels->AddScore(points);
     };
     if (GameStatic* holder = GameStatic::ins.Get()) holder->gameController = Self<eng::Component>();
     field_ = gameObject().AddComponent<NoteField>();
-    field_->ownHealth.onDie = [this] { PreGameOver(); };
+    field_->ownHealth.onDie = [this] { flow_.PreGameOver(); };
     field_->isPlaying = [self = Self<GameController>()] {
         const GameController* c = self.Get();
         return c && c->isPlaying();
@@ -47,22 +50,22 @@ void GameController::Start() {
             miss->transform().SetLocalPosition(p);
         }
     }
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     std::shared_ptr<const Song> song = levels ? levels->GetCurrentSong() : nullptr;
     if (!song) {
         eng::LogError("GameController: no current song to play");
         return;
     }
     initGame(song);
-    EndLoading();
+    if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
     session_.FiguresChanged();
     if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
-    ProgressionEvent("Start");
+    flow_.ProgressionEvent("Start");
 }
 
 void GameController::OnDestroy() {
     eng::Tweens::KillTweensOf(this);
-    DropHeldLoad();
+    flow_.DropHeldLoad();
     if (MusicController* mc = musicController.Get()) mc->Dispose();
 }
 
@@ -70,21 +73,18 @@ void GameController::initGame(std::shared_ptr<const Song> song) {
     if (!song) return;
     songID = song->id;
     isDataSwap = song->isDataSwap;
-    StartRoutine(LoadMapData(song));
+    song_ = song;
+    StartRoutine(stage_.Load(song));
     if (songID == core::kTutorialSongId) AddTutorial();
 }
 
-LevelController* GameController::Levels() const {
-    return LevelController::ins.Get();
-}
-
 DifficultMode GameController::Difficulty() const {
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     return levels ? levels->gameDifficultMode : DifficultMode::normal;
 }
 
 float GameController::BoostSpeedRate() const {
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     return levels ? levels->GetBoostSpeedRate() : 1.0f;
 }
 
@@ -100,22 +100,6 @@ Character* GameController::OpPlayer() const {
 
 // ---- Stage set-up ----
 
-void GameController::ScaleToCamera(float oldSize, float newSize) {
-    const float r = oldSize > 0.0f ? newSize / oldSize : 1.0f;
-    for (eng::GameObject* line : {bottom1Transform.Get(), topTransform.Get()})
-        if (line) line->transform().SetLocalPosition(line->transform().localPosition() * r);
-    if (eng::GameObject* tap = tTapArea.Get())
-        tap->transform().SetLocalPosition(eng::Vec3{0.0f, GameConstants::LINEPOSY, 0.0f} * r);
-    if (eng::GameObject* bg = background.Get())
-        bg->transform().SetLocalScale(bg->transform().localScale() * r);
-}
-
-void GameController::MeasureDistanceMoving() {
-    eng::GameObject* anchor = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
-    distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - JudgeLineY();
-    eng::LogInfo("distanceMoving :: " + StringUtils::ToText(distanceMoving));
-}
-
 const std::vector<std::string>* GameController::StageCharts() const {
     MapData* stage = mapData.Get();
     return stage && !stage->noteDatas.empty() ? &stage->noteDatas : nullptr;
@@ -129,13 +113,13 @@ StageMusic GameController::StageClips() const {
 // ---- Start gate ----
 
 void GameController::_Replay() {
-    resetSpeed();
+    motion_.resetSpeed();
     ResetNotes(true);
     field_->judge.ResetTallies();
-    IncreasePlaySongCount();
+    PlayCounter::IncreasePlaySongCount();
     if (GameStatic* holder = GameStatic::ins.Get()) holder->numberRevival = 0;
     field_->shared.safePositionY = 1000.0f;
-    if (LevelController* levels = Levels()) levels->BeginPlay();
+    if (LevelController* levels = LevelController::ins.Get()) levels->BeginPlay();
     // Stored outside input: a number of milliseconds, kept within a few seconds.
     float delay = player_keys::kTimeNoteDelay.Get();
     if (!std::isfinite(delay)) delay = 0.0f;
@@ -154,7 +138,7 @@ void GameController::startGame(int mode) {
     session_.CutScene(false);
     isStarted = true;
     if (mode >= 1 && mc) mc->SetCanGenerateNextNote(true);
-    StartCountdown(false);
+    motion_.StartCountdown(false);
 }
 
 void GameController::OnStartAnimationsDone() {
@@ -169,7 +153,7 @@ void GameController::Update() {
     // A screen over play that keeps the keyboard (the settings panel) takes these keys itself.
     const bool overPlay = eng::FocusScope::Top() || eng::FocusScope::TookEscapeThisFrame();
     if ((eng::Input::GetKeyDown(eng::Key::P) || eng::Input::GetKeyDown(eng::Key::Escape)) && !overPlay)
-        TogglePause();
+        motion_.TogglePause();
     if (eng::DebugEnabled()) HandleDebugKeys();
 
     if (gameState() == GameState::PLAYING) {
@@ -179,21 +163,21 @@ void GameController::Update() {
         if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
             playTime += dt;
             MusicController* mc = musicController.Get();
-            const float drift = mc ? SongDrift(*mc, dt) : 0.0f;
+            const float drift = mc ? motion_.SongDrift(*mc, dt) : 0.0f;
             playTime += drift;
             chartTime = playTime < timeMoving ? playTime
                                               : (mc ? mc->GetCurrentTimePlay() : 0.0f) + timeMoving;
-            LevelController* levels = Levels();
+            LevelController* levels = LevelController::ins.Get();
             if (levels && levels->customSongData)
-                GenerateOnsetNotes();
+                onsets_.GenerateOnsetNotes();
             else
                 GenerateChartNotes();
             if (eng::GameObject* box = boxsContainer.Get()) {
                 eng::Vec3 p = box->transform().localPosition();
-                p.y -= boxSpeed_ * (dt + drift);
+                p.y -= motion_.boxSpeed() * (dt + drift);
                 box->transform().SetLocalPosition(p);
             }
-            if (mc && mc->CheckEndSong()) EndSong();
+            if (mc && mc->CheckEndSong()) flow_.EndSong();
         }
         if (focusTimer > focusInterval) {
             Character* my = MyPlayer();
@@ -204,44 +188,26 @@ void GameController::Update() {
     if (IsHandlingTouches()) HandleTouch();
 }
 
-float GameController::SongDrift(const MusicController& mc, float dt) const {
-    if (!songStarted_ || leadInPending_) return 0.0f;
-    const float drift = mc.GetCurrentTimePlay() + songAnchor_ - playTime;
-    // Frame times are capped, the song is not: after a stall the song has run on further.
-    // Within a frame they agree closely enough, and small wobbles of the song position
-    // (buffer by buffer) must not shake the notes.
-    return std::fabs(drift) > std::max(dt, kOneFrame) ? drift : 0.0f;
-}
-
-void GameController::TogglePause() {
-    // With a HUD the keys open and close its pause panel, as its buttons do.
-    if (session_.AskPauseToggle()) return;
-    if (gameState() == GameState::PAUSE)
-        ResumeGame();
-    else
-        PauseGame();  // which refuses what is neither play nor a countdown
-}
-
 // None of these is a lane key (lane_keys.h): a lane press never runs a debug action.
 void GameController::HandleDebugKeys() {
     if (eng::Input::GetKeyDown(eng::Key::N)) {
-        StartLoadNextLevel();
-        NextLevel();
+        flow_.StartLoadNextLevel();
+        flow_.NextLevel();
     }
     if (eng::Input::GetKeyDown(eng::Key::B)) {
-        StartLoadNextLevel();
-        PreviousLevel();
+        flow_.StartLoadNextLevel();
+        flow_.PreviousLevel();
     }
     if (eng::Input::GetKeyDown(eng::Key::R)) {
-        StartLoadNextLevel();
-        LoadLevelWithAd();
+        flow_.StartLoadNextLevel();
+        flow_.LoadLevelWithAd();
     }
     if (eng::Input::GetKeyDown(eng::Key::S)) {
-        if (LevelController* levels = Levels()) levels->isSwapCharacter = !levels->isSwapCharacter;
+        if (LevelController* levels = LevelController::ins.Get()) levels->isSwapCharacter = !levels->isSwapCharacter;
         if (MapData* stage = mapData.Get()) stage->SwapCharacter();
     }
     // Only a song that plays can be ended: after a loss the result would cover the game over.
-    if (eng::Input::GetKeyDown(eng::Key::E) && IsHandlingTouches()) EndSong();
+    if (eng::Input::GetKeyDown(eng::Key::E) && IsHandlingTouches()) flow_.EndSong();
 }
 
 void GameController::FocusCharacter(Character* c) {
@@ -266,24 +232,9 @@ void GameController::FocusCharacter(Character* c) {
                         {p.x - targetX, targetY == 0.0f ? 0.0f : p.y - targetY, 0.0f}, 0.5f);
 }
 
-// ---- The singers ----
-
-void GameController::ConnectSingers() {
-    // The singer of a side is looked up at each event: the stage may swap its singers.
-    noteSubs_.push_back(field_->onNote.Connect([this](const NoteEvent& e) {
-        if (e.kind == NoteEvent::Kind::WrongTap || e.kind == NoteEvent::Kind::Miss) {
-            if (Character* me = MyPlayer()) me->MissNote(e.lane);
-            return;
-        }
-        Character* c = SingerOf(e.isOpponent);
-        if (!c) return;
-        if (e.kind == NoteEvent::Kind::Hit) {
-            if (e.isLong)
-                c->SingLongStart(e.animIndex);
-            else
-                c->Sing(e.animIndex);
-        } else if (e.kind == NoteEvent::Kind::End && e.isLong) {
-            c->SingLongEnd(e.animIndex);
-        }
-    }));
+void GameController::AddTutorial() {
+    if (tutorial) return;
+    TutorialController* t = gameObject().AddComponent<TutorialController>();
+    t->Teach(*this);
+    tutorial = t->Self<TutorialController>();
 }

@@ -15,6 +15,7 @@
 #include "engine/base/log.h"
 #include "engine/store/settings.h"
 #include "play/notes/box_base.h"
+#include "play/session/for_each_note.h"
 #include "play/session/game_controller.h"
 #include "play/rules/judge.h"
 #include "play/notes/touch_effect.h"
@@ -103,7 +104,7 @@ void GrowNotePools(GameController& gc) {
     grow(gc.boxSquarePool, shortNotes, GameConstants::DBSIZE);
     grow(gc.boxSquareLongPool, longNotes, NoteRules::DEFAULT_BOX_SIZE_OF_NOTE_SINGLE);
     for (BoxBase* box : made) gc.ReturnNote(*box);
-    gc.PrepareHitEffects(BurstsAtOnceAtMost(sections, gc.boxSpeed()));
+    gc.effects().PrepareHitEffects(BurstsAtOnceAtMost(sections, gc.boxSpeed()));
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ void GameController::GenerateChartNotes() {
     while (spawnedCount < mc->levelData().numNote && mc->CanGenerateNextNote()) {
         const NoteGroup* group = mc->getNextNotes(false, chartTime);
         if (!group) return;
-        LevelController* levels = Levels();
+        LevelController* levels = LevelController::ins.Get();
         const bool swapped = levels && levels->isSwapCharacter;
         MapData* stage = mapData.Get();
         // A store read: once per play, at its first group, as the setting cannot change.
@@ -130,7 +131,7 @@ void GameController::GenerateChartNotes() {
             displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes());
         for (size_t i = 0; i < group->size(); ++i) {
             const ChartSection& section = (*group)[i];
-            const float lengthWorld = std::max(section.length * boxSpeed_, GameConstants::DBSIZE);
+            const float lengthWorld = std::max(section.length * motion_.boxSpeed(), GameConstants::DBSIZE);
             int noteId = section.note_id;
             if (stage && stage->noteMappingData)
                 noteId = stage->noteMappingData->GetMappingId(noteId);
@@ -158,22 +159,6 @@ void GameController::GenerateChartNotes() {
     }
 }
 
-void GameController::GenerateOnsetNotes() {
-    MusicController* mc = musicController.Get();
-    LevelController* levels = Levels();
-    if (!mc || !mc->CanGenerateNextNote() || !levels || !levels->customSongData) return;
-    if (spawnedCount == 0 && onsetRules_.lastOnsetTime == 0.0f)
-        displayOpNotes_ = player_keys::kIsDisplayOpNote.Get() > 0;
-    const OnsetSides sides{levels->isSwapCharacter, isDataSwap,
-                           displayOpNotes_ && (songID != core::kTutorialSongId || TutorialShowsOpponentNotes())};
-    onsetRules_.Generate(*levels->customSongData, chartTime,
-                         GameConstants::DTPMUSIC + GameConstants::DTCDEF, sides, lastPlayerNoteEnd,
-                         onsetNotes_);
-    for (const OnsetNote& n : onsetNotes_)
-        SpawnNote(n.startTime, 1, 0.0f, GameConstants::DBSIZE, n.isPlayerNote, n.direction, n.index,
-                  n.isShown);
-}
-
 void GameController::SpawnNote(float startTime, int num, float speed, float lengthWorld,
                                bool isPlayerNote, int noteId, int index, bool isShown) {
     eng::GameObject* obj = GetNoteObject(lengthWorld);
@@ -185,7 +170,7 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     eng::GameObject* anchor0 = defaulBoxPos.empty() ? nullptr : defaulBoxPos.front().Get();
     const float spawnY =
         (anchor0 ? anchor0->transform().localPosition().y : 0.0f) +
-        boxSpeed_ * (playTime - chartTime + GameConstants::DTPMUSIC + GameConstants::DTCDEF +
+        motion_.boxSpeed() * (playTime - chartTime + GameConstants::DTPMUSIC + GameConstants::DTCDEF +
                      timeNoteDelayMs_ / 1000.0f + startTime);
 
     eng::Vec3 lanePos;
@@ -199,7 +184,7 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     box->setScaleBox(lengthWorld);
     MusicController* mc = musicController.Get();
     // A custom song's notes come from its onsets, not from the stage song's chart.
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     box->rules.isLastBox = mc && !(levels && levels->customSongData) && spawnedCount == mc->levelData().numNote;
     if (index == 0) groupFirstNote_ = box->Self<BoxBase>();
 
@@ -233,12 +218,6 @@ int GameController::GetLanePosition(int noteId, eng::Vec3* position) const {
                                   : nullptr;
     if (position) *position = anchor ? anchor->transform().localPosition() : eng::Vec3{};
     return lane;
-}
-
-eng::Vec3 GameController::ToContainerPosition(eng::Vec3 position) const {
-    eng::GameObject* container = boxsContainer.Get();
-    const float height = container ? container->transform().position().y : 0.0f;
-    return {position.x, position.y + std::fabs(height), position.z};
 }
 
 void GameController::ResetNotes(bool destroy) {

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "audio/music_player.h"
-#include "audio/sound_manager.h"
 #include "engine/input/input.h"
-#include "engine/base/random.h"
 #include "engine/time/time.h"
 #include "play/notes/box_base.h"
+#include "play/session/for_each_note.h"
 #include "play/session/game_controller.h"
 #include "play/hud/health_bar.h"
 
@@ -54,9 +53,15 @@ FocusNote ToFocus(const BoxBase& box) {
     return {box.rules.isTouched, box.rules.isOpponent, box.transform().localPosition().y};
 }
 
-constexpr float kLaneDip = -0.18f;  // how far a touched lane's image sinks
-
 }  // namespace
+
+bool GameController::IsHandlingTouches() const {
+    return gameState() == GameState::PLAYING || gameState() == GameState::PAUSE_TUTORIAL;
+}
+
+bool GameController::TakesLaneKeys() const {
+    return IsHandlingTouches() || (gameState() == GameState::PREPARING && motion_.IsCountingDown());
+}
 
 void GameController::CollectTouches() {
     NoteJudging& j = judging;
@@ -121,7 +126,7 @@ void GameController::MissPressButton(int lane) {
     SetVocalVolume(*this, 0.0f);
     NotePlay play = field_->MakePlay();
     play.judge.MissPressButton(play.health);
-    PlayMissSound();
+    effects_.PlayMissSound();
     NoteEvent e;
     e.kind = NoteEvent::Kind::WrongTap;
     e.lane = lane;
@@ -130,141 +135,38 @@ void GameController::MissPressButton(int lane) {
     field_->onNote.Emit(e);
 }
 
-void GameController::PlayMissSound() {
-    // Through the sound manager, so the sound-effects switch silences it.
-    const int variant = eng::GlobalRandom().Range(1, 4);
-    AudioManager2::Instance()->PlaySFX(JudgeRules::MissSoundName(variant), SoundKeys::SFXFolder,
-                                       0.1f);
-}
-
 void GameController::OnNoteEvent(const NoteEvent& e) {
     switch (e.kind) {
         case NoteEvent::Kind::Hit:
-            TruePressButton(e.isOpponent);
+            // A correct hit: the vocals back, and the camera's turn starts again.
+            SetVocalVolume(*this, 1.0f);
+            focusTimer = 0.0f;
             if (e.judged) {
-                Popup()->PlayEffectByState(
+                effects_.Popup()->PlayEffectByState(
                     e.grade, JudgeRules::ComboSuffix(e.grade == HitState::PERFECT ? e.combo : 0));
-                if (e.grade == HitState::PERFECT) addTouchEffect(e.position, e.lane);
+                if (e.grade == HitState::PERFECT) effects_.addTouchEffect(e.position, e.lane);
             }
             if (!e.isOpponent) {
                 if (e.isLong)
-                    StartLoopTouchAnim(e.lane);
+                    effects_.StartLoopTouchAnim(e.lane);
                 else
-                    PlayTouchAnim(e.lane);
+                    effects_.PlayTouchAnim(e.lane);
             }
             break;
         case NoteEvent::Kind::End:
-            if (e.isLong) StopLoopTouchAnime(e.lane);
-            if (!e.isOpponent) UpdateScoreInfo();
+            if (e.isLong) effects_.StopLoopTouchAnime(e.lane);
+            if (!e.isOpponent) session_.FiguresChanged();
             break;
         case NoteEvent::Kind::Miss:
-            PlayMissSound();
-            UpdateScoreInfo();
+            effects_.PlayMissSound();
+            session_.FiguresChanged();
             onMissOrWrongTapBox.Raise(nullptr);
             break;
         case NoteEvent::Kind::WrongTap:
-            PlayTouchAnim(e.lane);
+            effects_.PlayTouchAnim(e.lane);
             onMissOrWrongTapBox.Raise(nullptr);
             break;
     }
-}
-
-void GameController::TruePressButton(bool isOpponent) {
-    SetVocalVolume(*this, 1.0f);
-    focusTimer = 0.0f;
-}
-
-TextScoreBonusEffect* GameController::Popup() {
-    if (TextScoreBonusEffect* p = judging.textScoreBonusEffect.Get()) return p;
-    TextScoreBonusEffect* p = eng::FindFirstObjectByType<TextScoreBonusEffect>(true);
-    if (!p) p = TextScoreBonusEffect::Create(&gameObject());
-    judging.textScoreBonusEffect = p->Self<TextScoreBonusEffect>();
-    return p;
-}
-
-namespace {
-
-// A burst particle from its template (a bare object without one), tracked by the pool.
-eng::GameObject* MakeTouchEffect(ObjectPool& pool, const eng::Prefab& prefab) {
-    eng::GameObject* g = prefab ? prefab(nullptr) : nullptr;
-    if (!g) g = eng::CreateObject("TouchEffect");
-    if (!g->GetComponent<TouchEffect>()) g->AddComponent<TouchEffect>();
-    pool.Track(g);
-    return g;
-}
-
-}  // namespace
-
-void GameController::addTouchEffect(eng::Vec3 position, int lane) {
-    eng::GameObject* g = touchEffectPool.Get();
-    if (!g) g = MakeTouchEffect(touchEffectPool, judging.touchEffectPrefab);
-    TouchEffect* effect = g->GetComponent<TouchEffect>();
-    if (!effect) effect = g->AddComponent<TouchEffect>();
-    g->transform().SetPosition(position);
-    effect->SetColorId(lane);
-    effect->Play();
-    effect->FreeLater(touchEffectPool, *this);
-}
-
-void GameController::PrepareHitEffects(size_t burstsAtOnce) {
-    Popup();
-    LaneEffect(0);
-    std::vector<eng::GameObject*> made;
-    const size_t have = touchEffectPool.freeObjects().size() + touchEffectPool.activeObjects().size();
-    for (size_t i = have; i < burstsAtOnce; ++i)
-        made.push_back(MakeTouchEffect(touchEffectPool, judging.touchEffectPrefab));
-    for (eng::GameObject* g : made) touchEffectPool.ReleaseSetActive(g, false);
-}
-
-LaneTouchEffect* GameController::LaneEffect(int lane) {
-    if (judging.listTouchEffect.empty()) {
-        eng::GameObject* area = tTapArea.Get();
-        if (!area) return nullptr;
-        for (LaneTouchEffect* e : area->GetComponentsInChildren<LaneTouchEffect>(true))
-            judging.listTouchEffect.push_back(e->Self<LaneTouchEffect>());
-        // A tap area without its effects gets one under each lane anchor.
-        if (judging.listTouchEffect.empty()) {
-            for (const auto& anchor : defaulBoxPos) {
-                eng::GameObject* g = eng::CreateObject("TouchEffect", area);
-                if (eng::GameObject* a = anchor.Get()) {
-                    const eng::Vec3 local =
-                        area->transform().InverseTransformPoint(a->transform().position());
-                    g->transform().SetLocalPosition({local.x, 0.0f, 0.0f});
-                }
-                judging.listTouchEffect.push_back(
-                    g->AddComponent<LaneTouchEffect>()->Self<LaneTouchEffect>());
-            }
-        }
-    }
-    if (lane < 0 || lane >= static_cast<int>(judging.listTouchEffect.size())) return nullptr;
-    return judging.listTouchEffect[static_cast<size_t>(lane)].Get();
-}
-
-void GameController::PlayTouchAnim(int lane) {
-    LaneTouchEffect* e = LaneEffect(lane);
-    if (!e) return;
-    e->isLoop = false;
-    e->Play();
-    e->Dip(kLaneDip, true);
-}
-
-void GameController::StartLoopTouchAnim(int lane) {
-    LaneTouchEffect* e = LaneEffect(lane);
-    if (!e) return;
-    e->isLoop = true;
-    e->Play();
-    e->Dip(kLaneDip, false);
-}
-
-void GameController::StopLoopTouchAnime(int lane) {
-    LaneTouchEffect* e = LaneEffect(lane);
-    if (!e) return;
-    e->Stop();
-    e->Dip(0.0f, false);
-}
-
-void GameController::UpdateScoreInfo() {
-    session_.FiguresChanged();
 }
 
 void GameController::UpdateFocusOnNote(BoxBase& box) {
@@ -281,6 +183,3 @@ void GameController::UpdateFocusOnNote(BoxBase& box) {
     if (change.focus) FocusCharacter(SingerOf(change.onOpponent));
 }
 
-float GameController::GetAccuracy() const { return field_->judge.GetAccuracy(); }
-
-float GameController::GetPerfectPercent() const { return field_->judge.GetPerfectPercent(); }

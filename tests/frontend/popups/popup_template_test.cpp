@@ -17,7 +17,7 @@
 #include "engine/ui/widgets.h"
 #include "frontend/popups/popups.h"
 #include "frontend/ui_components.h"
-#include "play/session/game_controller.h"
+#include "play/session/play_flow.h"
 
 namespace {
 
@@ -86,11 +86,11 @@ TEST_F(PopupTemplates, TheRatePopupAsksThenOpensTheStorePageOnce) {
 }
 
 TEST_F(PopupTemplates, TheRatePopupComesOnTheTitleScreenOnlyAfterAWin) {
-    GameController::wonSongSinceHome = false;
+    PlayFlow::wonSongSinceHome = false;
     EXPECT_EQ(RatePopup::AskAfterAWin(), nullptr);
-    GameController::wonSongSinceHome = true;
+    PlayFlow::wonSongSinceHome = true;
     EXPECT_NE(RatePopup::AskAfterAWin(), nullptr);
-    EXPECT_FALSE(GameController::wonSongSinceHome) << "asked once a win";
+    EXPECT_FALSE(PlayFlow::wonSongSinceHome) << "asked once a win";
 }
 
 TEST_F(PopupTemplates, TheExitPopupAsksNoHidesYesQuits) {

@@ -167,11 +167,11 @@ TEST_F(CutScenes, SkipRunsTheDoneActionOnceAndHidesEveryObject) {
     ASSERT_TRUE(s->RunUntil([&] { return gc.musicController->CanStartGame(); }));
     EXPECT_TRUE(Active(gc, 0));
     auto startCount = gc.gameUI->startGameCountCalls;
-    gc.SkipAnimation();
+    gc.cutScenes().SkipAnimation();
     EXPECT_TRUE(gc.isReady);
     EXPECT_FALSE(Active(gc, 0));
     EXPECT_TRUE(TapAreaShown(gc));
-    gc.SkipAnimation();  // nothing runs any more: nothing happens twice
+    gc.cutScenes().SkipAnimation();  // nothing runs any more: nothing happens twice
     s->Frames(400);      // the stopped phase shows no further object
     for (size_t i = 0; i < gc.mapData->listStartAnimation.size(); ++i) EXPECT_FALSE(Active(gc, i)) << i;
     EXPECT_EQ(gc.gameState(), GameState::PLAYING);
@@ -182,7 +182,7 @@ TEST_F(CutScenes, SkippingTheStartWhileTheAudioLoadsShowsThePlayScreenAndPlaySta
     auto s = Start(0.0f);
     GameController& gc = s->gc();
     ASSERT_FALSE(gc.musicController->CanStartGame());  // decoded, not yet handed over
-    gc.SkipAnimation();
+    gc.cutScenes().SkipAnimation();
     EXPECT_TRUE(gc.isReady);
     EXPECT_TRUE(TapAreaShown(gc));
     EXPECT_EQ(gc.gameState(), GameState::PREPARING);
@@ -199,7 +199,7 @@ protected:
     // Play started with the start phase skipped; then the song ends or health runs out.
     void EndThePlay(PlaySession& s) {
         GameController& gc = s.gc();
-        gc.SkipAnimation();
+        gc.cutScenes().SkipAnimation();
         ASSERT_TRUE(s.RunUntilPlaying());
         adverts.banner.clear();
         if (GetParam().lose) {
@@ -207,7 +207,7 @@ protected:
             gc.health().Decrease(1);
             s.Frame();
         } else {
-            gc.EndSong();
+            gc.flow().EndSong();
         }
     }
     eng::GameObject* Object(GameController& gc) {
@@ -242,7 +242,7 @@ TEST_P(EndPhases, SkippedTheyRunTheirDoneActionAndLeaveThePlayScreenAway) {
     EndThePlay(*s);
     s->Frames(70);  // into the object
     ASSERT_TRUE(Object(gc)->activeSelf());
-    gc.SkipAnimation();
+    gc.cutScenes().SkipAnimation();
     EXPECT_TRUE(Done(gc));
     EXPECT_TRUE(gc.isReady);
     EXPECT_FALSE(Object(gc)->activeSelf());

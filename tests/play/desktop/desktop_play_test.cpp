@@ -185,7 +185,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
                 keyFingersSeen.insert(eng::Input::GetTouch(i).fingerId);
 
         const float pos = gc->musicController->GetCurrentTimePlay();
-        if (gc->IsSongStarted() && pos > 0.05f) {
+        if (gc->motion().IsSongStarted() && pos > 0.05f) {
             if (songStartPos < 0) {
                 songStartPos = pos;
                 songStartWall = Clock::now();

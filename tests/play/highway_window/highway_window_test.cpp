@@ -72,9 +72,9 @@ protected:
         std::ofstream(data.path() / (song + ".json")) << play_test::ChartText({{.start = 60.0f, .noteId = 0}}, 96);
         std::string error;
         ASSERT_TRUE(StartDesktopPlay(song, DifficultMode::normal, &error)) << error;
-        for (int i = 0; i < 3000 && !(gc() && gc()->IsSongStarted()); ++i) Frame();
-        ASSERT_TRUE(gc() && gc()->IsSongStarted());
-        gc()->PauseGame();
+        for (int i = 0; i < 3000 && !(gc() && gc()->motion().IsSongStarted()); ++i) Frame();
+        ASSERT_TRUE(gc() && gc()->motion().IsSongStarted());
+        gc()->motion().PauseGame();
         // The stage held where the camera looks at no singer.
         if (eng::GameObject* bg = gc()->background.Get()) {
             eng::Tweens::KillTweensOf(bg);
@@ -175,7 +175,7 @@ TEST_F(HighwayWindow, TheScoreFrameIsDrawnOverANoteComingInUnderIt) {
 }
 
 TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
-    gc()->ResumeGame();
+    gc()->motion().ResumeGame();
     for (int i = 0; i < 3000 && !gc()->isPlaying(); ++i) Frame();
     ASSERT_TRUE(gc()->isPlaying());
     // A note of the player's just past the judge line, left to go by.

@@ -70,7 +70,7 @@ TEST(GameUIScoreLine, StartsWithTheRunningScoreAndTheSpeedAndFollowsTheJudgement
     PlaySession s = Session(30.0f, 1200);
     GameUI& ui = Ui(s);
     EXPECT_EQ(ui.textInfo->text,
-              "Nova Reyes | First Light | Speed:x" + OneDecimal(s.gc().GetSpeedRate()) +
+              "Nova Reyes | First Light | Speed:x" + OneDecimal(s.gc().motion().GetSpeedRate()) +
                   "\n Score:1\u202F200 | Misses:0 | Accuracy:100%");
     EXPECT_FALSE(ui.textInfo->richText) << "song names show as written";
 
@@ -90,7 +90,7 @@ TEST(GameUIScoreLine, ARevivalDoesNotCountThePlaysPointsTwice) {
     PlaySession s = Session(30.0f, 1000);
     s.gc().judge().score = 1000;
     LevelController::ins->AddScore(s.gc().score());  // what the revival does
-    s.gc().UpdateScoreInfo();
+    s.gc().session().FiguresChanged();
     EXPECT_NE(Ui(s).ScoreLine().find("Score:2\u202F000 |"), std::string::npos) << Ui(s).ScoreLine();
     s.gc().judge().score = 1500;
     EXPECT_NE(Ui(s).ScoreLine().find("Score:2\u202F500 |"), std::string::npos) << Ui(s).ScoreLine();
@@ -126,7 +126,7 @@ TEST(GameUIScoreLine, TheSpeedRateHasAtMostOneDecimalRoundedHalfAwayFromZero) {
         const char* shown;
     } cases[] = {{10.0f, "Speed:x1.3\n"}, {16.0f, "Speed:x2\n"}, {6.4f, "Speed:x0.8\n"}, {8.0f, "Speed:x1\n"}};
     for (const Case& c : cases) {
-        s.gc().ChangeSpeed(c.boxSpeed);  // a speed change rewrites the line
+        s.gc().motion().ChangeSpeed(c.boxSpeed);  // a speed change rewrites the line
         EXPECT_NE(Ui(s).textInfo->text.find(c.shown), std::string::npos) << Ui(s).textInfo->text << " " << c.boxSpeed;
     }
 }
@@ -197,8 +197,8 @@ TEST_F(GameUIPause, TheButtonPausesOnlyWhilePlayingOrCountingDown) {
         {"waiting, no countdown", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilSongStarted()); s.gc().session().SetState(GameState::PREPARING); }, false},
         {"counting down", [](PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().isStarted; }, 600)); s.Frames(2); }, true},
         {"playing", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); }, true},
-        {"tutorial pause", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().PauseTutorial(); }, false},
-        {"song over", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().EndSong(); }, false},
+        {"tutorial pause", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().motion().PauseTutorial(); }, false},
+        {"song over", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().flow().EndSong(); }, false},
         {"health ran out", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frames(2); ASSERT_EQ(s.gc().gameState(), GameState::GAME_OVER); }, false},
     };
     for (const Case& c : cases) {
@@ -311,7 +311,7 @@ TEST_F(GameUIPause, LeavingFromThePanelClearsTheBoosts) {
         eng::LogCapture log;
         ButtonNamed(Ui(s).gPausePanel.Get(), button)->Press();
         EXPECT_FALSE(LevelController::ins->isBoostHealth || LevelController::ins->isBoostSpeedUp);
-        EXPECT_TRUE(s.gc().IsLeaving());
+        EXPECT_TRUE(s.gc().session().leaving());
         EXPECT_TRUE(log.Contains(std::string(button) == "Home" ? "GoToHome" : "ReplayLevel"));
     }
 }
@@ -406,9 +406,9 @@ TEST(GameUIGameOver, ReplayAndHomeConfirmThePanelThenLeaveASecondLater) {
         EXPECT_TRUE(animator->IsTriggerSet("Confirm"));
         const char* leave = std::string(button) == "GameOverReplay" ? "ReplayLevel" : "GoToHome";
         s.Frames(50);
-        EXPECT_FALSE(s.gc().IsLeaving()) << "not before a second";
+        EXPECT_FALSE(s.gc().session().leaving()) << "not before a second";
         s.Frames(20);
-        EXPECT_TRUE(s.gc().IsLeaving());
+        EXPECT_TRUE(s.gc().session().leaving());
         EXPECT_TRUE(log.Contains(leave));
     }
 }

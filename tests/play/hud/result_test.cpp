@@ -162,7 +162,7 @@ TEST_F(ResultScreen, TakesNoInputForAMomentAfterItOpens) {
     }
     EXPECT_EQ(nexts, 0);
     EXPECT_FALSE(LevelController::ins->isBoostHealth);
-    EXPECT_FALSE(s.gc().IsLeaving());
+    EXPECT_FALSE(s.gc().session().leaving());
     s.Frames(30);
     cases[0].press(input);
     s.Frames(1);
@@ -320,8 +320,8 @@ TEST(HudRevivalAdvert, ARewardAddsThePlaysScoreAndPlaysAgainAnythingElseEndsTheG
         s.gc().gameUI->ShowAdsRewardToRevival();
         const bool rewarded = outcome == RewardAdverts::Outcome::Success;
         EXPECT_EQ(LevelController::ins->currentScore, 1321) << "the play's points count once either way";
-        EXPECT_EQ(s.gc().IsLeaving(), rewarded) << "the scene is loaded again";
-        EXPECT_EQ(s.gc().IsFinalGameOver(), !rewarded);
+        EXPECT_EQ(s.gc().session().leaving(), rewarded) << "the scene is loaded again";
+        EXPECT_EQ(s.gc().session().finalGameOver(), !rewarded);
     }
     eng::SetAdvertServiceProvider(nullptr);
 }
@@ -337,7 +337,7 @@ TEST(BoostEffects, ABoostEarnedBeforeAPlayScalesItsHealthAndNoteSpeed) {
                            LevelController::ins->isBoostSpeedDown = boosted;
                        }});
         s.Frames(2);
-        return std::pair{s.gc().healthBar->maxHealth(), s.gc().GetSpeedRate()};
+        return std::pair{s.gc().healthBar->maxHealth(), s.gc().motion().GetSpeedRate()};
     };
     const auto [health, speed] = play(false);
     const auto [boostedHealth, boostedSpeed] = play(true);

@@ -81,11 +81,11 @@ TEST(JudgedOnce, AHoldWhoseFingerWasLiftedDuringAPauseEndsAtWhatWasHeld) {
         const float held = hold->rules.heldDistance;
         ASSERT_GT(held, 2.3f);
 
-        gc.PauseGame();
+        gc.motion().PauseGame();
         j.Frames(5);
         if (lifted) in.Up(0);
         j.Frames(30);
-        gc.ResumeGame();
+        gc.motion().ResumeGame();
         ASSERT_TRUE(j.session().RunUntilPlaying(400));
         j.Frame();
         if (lifted) {
@@ -93,7 +93,7 @@ TEST(JudgedOnce, AHoldWhoseFingerWasLiftedDuringAPauseEndsAtWhatWasHeld) {
             EXPECT_FLOAT_EQ(hold->rules.heldDistance, held);
             // ceil(2.4 / 1.6) = 2, + PERFECT with combo 1 (3) + normal (1).
             EXPECT_EQ(gc.score(), 6);
-            EXPECT_FALSE(gc.LaneEffect(1)->playing);
+            EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
         } else {
             EXPECT_FALSE(hold->rules.isEnded) << "the finger still holds it";
         }

@@ -62,7 +62,7 @@ public:
     explicit JudgingSession(const std::vector<ChartNote>& notes, play_test::PlaySetup setup = {})
         : s_(Setup(notes, std::move(setup))), in_(eng::ScriptedInput::Install()) {
         if (!s_.ok()) return;
-        s_.gc().ChangeSpeed(kSpeed);
+        s_.gc().motion().ChangeSpeed(kSpeed);
         playing_ = s_.RunUntilPlaying();
     }
 

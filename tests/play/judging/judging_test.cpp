@@ -27,7 +27,7 @@ struct Events {
 };
 
 std::string ShownWord(GameController& gc) {
-    eng::GameObject* w = gc.Popup()->ShownWord();
+    eng::GameObject* w = gc.effects().Popup()->ShownWord();
     return w ? w->name() : "";
 }
 
@@ -66,7 +66,7 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
         j.Frame();
         EXPECT_TRUE(j.Note(t.boxID)->rules.isTouched);
         EXPECT_EQ(ShownWord(gc), t.word);
-        EXPECT_EQ(gc.Popup()->mainTextValue, t.suffix);
+        EXPECT_EQ(gc.effects().Popup()->mainTextValue, t.suffix);
         EXPECT_EQ(gc.combo(), t.combo);
         EXPECT_EQ(gc.score(), t.score);
         EXPECT_EQ(gc.health().health, t.health);
@@ -89,13 +89,13 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
     EXPECT_NEAR(hold->rules.sizeY, 5.6f, 1e-4f);
     EXPECT_EQ(ShownWord(gc), "Perfect");
     EXPECT_EQ(gc.health().health, 17);
-    EXPECT_TRUE(gc.LaneEffect(1)->playing);
-    EXPECT_TRUE(gc.LaneEffect(1)->isLoop);
+    EXPECT_TRUE(gc.effects().LaneEffect(1)->playing);
+    EXPECT_TRUE(gc.effects().LaneEffect(1)->isLoop);
     ASSERT_TRUE(j.session().RunUntil([&] { return hold->rules.isEnded; }, 120));
     // ceil(5.6 / 1.6) + PERFECT (combo 1 + 2) + normal difficulty 1.
     EXPECT_EQ(gc.score(), 15 + 8);
     EXPECT_EQ(gc.health().health, 18);  // + the hold of length class 2
-    EXPECT_FALSE(gc.LaneEffect(1)->playing);
+    EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
     in.Up(finger++);
     j.Frame();
 
@@ -148,7 +148,7 @@ TEST(JudgingTest, AHoldEndsWhenItsFingerLiftsOrSlidesAway) {
         // Held still for a while: the hold grows, nothing ends.
         j.Frames(18);  // 18 frames of 8/60 = 2.4 units
         EXPECT_FALSE(hold->rules.isEnded);
-        EXPECT_TRUE(gc.LaneEffect(1)->playing);
+        EXPECT_TRUE(gc.effects().LaneEffect(1)->playing);
         const float held = hold->rules.heldDistance;
         EXPECT_GT(held, 2.3f);
         EXPECT_LT(held, 2.8f);
@@ -160,7 +160,7 @@ TEST(JudgingTest, AHoldEndsWhenItsFingerLiftsOrSlidesAway) {
         }
         j.Frame();
         EXPECT_TRUE(hold->rules.isEnded);
-        EXPECT_FALSE(gc.LaneEffect(1)->playing);
+        EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
         // ceil(held / 1.6) = 2, + PERFECT with combo 1 (3) + normal (1); no hold health.
         EXPECT_EQ(gc.score(), 6);
         EXPECT_EQ(gc.health().health, healthAfterTouch);
@@ -205,13 +205,13 @@ TEST(JudgingTest, FingersReachNotesAndLanesThroughThePlayCamera) {
         EXPECT_EQ(events.touched, 1);
 
         // Near the line between lanes 1 and 2 (nearer 2), nothing there yet: a wrong tap on 2.
-        const int before = gc.LaneEffect(2)->playCount;
+        const int before = gc.effects().LaneEffect(2)->playCount;
         in.Down(2, j.Screen(0.6f * j.LaneX(2) + 0.4f * j.LaneX(1), j.Line() + 0.9f));
         j.Frame();
         in.Up(2);
         EXPECT_EQ(events.missOrWrong, 1);
-        EXPECT_EQ(gc.LaneEffect(2)->playCount, before + 1);
-        EXPECT_EQ(gc.LaneEffect(1)->playCount, 0);
+        EXPECT_EQ(gc.effects().LaneEffect(2)->playCount, before + 1);
+        EXPECT_EQ(gc.effects().LaneEffect(1)->playCount, 0);
         EXPECT_EQ(gc.health().health, 16 - 2);
     }
 }
@@ -250,7 +250,7 @@ TEST(JudgingTest, ATapDipsItsLaneAndBringsItBackAndAHoldKeepsItDownToItsEnd) {
     ASSERT_TRUE(j.ok());
     GameController& gc = j.gc();
     auto& in = j.input();
-    auto y = [&](int lane) { return gc.LaneEffect(lane)->transform().localPosition().y; };
+    auto y = [&](int lane) { return gc.effects().LaneEffect(lane)->transform().localPosition().y; };
     ASSERT_FLOAT_EQ(y(1), 0.0f);
 
     ASSERT_TRUE(j.RunUntilNoteAt(1, 0.2f));
@@ -266,7 +266,7 @@ TEST(JudgingTest, ATapDipsItsLaneAndBringsItBackAndAHoldKeepsItDownToItsEnd) {
     EXPECT_NEAR(lowest, -0.18f, 1e-5f);
     for (int i = 0; i < 12; ++i) j.Frame();  // and back up
     EXPECT_FLOAT_EQ(y(1), 0.0f);
-    EXPECT_FALSE(gc.LaneEffect(1)->dipping());
+    EXPECT_FALSE(gc.effects().LaneEffect(1)->dipping());
 
     ASSERT_TRUE(j.RunUntilNoteAt(2, 0.2f));
     in.Down(1, j.AtLine(2));
@@ -323,7 +323,7 @@ TEST(JudgingTest, TheLoseSequenceStartsOnce) {
     EXPECT_EQ(gc.gameState(), GameState::GAME_OVER);
     EXPECT_EQ(gc.health().health, 0);
     EXPECT_EQ(events.missOrWrong, 1);
-    EXPECT_EQ(gc.LaneEffect(3)->playCount, 0);
+    EXPECT_EQ(gc.effects().LaneEffect(3)->playCount, 0);
 
     // Another fall below 1 (the bar keeps raising onDie) changes nothing more.
     gc.health().Decrease(1);

@@ -122,15 +122,15 @@ protected:
 
 TEST_F(LevelFlow, ASongEndShowsTheResultStoresItsHighScoreAndHoldsTheNextPlay) {
     gc().judge().score = 4200;
-    gc().EndSong();
+    gc().flow().EndSong();
     EXPECT_EQ(gc().gameState(), GameState::PRE_GAME_OVER);
     EXPECT_TRUE(gc().gameUI->resultScreenShown);
     EXPECT_EQ(StoredHighScore(), 4200) << "stored when the result is shown";
     EXPECT_EQ(levels().currentScore, 4200);
-    ASSERT_TRUE(gc().nextSceneLoad);
-    const auto held = gc().nextSceneLoad;
-    gc().StartLoadNextLevel();
-    EXPECT_EQ(gc().nextSceneLoad, held) << "one background load";
+    ASSERT_TRUE(gc().flow().nextSceneLoad);
+    const auto held = gc().flow().nextSceneLoad;
+    gc().flow().StartLoadNextLevel();
+    EXPECT_EQ(gc().flow().nextSceneLoad, held) << "one background load";
     Run(3.0f);
     EXPECT_TRUE(Alive()) << "the next play is held back until the player leaves";
     EXPECT_EQ(LoadsTotal(), 0);
@@ -168,19 +168,19 @@ TEST_F(LevelFlow, EachWayOutOfTheResultLoadsItsSceneOnceAndCountsThePointsOnce) 
         levels().currentSongId = c.indexFrom < 0 ? last : c.indexFrom;
         const int from = levels().currentSongId;
         gc().judge().score = 3000;
-        gc().EndSong();
-        const auto held = gc().nextSceneLoad;
+        gc().flow().EndSong();
+        const auto held = gc().flow().nextSceneLoad;
         ASSERT_TRUE(held);
         overlay.calls.clear();
         for (int tap = 0; tap < 2; ++tap) {  // a second tap starts nothing
             switch (c.way) {
-                case Way::Next: gc().NextLevel(); break;
-                case Way::Previous: gc().PreviousLevel(); break;
-                case Way::Replay: gc().ReplayLevel(); break;
-                case Way::Home: gc().GoToHome(); break;
+                case Way::Next: gc().flow().NextLevel(); break;
+                case Way::Previous: gc().flow().PreviousLevel(); break;
+                case Way::Replay: gc().flow().ReplayLevel(); break;
+                case Way::Home: gc().flow().GoToHome(); break;
             }
         }
-        EXPECT_TRUE(gc().IsLeaving());
+        EXPECT_TRUE(gc().session().leaving());
         EXPECT_EQ(levels().currentScore, c.runningScore);
         RunUntilLeft();
         EXPECT_EQ(loads[c.scene], 1);
@@ -205,9 +205,9 @@ TEST_F(LevelFlow, NextLevelUnlocksTheNextSongInStoryModeAndReportsTheSongJustPla
     levels().currentSongId = 1;
     const std::string next = levels().listSong[2]->id;
     ASSERT_FALSE(PlayerData::isSongUnlock(next));
-    gc().EndSong();
+    gc().flow().EndSong();
     analytics.Clear();
-    gc().NextLevel();
+    gc().flow().NextLevel();
     EXPECT_TRUE(PlayerData::isSongUnlock(next));
     ASSERT_EQ(analytics.events().size(), 1u);
     EXPECT_EQ(analytics.events().front(), eng::ProgressionEvent("complete", "song_index_1", 0));
@@ -227,8 +227,8 @@ TEST_F(LevelFlow, TheGateHoldsTheSceneUntilTheAdvertClosesAndLoadsItOnce) {
         SetUp();
         PlayCounter::SetPlayGameCount(GameConstants::TPGSCSA);
         adverts.outcome = c.outcome;
-        gc().EndSong();
-        gc().NextLevel();
+        gc().flow().EndSong();
+        gc().flow().NextLevel();
         Run(1.0f);
         EXPECT_EQ(adverts.requests, 1);
         EXPECT_THAT(adverts.isMainSeen, ::testing::ElementsAre(true));
@@ -241,10 +241,10 @@ TEST_F(LevelFlow, TheGateHoldsTheSceneUntilTheAdvertClosesAndLoadsItOnce) {
 }
 
 TEST_F(LevelFlow, ADirectReloadDropsTheHeldPlayAndLoadsOnce) {
-    gc().EndSong();
-    const auto held = gc().nextSceneLoad;
+    gc().flow().EndSong();
+    const auto held = gc().flow().nextSceneLoad;
     gc().ReloadScene();
-    gc().NextLevel();  // the play is already being left
+    gc().flow().NextLevel();  // the play is already being left
     RunUntilLeft();
     held->allowSceneActivation = true;
     s->Frames(5);
@@ -253,9 +253,9 @@ TEST_F(LevelFlow, ADirectReloadDropsTheHeldPlayAndLoadsOnce) {
 }
 
 TEST_F(LevelFlow, LoadLevelWithAdStartsTheBackgroundLoadItselfWhenNoneWasStarted) {
-    ASSERT_FALSE(gc().nextSceneLoad);
-    gc().LoadLevelWithAd();
-    EXPECT_TRUE(gc().nextSceneLoad);
+    ASSERT_FALSE(gc().flow().nextSceneLoad);
+    gc().flow().LoadLevelWithAd();
+    EXPECT_TRUE(gc().flow().nextSceneLoad);
     RunUntilLeft();
     EXPECT_EQ(loads[kPlaySceneName], 1);
 }
@@ -263,10 +263,10 @@ TEST_F(LevelFlow, LoadLevelWithAdStartsTheBackgroundLoadItselfWhenNoneWasStarted
 TEST_F(LevelFlow, InEventModeHomeIsTheEventsSceneAndScoresGoUnderItsKeys) {
     levels().eventId = kEvent;
     gc().judge().score = 900;
-    gc().EndSong();
+    gc().flow().EndSong();
     EXPECT_EQ(PlayerData::getHighScore(player_keys::SongScoreKey(kEvent, kSong)), 900);
     EXPECT_EQ(PlayerData::getHighScore(player_keys::SongScoreKey("", kSong)), 0);
-    gc().GoToHome();
+    gc().flow().GoToHome();
     RunUntilLeft();
     EXPECT_EQ(loads[kEvent], 1);
     EXPECT_EQ(LoadsTotal(), 1);
@@ -275,12 +275,12 @@ TEST_F(LevelFlow, InEventModeHomeIsTheEventsSceneAndScoresGoUnderItsKeys) {
 TEST_F(LevelFlow, AMenuSceneThatCannotLoadUncoversThePlayAndLetsThePlayerChooseAgain) {
     levels().eventId = "no-such-scene";
     Lose();  // no advert ready: the final game over
-    gc().GoToHome();
+    gc().flow().GoToHome();
     Run(2.0f);
     ASSERT_TRUE(Alive());
     EXPECT_EQ(overlay.calls.back(), "end");
-    EXPECT_FALSE(gc().IsLeaving());
-    gc().ReplayLevel();
+    EXPECT_FALSE(gc().session().leaving());
+    gc().flow().ReplayLevel();
     RunUntilLeft();
     EXPECT_EQ(loads[kPlaySceneName], 1);
 }
@@ -294,9 +294,9 @@ TEST_F(LevelFlow, OnlyAPlayCanBeLost) {
         GameState state;
     };
     const Case cases[] = {
-        {"paused", [](GameController& g) { g.PauseGame(); }, GameState::PAUSE},
-        {"song ended", [](GameController& g) { g.EndSong(); }, GameState::PRE_GAME_OVER},
-        {"counting down", [](GameController& g) { g.PauseGame(); g.ResumeGame(); }, GameState::PREPARING},
+        {"paused", [](GameController& g) { g.motion().PauseGame(); }, GameState::PAUSE},
+        {"song ended", [](GameController& g) { g.flow().EndSong(); }, GameState::PRE_GAME_OVER},
+        {"counting down", [](GameController& g) { g.motion().PauseGame(); g.motion().ResumeGame(); }, GameState::PREPARING},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,7 +310,7 @@ TEST_F(LevelFlow, OnlyAPlayCanBeLost) {
     }
     TearDown();
     SetUp();
-    gc().PauseTutorial();
+    gc().motion().PauseTutorial();
     Lose();
     EXPECT_EQ(gc().gameState(), GameState::GAME_OVER) << "a tutorial stop is still play";
 }
@@ -356,7 +356,7 @@ TEST_F(LevelFlow, TheReviveOfferEndsInARevivalOnlyOnTheReward) {
         EXPECT_EQ(adverts.rewardedInterstitialRequests, c.advertRequests);
         EXPECT_FALSE(OfferShown());
         EXPECT_EQ(GameOverShown(), !c.revived);
-        EXPECT_EQ(gc().IsFinalGameOver(), !c.revived);
+        EXPECT_EQ(gc().session().finalGameOver(), !c.revived);
         EXPECT_EQ(levels().currentScore, 1500) << "stored once, revived or not";
         EXPECT_EQ(StoredHighScore(), 1500);
         EXPECT_EQ(gc().gameState(), c.revived ? GameState::PREPARING : GameState::GAME_OVER);
@@ -396,9 +396,9 @@ TEST_F(LevelFlow, AnAdvertWithoutAnOutcomeEndsTheGameAfterTheTimeLimitAndALateRe
     Run(3.5f);
     ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
     Run(ReplayGame::kAdvertTimeLimit - 5.0f);
-    EXPECT_FALSE(gc().IsFinalGameOver()) << "still waiting for the advert";
+    EXPECT_FALSE(gc().session().finalGameOver()) << "still waiting for the advert";
     Run(5.0f);
-    EXPECT_TRUE(gc().IsFinalGameOver());
+    EXPECT_TRUE(gc().session().finalGameOver());
     EXPECT_TRUE(GameOverShown());
     adverts.pendingReward.success();
     s->Frames(5);
@@ -414,8 +414,8 @@ TEST_F(LevelFlow, TheBoostsEndWithThePlay) {
         bool kept;
     };
     const Case cases[] = {
-        {"the song ends", [this] { gc().EndSong(); }, false},
-        {"the final game over", [this] { Lose(); ASSERT_TRUE(gc().IsFinalGameOver()); }, false},
+        {"the song ends", [this] { gc().flow().EndSong(); }, false},
+        {"the final game over", [this] { Lose(); ASSERT_TRUE(gc().session().finalGameOver()); }, false},
         {"a revival", [this] {
              adverts.rewardedInterstitialReady = true;
              adverts.rewardOutcome = RewardOutcome::Reward;
@@ -445,7 +445,7 @@ TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
     };
     const Case cases[] = {
         {"the window loses the focus", [](GameController& g) { g.OnApplicationPause(true); }},
-        {"the pause key", [](GameController& g) { g.TogglePause(); }},
+        {"the pause key", [](GameController& g) { g.motion().TogglePause(); }},
         {"the pause button", [](GameController& g) { g.gameUI->OnPauseButtonClick(); }},
     };
     for (const Case& c : cases) {
@@ -454,7 +454,7 @@ TEST_F(LevelFlow, ALostPlayIsNeverPausedAndItsRevivalPlaysOn) {
         SetUp();
         adverts.rewardedInterstitialReady = true;
         adverts.rewardOutcome = RewardOutcome::NoOutcome;
-        ASSERT_FALSE(gc().IsSongStarted()) << "still in the lead-in";
+        ASSERT_FALSE(gc().motion().IsSongStarted()) << "still in the lead-in";
         Lose();
         ASSERT_EQ(gc().gameState(), GameState::GAME_OVER);
         c.pause(gc());
@@ -487,12 +487,12 @@ TEST_F(LevelFlow, AnAdvertOnScreenPastTheTimeLimitDecidesWhenItCloses) {
         ASSERT_EQ(adverts.rewardedInterstitialRequests, 1);
         adverts.onScreen = true;
         Run(ReplayGame::kAdvertTimeLimit + 10.0f);
-        EXPECT_FALSE(gc().IsFinalGameOver()) << "the advert is still on screen";
+        EXPECT_FALSE(gc().session().finalGameOver()) << "the advert is still on screen";
         EXPECT_FALSE(GameOverShown());
         adverts.onScreen = false;
         (c.rewarded ? adverts.pendingReward.success : adverts.pendingReward.skip)();
         s->Frames(2);
-        EXPECT_EQ(gc().IsFinalGameOver(), !c.rewarded);
+        EXPECT_EQ(gc().session().finalGameOver(), !c.rewarded);
         EXPECT_EQ(GameOverShown(), !c.rewarded);
         EXPECT_EQ(gc().gameState(), c.rewarded ? GameState::PREPARING : GameState::GAME_OVER);
     }
@@ -518,13 +518,13 @@ TEST_F(LevelFlow, TheScoreIsStoredOnceAcrossARevivalAndTheWayOut) {
         gc().judge().score = 2500;
         adverts.rewardedInterstitialReady = false;
         Lose();
-        ASSERT_TRUE(gc().IsFinalGameOver());
+        ASSERT_TRUE(gc().session().finalGameOver());
         EXPECT_EQ(levels().currentScore, 2500);
         if (c.replay) {
-            gc().StartLoadNextLevel();
-            gc().ReplayLevel();
+            gc().flow().StartLoadNextLevel();
+            gc().flow().ReplayLevel();
         } else {
-            gc().GoToHome();
+            gc().flow().GoToHome();
         }
         RunUntilLeft();
         EXPECT_EQ(levels().currentScore, c.runningScore);
@@ -535,10 +535,10 @@ TEST_F(LevelFlow, TheScoreIsStoredOnceAcrossARevivalAndTheWayOut) {
 
 TEST_F(LevelFlow, ALostCustomSongStaysForAReplayAndIsDroppedOnTheWayHome) {
     Lose();  // no advert ready: the final game over
-    ASSERT_TRUE(gc().IsFinalGameOver());
+    ASSERT_TRUE(gc().session().finalGameOver());
     levels().customSongData = std::make_shared<RhythmData>();
-    gc().StartLoadNextLevel();
-    gc().ReplayLevel();
+    gc().flow().StartLoadNextLevel();
+    gc().flow().ReplayLevel();
     EXPECT_TRUE(levels().customSongData) << "replay plays it again";
 
     // Home drops it once the menus' scene loads, and not when it cannot load.
@@ -550,11 +550,11 @@ TEST_F(LevelFlow, ALostCustomSongStaysForAReplayAndIsDroppedOnTheWayHome) {
         if (!menusLoad) levels().eventId = "no-such-scene";
         Lose();
         levels().customSongData = std::make_shared<RhythmData>();
-        gc().GoToHome();
+        gc().flow().GoToHome();
         Run(2.0f);
         EXPECT_EQ(static_cast<bool>(levels().customSongData), !menusLoad);
         if (menusLoad) continue;
-        gc().ReplayLevel();
+        gc().flow().ReplayLevel();
         RunUntilLeft();
         EXPECT_TRUE(levels().customSongData) << "the replay plays the custom song";
     }
@@ -588,7 +588,7 @@ TEST(HouseAdvertRevival, AnEarnedRewardRevivesWhenTheAdvertClosesLongAfterTheLim
             << "the offer counts down, then its advert shows";
         s.Frames(40 * 60);
         EXPECT_NE(HouseAdNetwork::ShownPanel(), nullptr);
-        EXPECT_FALSE(gc.IsFinalGameOver()) << "the advert on screen is waited for";
+        EXPECT_FALSE(gc.session().finalGameOver()) << "the advert on screen is waited for";
         EXPECT_FALSE(gc.gGameOver->activeSelf());
         auto& input = eng::ScriptedInput::Install();
         input.KeyDown(eng::Key::Escape);
@@ -596,7 +596,7 @@ TEST(HouseAdvertRevival, AnEarnedRewardRevivesWhenTheAdvertClosesLongAfterTheLim
         input.KeyUp(eng::Key::Escape);
         s.Frames(2);
         EXPECT_EQ(HouseAdNetwork::ShownPanel(), nullptr);
-        EXPECT_FALSE(gc.IsFinalGameOver());
+        EXPECT_FALSE(gc.session().finalGameOver());
         EXPECT_FALSE(gc.gameUI->pausePanelShown());
         ASSERT_TRUE(s.RunUntilPlaying(400)) << "revived";
         EXPECT_EQ(gc.health().health, gc.health().maxHealth);

@@ -170,7 +170,7 @@ TEST_F(LoseWindow, ALostSongOffersARevivalAndSkippingItShowsTheGameOverPanel) {
     Shoot("lose_game_over_opening.png");
     ASSERT_TRUE(RunUntil([&] { return AtRest(*overCard); }, 5)) << "the game-over card comes to rest";
     Frames(1);
-    EXPECT_TRUE(Game()->IsFinalGameOver());
+    EXPECT_TRUE(Game()->session().finalGameOver());
     EXPECT_EQ(adverts.rewardedInterstitialRequests, 0) << "a skip asks for no advert";
     const fs::path overShot = Shoot("lose_game_over.png");
 

@@ -197,9 +197,9 @@ TEST_F(ResultWindow, ASongPlaysToItsResultAndNextLeavesForTheFollowingSong) {
     ASSERT_TRUE(RunUntil([&] { return !result->btnNext->InputHeld(); }, 5));
     for (SDL_Keycode k : {SDLK_d, SDLK_f, SDLK_j, SDLK_k}) Key(k);
     Frames(3);
-    EXPECT_FALSE(Gc()->IsLeaving()) << "a lane key left the result";
+    EXPECT_FALSE(Gc()->session().leaving()) << "a lane key left the result";
     Click("Next");
-    EXPECT_TRUE(Gc()->IsLeaving());
+    EXPECT_TRUE(Gc()->session().leaving());
     ASSERT_TRUE(RunUntil([&] { return Gc() && Gc()->songID == next; }, 20)) << "the next song's play";
     EXPECT_FALSE(Ui()->resultScreenShown);
     EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, next);

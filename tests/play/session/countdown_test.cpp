@@ -71,7 +71,7 @@ TEST(Countdown, ANewCountdownReplacesTheOneRunning) {
     PlaySession s = StageSession({}, 1.25f);
     UntilStarted(s);
     s.Frames(60);  // 1 s into the first countdown
-    s.gc().StartCountdown(false);
+    s.gc().motion().StartCountdown(false);
     s.Frames(60);  // 2 s: the first one would have set PLAYING at 1.75 s
     EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
     const Timing t = RunCountdown(s);
@@ -84,7 +84,7 @@ TEST(Pause, APauseDuringEitherWaitKeepsPlayPausedAndTheSongSilent) {
         PlaySession s = StageSession({}, 1.25f);
         UntilStarted(s);
         s.Frames(waitFrames);
-        s.gc().PauseGame();
+        s.gc().motion().PauseGame();
         EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
         s.Frames(400);
         EXPECT_EQ(s.gc().gameState(), GameState::PAUSE);
@@ -96,17 +96,17 @@ TEST(Pause, APauseDuringEitherWaitKeepsPlayPausedAndTheSongSilent) {
 TEST(Pause, PauseActsOnlyWhilePlayingOrCountingDownAndResumeOnlyFromPause) {
     PlaySession s;  // the tutorial: its audio reaches the song clock in the next frame
     GameController& gc = s.gc();
-    gc.PauseGame();
+    gc.motion().PauseGame();
     EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "no countdown runs yet";
-    gc.ResumeGame();
+    gc.motion().ResumeGame();
     EXPECT_EQ(gc.gameState(), GameState::PREPARING);
     EXPECT_FALSE(gc.isStarted) << "not paused: nothing to resume";
     ASSERT_TRUE(s.RunUntilSongStarted());
     for (GameState other : {GameState::GAME_OVER, GameState::PRE_GAME_OVER, GameState::PAUSE_TUTORIAL}) {
         gc.session().SetState(other);
-        gc.PauseGame();
+        gc.motion().PauseGame();
         EXPECT_EQ(gc.gameState(), other);
-        gc.ResumeGame();
+        gc.motion().ResumeGame();
         EXPECT_EQ(gc.gameState(), other);
     }
 }
@@ -116,9 +116,9 @@ TEST(Pause, ResumingBeforePlayTimeRanRepeatsTheLeadInAndLaterPlaysOnAfterThreeSe
         PlaySession s = StageSession({}, 1.25f);
         UntilStarted(s);
         s.Frames(30);
-        s.gc().PauseGame();
+        s.gc().motion().PauseGame();
         s.Frames(10);
-        s.gc().ResumeGame();
+        s.gc().motion().ResumeGame();
         EXPECT_EQ(s.gc().gameState(), GameState::PREPARING);
         s.Frame();  // the countdown begins at the end of this frame
         const Timing t = RunCountdown(s);
@@ -129,10 +129,10 @@ TEST(Pause, ResumingBeforePlayTimeRanRepeatsTheLeadInAndLaterPlaysOnAfterThreeSe
         PlaySession s = StageSession({}, 1.25f);
         ASSERT_TRUE(s.RunUntilSongStarted());
         s.Frames(60);
-        s.gc().PauseGame();
+        s.gc().motion().PauseGame();
         const float at = s.SongPosition();
         s.Frames(10);
-        s.gc().ResumeGame();
+        s.gc().motion().ResumeGame();
         s.Frame();
         const Timing t = RunCountdown(s);
         EXPECT_NEAR(t.playing * kDt, 3.0f, kDt * 1.01f);
@@ -148,10 +148,10 @@ TEST(Pause, APauseDuringTheLeadInKeepsTheSongWithTheNotes) {
     PlaySession s = StageSession({{1.0f, 0}, {2.0f, 1}, {3.0f, 2}, {5.0f, 3}}, 4.0f);
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntil([&] { return gc.playTime > 1.5f; }, 600));
-    ASSERT_FALSE(gc.IsSongStarted());
-    gc.PauseGame();
+    ASSERT_FALSE(gc.motion().IsSongStarted());
+    gc.motion().PauseGame();
     s.Frames(45);
-    gc.ResumeGame();
+    gc.motion().ResumeGame();
 
     std::map<int, float> crossedAt;
     ASSERT_TRUE(s.RunUntil(
@@ -181,7 +181,7 @@ TEST(Pause, LeavingTheAppPausesPlayOrACountdownAndComingBackNeverResumesByItself
         s.Frames(300);
         EXPECT_EQ(gc.gameState(), GameState::PAUSE) << "waits for the player";
         EXPECT_FALSE(SongPlaying(s));
-        gc.ResumeGame();
+        gc.motion().ResumeGame();
         EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "the player resumes: a countdown";
     }
     ASSERT_TRUE(s.RunUntilPlaying(400));
@@ -208,25 +208,25 @@ TEST(Speed, BoxSpeedIsBaseAndChartSpeedTimesDifficultyAndBoosts) {
         s.levels().gameDifficultMode = c.difficulty;
         s.levels().isBoostSpeedDown = c.slowDown;
         s.levels().isBoostSpeedUp = c.speedUp;
-        gc.resetSpeed();
+        gc.motion().resetSpeed();
         EXPECT_FLOAT_EQ(gc.boxSpeed(), c.boxSpeed);
         EXPECT_FLOAT_EQ(gc.timeMoving, gc.distanceMoving / c.boxSpeed);
-        EXPECT_FLOAT_EQ(gc.GetSpeedRate(), c.boxSpeed / 8.0f);
+        EXPECT_FLOAT_EQ(gc.motion().GetSpeedRate(), c.boxSpeed / 8.0f);
     }
 }
 
 TEST(Speed, GameSpeedChangesTimeAndTheSongAlike) {
     PlaySession s = StageSession({}, 1.25f);
     GameController& gc = s.gc();
-    EXPECT_FALSE(gc.changeGameSpeed(1.0f));
-    EXPECT_FALSE(gc.changeGameSpeed(0.0f));
-    EXPECT_FALSE(gc.changeGameSpeed(-1.0f));
+    EXPECT_FALSE(gc.motion().changeGameSpeed(1.0f));
+    EXPECT_FALSE(gc.motion().changeGameSpeed(0.0f));
+    EXPECT_FALSE(gc.motion().changeGameSpeed(-1.0f));
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
-    EXPECT_TRUE(gc.changeGameSpeed(1.5f));
+    EXPECT_TRUE(gc.motion().changeGameSpeed(1.5f));
     EXPECT_EQ(gc.timeScale, 1.5f);
     EXPECT_EQ(eng::Time::timeScale(), 1.5f);
     EXPECT_EQ(s.clock().musicPlayer->instrumentalSource()->pitch(), 1.5f);
-    EXPECT_FALSE(gc.changeGameSpeed(1.5f));
+    EXPECT_FALSE(gc.motion().changeGameSpeed(1.5f));
     // The countdown runs on game time: PLAYING 1.75 s of game time after it began.
     UntilStarted(s);
     const Timing t = RunCountdown(s);

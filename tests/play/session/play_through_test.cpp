@@ -71,10 +71,10 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
                 record();
             }
             if (c.pause == Pause::MidSong && !paused && s.SongPosition() > 12.0f) {
-                gc.PauseGame();
+                gc.motion().PauseGame();
                 paused = gc.gameState() == GameState::PAUSE;
             }
-            if (paused && gc.gameState() == GameState::PAUSE && ++pausedFrames == 90) gc.ResumeGame();
+            if (paused && gc.gameState() == GameState::PAUSE && ++pausedFrames == 90) gc.motion().ResumeGame();
             return gc.gameState() == GameState::PRE_GAME_OVER;
         },
         20000);

@@ -168,7 +168,7 @@ TEST(ChartTime, FollowsPlayTimeThenTheSongWithoutAJump) {
             last = gc.chartTime;
         }
         EXPECT_TRUE(switched);
-        EXPECT_TRUE(gc.IsSongStarted());
+        EXPECT_TRUE(gc.motion().IsSongStarted());
     }
 }
 
@@ -333,10 +333,10 @@ TEST(DebugKeys, EEndsOnlyASongThatPlays) {
     };
     const Case cases[] = {
         {"playing", [](PlaySession&) {}, true},
-        {"held by the tutorial", [](PlaySession& s) { s.gc().PauseTutorial(); }, true},
-        {"paused", [](PlaySession& s) { s.gc().PauseGame(); }, false},
+        {"held by the tutorial", [](PlaySession& s) { s.gc().motion().PauseTutorial(); }, true},
+        {"paused", [](PlaySession& s) { s.gc().motion().PauseGame(); }, false},
         {"lost", [](PlaySession& s) { s.gc().health().health = 1; s.gc().health().Decrease(1); s.Frame(); }, false},
-        {"ended", [](PlaySession& s) { s.gc().EndSong(); }, false},
+        {"ended", [](PlaySession& s) { s.gc().flow().EndSong(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);

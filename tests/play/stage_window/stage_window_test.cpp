@@ -214,7 +214,7 @@ TEST_F(StageWindow, TheSongsStageAndItsThreeSingersAreDrawnAndASingerTurnsToTheN
     while (Clock::now() < giveUp && !(sides[0].singing && sides[1].singing)) {
         engine->Frame(desktop->NextFrameTime());
         GameController* gc = play_test::CurrentPlay();
-        if (!gc || !gc->IsSongStarted() || !gc->mapData) continue;
+        if (!gc || !gc->motion().IsSongStarted() || !gc->mapData) continue;
         // The stage held where the camera turns to no singer: every singer's box is whole on
         // the screen in every shot.
         if (eng::GameObject* bg = gc->background.Get()) {

@@ -188,7 +188,7 @@ TEST_F(TutorialTest, OnlyPlayingIsChecked) {
         BoxBase* n = Note(s, 1);
         return n && n->Y() < gc.JudgeLineY() + 0.2f;
     }));
-    gc.PauseGame();
+    gc.motion().PauseGame();
     // The note below the line while play is paused (a revival's rewind can leave one there).
     gc.boxsContainer->transform().SetLocalPosition(gc.boxsContainer->transform().localPosition() -
                                                    eng::Vec3{0, 0.8f, 0});
@@ -322,16 +322,16 @@ TEST_F(TutorialTest, AWrongTapInTheLeadInNeverStartsTheSongUnderTheBox) {
     PlaySession s = Tutorial({{4.0f, 0}});
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntilPlaying());
-    ASSERT_FALSE(gc.IsSongStarted());
+    ASSERT_FALSE(gc.motion().IsSongStarted());
     const float start = gc.playTime;
     Tap(s, LaneAtLine(s, 3));
     ASSERT_EQ(gc.gameState(), GameState::PAUSE_TUTORIAL);
     const float stoppedAt = gc.playTime;
     s.Frames(3 * 60);
-    EXPECT_FALSE(gc.IsSongStarted()) << "not under the box";
+    EXPECT_FALSE(gc.motion().IsSongStarted()) << "not under the box";
     ReadThrough(s);
     ASSERT_EQ(gc.gameState(), GameState::PLAYING);
-    EXPECT_FALSE(gc.IsSongStarted()) << "the rest of the lead-in comes first";
+    EXPECT_FALSE(gc.motion().IsSongStarted()) << "the rest of the lead-in comes first";
     ASSERT_TRUE(s.RunUntilSongStarted());
     EXPECT_NEAR(gc.playTime - start, kTimeMoving, 2 * kDt) << "the notes stood while the box was up";
     EXPECT_LT(stoppedAt - start, kTimeMoving);

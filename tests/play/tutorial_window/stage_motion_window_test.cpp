@@ -52,7 +52,7 @@ TEST_P(StageMotionWindowCase, TheDecorationsMoveWhilePlayHoldsStill) {
     ASSERT_TRUE(gc);
     // Play holds still (the camera does not turn between the singers), the decorations do not.
     RunFor(0.5);
-    gc->PauseGame();
+    gc->motion().PauseGame();
     RunFor(0.3);
     screenshot::Shot a(Shot(c.first));
     RunFor(1.5);

@@ -120,7 +120,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
 
         // The song plays at three times its speed, its boxes and hand still stopping it where
         // they teach, its notes still hit by their lane keys, so the run stays short.
-        if (!spedUp && gc->gameState() == GameState::PLAYING) spedUp = gc->changeGameSpeed(3.0f);
+        if (!spedUp && gc->gameState() == GameState::PLAYING) spedUp = gc->motion().changeGameSpeed(3.0f);
 
         // A new player lets the first note pass.
         keys.Frame(*gc, [&](const BoxBase& b) {

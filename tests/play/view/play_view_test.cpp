@@ -117,8 +117,8 @@ TEST_F(PlayViewTest, TheLaneKeysAreFingersOnlyWhileTheSongIsPlayed) {
         {"counting down", [&] { gc->startGame(2); }, true},
         {"playing", [&] { gc->session().SetState(GameState::PLAYING); }, true},
         {"held by the tutorial", [&] { gc->session().SetState(GameState::PAUSE_TUTORIAL); }, true},
-        {"paused", [&] { gc->session().SetState(GameState::PLAYING); gc->PauseGame(); }, false},
-        {"resuming", [&] { gc->ResumeGame(); }, true},
+        {"paused", [&] { gc->session().SetState(GameState::PLAYING); gc->motion().PauseGame(); }, false},
+        {"resuming", [&] { gc->motion().ResumeGame(); }, true},
         {"lost", [&] { gc->session().SetState(GameState::GAME_OVER); }, false},
         {"song over", [&] { gc->session().SetState(GameState::PRE_GAME_OVER); }, false},
     };
@@ -188,7 +188,7 @@ TEST_F(PlayViewTest, TheTapAreaShowsAReceptorPerLaneAndTheJudgeLine) {
 
 TEST_F(PlayViewTest, ALaneEffectPlaysItsBurstOnceForATapAndLoopsForAHold) {
     const NoteLook& look = view->look();
-    LaneTouchEffect* effect = gc->LaneEffect(2);
+    LaneTouchEffect* effect = gc->effects().LaneEffect(2);
     ASSERT_TRUE(effect && effect->animate);
     eng::SpriteRenderer* glow = effect->animate->gameObject().GetComponent<eng::SpriteRenderer>();
     ASSERT_TRUE(glow);

@@ -1,4 +1,3 @@
-// The cut-scenes that open and close a song and follow a lost play, and the tutorial.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,8 +12,8 @@
 #include "engine/ui/widgets.h"
 #include "engine/video/video_player.h"
 #include "play/cutscenes/dialogue_box.h"
+#include "play/session/cut_scene_phases.h"
 #include "play/session/game_controller.h"
-#include "play/cutscenes/tutorial_controller.h"
 
 namespace {
 
@@ -51,27 +50,27 @@ void Hide(const eng::Ref<eng::GameObject>& object) {
 
 }  // namespace
 
-void GameController::PlayStartAnimations() {
+void CutScenePhases::PlayStartAnimations() {
     startPhaseRuns_ = true;
-    animationRoutine = StartRoutine(StartAnimationsRoutine());
+    animationRoutine = play_.StartRoutine(StartAnimationsRoutine());
 }
 
-void GameController::PlayEndAnimations() {
+void CutScenePhases::PlayEndAnimations() {
     startPhaseRuns_ = false;
-    animationRoutine = StartRoutine(EndAnimationsRoutine(false));
+    animationRoutine = play_.StartRoutine(EndAnimationsRoutine(false));
 }
 
-void GameController::PlayLoseAnimations() {
+void CutScenePhases::PlayLoseAnimations() {
     startPhaseRuns_ = false;
-    animationRoutine = StartRoutine(EndAnimationsRoutine(true));
+    animationRoutine = play_.StartRoutine(EndAnimationsRoutine(true));
 }
 
-eng::Routine GameController::StartAnimationsRoutine() {
-    session_.CutScene(true);
-    skipAction = [this] { OnStartAnimationsDone(); };
+eng::Routine CutScenePhases::StartAnimationsRoutine() {
+    play_.session().CutScene(true);
+    skipAction = [this] { play_.OnStartAnimationsDone(); };
     // The scene's start stops the music after its stage is loaded, in this same frame.
     co_await eng::EndOfFrame();
-    MapData* stage = mapData.Get();
+    MapData* stage = play_.mapData.Get();
     if (stage) PlayPhaseMusic(stage->backgroundMusicStart);
     const std::vector<eng::Ref<eng::GameObject>> list =
         stage ? stage->listStartAnimation : std::vector<eng::Ref<eng::GameObject>>{};
@@ -82,18 +81,18 @@ eng::Routine GameController::StartAnimationsRoutine() {
     FinishAnimations();
 }
 
-eng::Routine GameController::EndAnimationsRoutine(bool lose) {
-    ShowBanner(true);
-    session_.CutScene(true);
+eng::Routine CutScenePhases::EndAnimationsRoutine(bool lose) {
+    play_.flow().ShowBanner(true);
+    play_.session().CutScene(true);
     if (lose)
-        skipAction = [this] { OnLoseAnimationsDone(); };
+        skipAction = [this] { play_.flow().OnLoseAnimationsDone(); };
     else
-        skipAction = [this] { OnEndAnimationsDone(); };
-    FocusCharacter(nullptr);
-    MapData* stage = mapData.Get();
+        skipAction = [this] { play_.flow().OnEndAnimationsDone(); };
+    play_.FocusCharacter(nullptr);
+    MapData* stage = play_.mapData.Get();
     if (stage) PlayPhaseMusic(stage->backgroundMusicEnd);
     co_await eng::WaitSeconds(1.0f);
-    stage = mapData.Get();
+    stage = play_.mapData.Get();
     const std::vector<eng::Ref<eng::GameObject>> list =
         !stage ? std::vector<eng::Ref<eng::GameObject>>{}
                : lose ? stage->listLoseAnimation : stage->listEndAnimation;
@@ -104,16 +103,16 @@ eng::Routine GameController::EndAnimationsRoutine(bool lose) {
     FinishAnimations();
 }
 
-void GameController::FinishAnimations() {
+void CutScenePhases::FinishAnimations() {
     const bool wasStart = std::exchange(startPhaseRuns_, false);
     if (std::function<void()> done = std::exchange(skipAction, nullptr)) done();
     if (!wasStart) HideSkipButton();
 }
 
 // After the end or a loss nothing gives the play screen back: the skip button goes by itself.
-void GameController::HideSkipButton() { session_.SkipGone(); }
+void CutScenePhases::HideSkipButton() { play_.session().SkipGone(); }
 
-eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
+eng::Routine CutScenePhases::RunAnimation(eng::Ref<eng::GameObject> object) {
     eng::GameObject* obj = object.Get();
     if (eng::Animator* animator = obj ? obj->GetComponent<eng::Animator>() : nullptr) {
         obj->SetActive(true);
@@ -123,7 +122,7 @@ eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
     }
     if (DialogueBox* dialog = obj ? obj->GetComponent<DialogueBox>() : nullptr) {
         // The box shows and hides itself; it is over once it is off.
-        dialog->Load("maps/" + songID + "Dialogue", nullptr);
+        dialog->Load("maps/" + play_.songID + "Dialogue", nullptr);
         auto open = eng::WaitWhile([object] {
             const eng::GameObject* g = object.Get();
             return g && g->activeInHierarchy();
@@ -133,7 +132,7 @@ eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
     }
     if (eng::VideoPlayer* video = obj ? obj->GetComponent<eng::VideoPlayer>() : nullptr) {
         obj->SetActive(true);
-        video->targetCamera = mainCamera;
+        video->targetCamera = play_.mainCamera;
         video->Play();
         co_await eng::WaitSeconds(video->length());
         Hide(object);
@@ -142,31 +141,24 @@ eng::Routine GameController::RunAnimation(eng::Ref<eng::GameObject> object) {
     eng::LogError("Co animation null hoac khong hop le");
 }
 
-void GameController::SkipAnimation() {
+void CutScenePhases::SkipAnimation() {
     std::function<void()> done = std::exchange(skipAction, nullptr);
     if (!done) return;  // no phase runs: nothing to skip
     const bool wasStart = std::exchange(startPhaseRuns_, false);
     done();
-    StopRoutine(animationRoutine);
-    if (MapData* stage = mapData.Get())
+    play_.StopRoutine(animationRoutine);
+    if (MapData* stage = play_.mapData.Get())
         for (auto* list : {&stage->listStartAnimation, &stage->listEndAnimation, &stage->listLoseAnimation})
             for (const eng::Ref<eng::GameObject>& object : *list) Hide(object);
     // Only the start phase gives the play screen back; after the end or a loss it stays away.
     if (!wasStart)
         HideSkipButton();
     else
-        session_.CutScene(false);
+        play_.session().CutScene(false);
 }
 
-void GameController::AnswerCutScenes() {
-    if (isReady) return;
+void CutScenePhases::AnswerCutScenes() {
+    if (play_.isReady) return;
     for (DialogueBox* box : eng::FindObjectsByType<DialogueBox>())
         if (!box->runner().typing()) box->Skip();
-}
-
-void GameController::AddTutorial() {
-    if (tutorial) return;
-    TutorialController* t = gameObject().AddComponent<TutorialController>();
-    t->Teach(*this);
-    tutorial = t->Self<TutorialController>();
 }

@@ -8,7 +8,6 @@
 #include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
 #include "core/interstitial_gate.h"
-#include "core/play_counter.h"
 #include "core/player_data.h"
 #include "core/string_utils.h"
 #include "engine/platform/adverts.h"
@@ -17,6 +16,7 @@
 #include "engine/base/log.h"
 #include "engine/object/scene.h"
 #include "play/session/game_controller.h"
+#include "play/session/play_flow.h"
 #include "play/session/play_scene.h"
 
 namespace {
@@ -34,75 +34,75 @@ void StartLoading() {
 
 }  // namespace
 
-void GameController::EndSong() {
+void PlayFlow::EndSong() {
     eng::LogInfo("Song end. Start bonus time");
-    session_.End();
-    MapData* stage = mapData.Get();
+    play_.session().End();
+    MapData* stage = play_.mapData.Get();
     if (stage && !stage->listEndAnimation.empty()) {
-        isReady = false;
-        PlayEndAnimations();
+        play_.isReady = false;
+        play_.cutScenes().PlayEndAnimations();
     } else {
         OnEndAnimationsDone();
     }
 }
 
-void GameController::OnEndAnimationsDone() {
+void PlayFlow::OnEndAnimationsDone() {
     StopBGM();
-    isReady = true;
+    play_.isReady = true;
     wonSongSinceHome = true;
-    session_.Finish();
+    play_.session().Finish();
     StartLoadNextLevel();
-    if (LevelController* levels = Levels()) levels->ResetBoostEffect();
+    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
     ShowBanner(true);
 }
 
-void GameController::PreGameOver() {
+void PlayFlow::PreGameOver() {
     // The tutorial cannot be lost.
-    if (songID == core::kTutorialSongId) return;
+    if (play_.songID == core::kTutorialSongId) return;
     // Only a play can be lost: not a countdown, a pause, an ended song or a lost play.
-    if (gameState() != GameState::PLAYING && gameState() != GameState::PAUSE_TUTORIAL) return;
+    if (play_.gameState() != GameState::PLAYING && play_.gameState() != GameState::PAUSE_TUTORIAL) return;
     // onDie repeats while health stays at 0: the lose sequence starts once per life.
-    if (!health().TakeLoseStart()) return;
+    if (!play_.health().TakeLoseStart()) return;
     eng::LogInfo("PreGameOver");
-    session_.Lose();
-    boxNumPool.ReleaseAll();
-    MapData* stage = mapData.Get();
+    play_.session().Lose();
+    play_.boxNumPool.ReleaseAll();
+    MapData* stage = play_.mapData.Get();
     if (stage && !stage->listLoseAnimation.empty()) {
-        isReady = false;
-        PlayLoseAnimations();
+        play_.isReady = false;
+        play_.cutScenes().PlayLoseAnimations();
     } else {
         OnLoseAnimationsDone();
     }
-    if (MusicController* mc = musicController.Get()) mc->PauseMusic();
+    if (MusicController* mc = play_.musicController.Get()) mc->PauseMusic();
     ProgressionEvent("Fail");
 }
 
-void GameController::OnLoseAnimationsDone() {
+void PlayFlow::OnLoseAnimationsDone() {
     StopBGM();
-    isReady = true;
-    session_.OfferRevival();
+    play_.isReady = true;
+    play_.session().OfferRevival();
 }
 
-void GameController::gameOver() {
+void PlayFlow::gameOver() {
     // The offer ends once: a late advert outcome after a skip or a time-out changes nothing.
-    if (!session_.GameOver()) return;
+    if (!play_.session().GameOver()) return;
     eng::LogInfo("GameOver");
     // A lost custom song stays for a replay; leaving to the menus drops it.
-    if (LevelController* levels = Levels()) levels->ResetBoostEffect();
+    if (LevelController* levels = LevelController::ins.Get()) levels->ResetBoostEffect();
     ShowBanner(true);
 }
 
-void GameController::Revival() {
-    if (gameState() != GameState::GAME_OVER || session_.finalGameOver() || session_.leaving()) return;
+void PlayFlow::Revival() {
+    if (play_.gameState() != GameState::GAME_OVER || play_.session().finalGameOver() || play_.session().leaving()) return;
     eng::LogInfo("Revival");
-    health().RefillFull();
-    isReady = true;
-    session_.Revive();
-    StartCountdown(true);
+    play_.health().RefillFull();
+    play_.isReady = true;
+    play_.session().Revive();
+    play_.motion().StartCountdown(true);
 }
 
-bool GameController::BeginLeave(const char* what, PlaySession::Exit way) {
-    if (!session_.Leave(way)) {
+bool PlayFlow::BeginLeave(const char* what, PlaySession::Exit way) {
+    if (!play_.session().Leave(way)) {
         eng::LogInfo(std::string(what) + ": the play is already being left");
         return false;
     }
@@ -110,10 +110,10 @@ bool GameController::BeginLeave(const char* what, PlaySession::Exit way) {
     return true;
 }
 
-void GameController::NextLevel() {
+void PlayFlow::NextLevel() {
     if (!BeginLeave("NextLevel", PlaySession::Exit::Next)) return;
     ProgressionEvent("Complete");  // the song just played
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     std::shared_ptr<Song> next = levels ? levels->NextSong() : nullptr;
     if (next) {
         if (levels->CanUnlockSong()) PlayerData::setSongStatus(next->id, 1);
@@ -124,45 +124,45 @@ void GameController::NextLevel() {
     if (createForcedUpdateNotice) createForcedUpdateNotice();
 }
 
-void GameController::ReplayLevel() {
+void PlayFlow::ReplayLevel() {
     if (!BeginLeave("ReplayLevel", PlaySession::Exit::Replay)) return;
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     if (levels && levels->ReplaySong())
         LoadNextPlay();
     else
         GoHome();
 }
 
-void GameController::PreviousLevel() {
+void PlayFlow::PreviousLevel() {
     if (!BeginLeave("PreviousLevel", PlaySession::Exit::Previous)) return;
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     if (levels && levels->PreviousSong())
         LoadNextPlay();
     else
         GoHome();
 }
 
-void GameController::GoToHome() {
+void PlayFlow::GoToHome() {
     if (BeginLeave("GoToHome", PlaySession::Exit::Home)) GoHome();
 }
 
-void GameController::StartLoadNextLevel() {
+void PlayFlow::StartLoadNextLevel() {
     if (nextSceneLoad) return;
     eng::LogInfo("StartLoadNextLevel: the next play loads in the background");
     nextSceneLoad = eng::SceneManager::LoadSceneAsync(kPlaySceneName);
     if (nextSceneLoad) nextSceneLoad->allowSceneActivation = false;
 }
 
-void GameController::LoadLevelWithAd() {
+void PlayFlow::LoadLevelWithAd() {
     if (BeginLeave("LoadLevelWithAd", PlaySession::Exit::Home)) LoadNextPlay();
 }
 
-void GameController::LoadNextPlay() {
+void PlayFlow::LoadNextPlay() {
     StartLoadNextLevel();  // every way here may not have started it
-    StartRoutine(LoadLevelWithAdRoutine());
+    play_.StartRoutine(LoadLevelWithAdRoutine());
 }
 
-eng::Routine GameController::LoadLevelWithAdRoutine() {
+eng::Routine PlayFlow::LoadLevelWithAdRoutine() {
     StartLoading();
     co_await eng::WaitSeconds(kLoadLevelWait);
     StopBGM();
@@ -171,24 +171,24 @@ eng::Routine GameController::LoadLevelWithAdRoutine() {
         if (held) held->allowSceneActivation = true;
         StartLoading();
     };
-    co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(release), true));
+    co_await play_.StartRoutine(InterstitialGate::Pass(play_.Self(), std::move(release), true));
 }
 
-void GameController::GoHome() {
+void PlayFlow::GoHome() {
     // The menus are loaded directly: a held next play would never be released.
     DropHeldLoad();
     StopBGM();
     StartLoading();
     ShowBanner(true);
-    StartRoutine(GoToHomeCor());
+    play_.StartRoutine(GoToHomeCor());
 }
 
-eng::Routine GameController::GoToHomeCor() {
+eng::Routine PlayFlow::GoToHomeCor() {
     co_await eng::WaitSeconds(kGoHomeWait);
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     std::string target = levels && levels->gameMode == GameMode::StoryMode ? "Home" : "LevelSelect";
     if (levels && !levels->eventId.empty()) target = levels->eventId;
-    auto load = [target, self = Self<GameController>()] {
+    auto load = [target, self = play_.Self<GameController>()] {
         if (eng::SceneManager::LoadScene(target)) {
             // Only once the menus are on their way: a player left here replays the same song.
             if (LevelController* levels = LevelController::ins.Get()) levels->ResetCustomSong();
@@ -198,38 +198,34 @@ eng::Routine GameController::GoToHomeCor() {
         // leave the play covered for good.
         eng::LogError("The menus' scene '" + target + "' cannot be loaded");
         if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
-        if (GameController* gc = self.Get()) gc->session_.Stay();
+        if (GameController* gc = self.Get()) gc->session().Stay();
     };
-    co_await StartRoutine(InterstitialGate::Pass(Self(), std::move(load), true));
+    co_await play_.StartRoutine(InterstitialGate::Pass(play_.Self(), std::move(load), true));
 }
 
-void GameController::ReloadScene() {
+void PlayFlow::ReloadScene() {
     eng::LogInfo("ReloadScene");
-    session_.Leave(PlaySession::Exit::Reload);
+    play_.session().Leave(PlaySession::Exit::Reload);
     StopBGM();
     DropHeldLoad();
     eng::SceneManager::LoadScene(kPlaySceneName);
 }
 
-void GameController::DropHeldLoad() {
+void PlayFlow::DropHeldLoad() {
     if (!nextSceneLoad) return;
     eng::SceneManager::CancelLoad(nextSceneLoad);
     nextSceneLoad.reset();
 }
 
-void GameController::EndLoading() {
-    if (eng::LoadingOverlay* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
-}
-void GameController::IncreasePlaySongCount() { PlayCounter::IncreasePlaySongCount(); }
-void GameController::ShowBanner(bool shown) { eng::SetBannerShown(shown); }
-void GameController::ProgressionEvent(const char* kind) {
-    const int index = Levels() ? Levels()->currentSongId : 0;
+void PlayFlow::ShowBanner(bool shown) { eng::SetBannerShown(shown); }
+void PlayFlow::ProgressionEvent(const char* kind) {
+    const int index = LevelController::ins.Get() ? LevelController::ins.Get()->currentSongId : 0;
     std::string status = kind;
     for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     // The tutorial cannot be lost, wherever it stands in the list; any other song can.
-    if (status == "fail" && songID == core::kTutorialSongId) return;
+    if (status == "fail" && play_.songID == core::kTutorialSongId) return;
     std::optional<int> points;
-    if (status != "start") points = score();
+    if (status != "start") points = play_.score();
     eng::SendAnalytics(
         eng::ProgressionEvent(status, "song_index_" + StringUtils::ToText(index), points));
 }

@@ -1,5 +1,3 @@
-// Stage loading: the song's stage (or a chosen one) from its template, the chosen singers and
-// note theme in place, the tap area, the beat, the health bar and the camera.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +11,8 @@
 #include "engine/resources/resources.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
+#include "play/session/stage_loader.h"
+
 #include "play/session/game_controller.h"
 #include "play/session/stage_binding.h"
 #include "play/hud/health_bar.h"
@@ -39,9 +39,9 @@ std::string InUse(std::string_view selectId, eng::SettingsStore& prefs) {
 // Puts a singer loaded from `path` (or the character source's) in the place of the stage's
 // singer in `slot`; the old one is destroyed. A stage whose opponent is also its girlfriend
 // gets both references moved, so no destroyed singer is ever shown.
-eng::Routine GameController::ReplaceSinger(std::string path, eng::Ref<Character> MapData::*slot,
+eng::Routine StageLoader::ReplaceSinger(std::string path, eng::Ref<Character> MapData::*slot,
                                            eng::Ref<Character> fromSource) {
-    MapData* stage = mapData.Get();
+    MapData* stage = play_.mapData.Get();
     if (!stage) co_return;
     Character* old = (stage->*slot).Get();
     Character* made = nullptr;
@@ -49,10 +49,10 @@ eng::Routine GameController::ReplaceSinger(std::string path, eng::Ref<Character>
         Show(stage->*slot, false);
         // Made under this controller, so a load that ends after the play scene is gone makes
         // nothing; the swap below moves it to its place.
-        auto request = eng::InstantiateAsync(path, &gameObject());
+        auto request = eng::InstantiateAsync(path, &play_.gameObject());
         auto done = eng::WaitUntil([request] { return request->done(); });
         co_await done;
-        stage = mapData.Get();
+        stage = play_.mapData.Get();
         if (!stage) {
             request->Cancel();
             co_return;
@@ -80,10 +80,9 @@ eng::Routine GameController::ReplaceSinger(std::string path, eng::Ref<Character>
     }
 }
 
-eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
-    song_ = song;
+eng::Routine StageLoader::Load(std::shared_ptr<const Song> song) {
     eng::SettingsStore& prefs = eng::Settings();
-    LevelController* levels = Levels();
+    LevelController* levels = LevelController::ins.Get();
     StageChoiceInput in;
     in.songId = song->id;
     in.songInBuild = song->isIncludeInBuild;
@@ -108,10 +107,10 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
 
     // The stage, under the background (without one the scene's own stage stays).
     eng::Ref<MapData> source;
-    if (eng::GameObject* bg = background.Get()) {
+    if (eng::GameObject* bg = play_.background.Get()) {
         if (choice.stage.empty()) {
             eng::LogError("Map is not found from downloaded asset " + song->weekId);
-            GoToHome();
+            play_.flow().GoToHome();
             co_return;
         }
         // The stage made from `path` becomes the play's; false (logged) when it cannot be made.
@@ -129,7 +128,7 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
                     stageError = why;
                 return false;
             }
-            if (MapData* old = mapData.Get(); old && old != m) {
+            if (MapData* old = play_.mapData.Get(); old && old != m) {
                 // Charts, clips and a note mapping set on the scene's own stage stay with the
                 // play when the loaded stage has none of its own.
                 if (m->noteDatas.empty()) m->noteDatas = old->noteDatas;
@@ -138,8 +137,8 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
                 if (!m->noteMappingData) m->noteMappingData = old->noteMappingData;
                 eng::Destroy(&old->gameObject());
             }
-            mapData = m->Self<MapData>();
-            HandPlayToStage(*this, m->gameObject());
+            play_.mapData = m->Self<MapData>();
+            HandPlayToStage(play_, m->gameObject());
             for (auto* slot : {&m->myPlayer, &m->opPlayer, &m->girlFriendPlayer}) Show(*slot, false);
             return true;
         };
@@ -162,59 +161,59 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             player_keys::kInUseCharacter(player_keys::kSelectMap).Delete(prefs);
         if (!placed && !stageError.empty()) {
             // A damaged stage would play on an empty one: the song shows why it cannot play.
-            contentError = stageError;
+            play_.contentError = stageError;
             co_return;
         }
     }
-    MapData* stage = mapData.Get();
+    MapData* stage = play_.mapData.Get();
 
     if (stage && !stage->listStartAnimation.empty()) {
-        isReady = false;
-        PlayStartAnimations();
+        play_.isReady = false;
+        play_.cutScenes().PlayStartAnimations();
     } else {
-        OnStartAnimationsDone();
+        play_.OnStartAnimationsDone();
     }
 
-    if (MusicController* mc = musicController.Get()) {
-        audioReadySub_ = mc->onAudioReady.Connect([this] { startGame(1); });
-        mc->Init(song, Difficulty(), StageCharts());
-        mc->LoadMusic(song, StageClips());
+    if (MusicController* mc = play_.musicController.Get()) {
+        audioReadySub_ = mc->onAudioReady.Connect([this] { play_.startGame(1); });
+        mc->Init(song, play_.Difficulty(), play_.StageCharts());
+        mc->LoadMusic(song, play_.StageClips());
         // A tempo of 0 never turns the camera by time.
-        focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
+        play_.focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
                                           static_cast<float>(mc->bpm)
                                     : INFINITY;
-        eng::LogInfo(" time change focus num " + StringUtils::ToText(focusInterval) + " + bpm " +
+        eng::LogInfo(" time change focus num " + StringUtils::ToText(play_.focusInterval) + " + bpm " +
                      StringUtils::ToText(mc->bpm) + " ");
     }
 
-    _Replay();
+    play_._Replay();
 
     // The singers: chosen ones load in the background; a chosen stage borrows the song's own.
     MapData* from = source.Get();
     const eng::Ref<Character> none;
     if (stage) {
         // Each step named before it is awaited: GCC 12 mishandles temporaries in a co_await.
-        eng::RoutineHandle step = StartRoutine(
+        eng::RoutineHandle step = play_.StartRoutine(
             ReplaceSinger(choice.player, &MapData::myPlayer, from ? from->myPlayer : none));
         co_await step;
-        if (mapData) Show(mapData->myPlayer, true);
+        if (play_.mapData) Show(play_.mapData->myPlayer, true);
         from = source.Get();
-        const bool hasGf = mapData && mapData->girlFriendPlayer;
+        const bool hasGf = play_.mapData && play_.mapData->girlFriendPlayer;
         if (hasGf && (!choice.girlfriend.empty() || (from && from->girlFriendPlayer))) {
-            step = StartRoutine(ReplaceSinger(choice.girlfriend, &MapData::girlFriendPlayer,
+            step = play_.StartRoutine(ReplaceSinger(choice.girlfriend, &MapData::girlFriendPlayer,
                                               from ? from->girlFriendPlayer : none));
             co_await step;
         }
-        if (mapData) Show(mapData->girlFriendPlayer, true);
+        if (play_.mapData) Show(play_.mapData->girlFriendPlayer, true);
         if (choice.consumeOpponentKey)
             player_keys::kInUseCharacter(player_keys::kSelectOpponent).Delete(prefs);
         from = source.Get();
-        step = StartRoutine(ReplaceSinger(choice.opponent, &MapData::opPlayer, from ? from->opPlayer : none));
+        step = play_.StartRoutine(ReplaceSinger(choice.opponent, &MapData::opPlayer, from ? from->opPlayer : none));
         co_await step;
-        if (mapData) Show(mapData->opPlayer, true);
+        if (play_.mapData) Show(play_.mapData->opPlayer, true);
         if (MapData* s = source.Get()) eng::Destroy(&s->gameObject());
     }
-    stage = mapData.Get();
+    stage = play_.mapData.Get();
 
     if (levels && levels->isSwapCharacter) {
         if (stage && song->IsSide2Unlocked())
@@ -226,7 +225,7 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
     // The note theme, or the stage's own tap area and notes.
     bool themed = false;
     if (!choice.noteTheme.empty()) {
-        auto request = eng::InstantiateAsync(choice.noteTheme, &gameObject());
+        auto request = eng::InstantiateAsync(choice.noteTheme, &play_.gameObject());
         auto done = eng::WaitUntil([request] { return request->done(); });
         co_await done;
         eng::GameObject* g = request->result();
@@ -237,79 +236,115 @@ eng::Routine GameController::LoadMapData(std::shared_ptr<const Song> song) {
             tap->SetParent(g->parent(), true);
             if (stage && theme->shortNote) stage->shortNote = theme->shortNote;
             if (stage && theme->longNote) stage->longNote = theme->longNote;
-            if (theme->shortNote) boxSquarePrefab = theme->shortNote;
-            if (theme->longNote) boxSquareLongPrefab = theme->longNote;
-            tTapArea = tap->Self();
+            if (theme->shortNote) play_.boxSquarePrefab = theme->shortNote;
+            if (theme->longNote) play_.boxSquareLongPrefab = theme->longNote;
+            play_.tTapArea = tap->Self();
             themed = true;
         } else {
             if (g) request->Cancel();
             eng::LogError("Character selection khong ton tai trong Resources/notes. Kiem tra lai id cua nhan vat trong CharacterSelectCell->characterModel");
         }
     }
-    stage = mapData.Get();
+    stage = play_.mapData.Get();
     if (!themed) {
         if (stage) {
-            if (!stage->tapArea) stage->tapArea = gDefaultTapArea;
-            if (stage->shortNote) boxSquarePrefab = stage->shortNote;
-            if (stage->longNote) boxSquareLongPrefab = stage->longNote;
+            if (!stage->tapArea) stage->tapArea = play_.gDefaultTapArea;
+            if (stage->shortNote) play_.boxSquarePrefab = stage->shortNote;
+            if (stage->longNote) play_.boxSquareLongPrefab = stage->longNote;
         }
-        const eng::Prefab& tapTemplate = stage ? stage->tapArea : gDefaultTapArea;
+        const eng::Prefab& tapTemplate = stage ? stage->tapArea : play_.gDefaultTapArea;
         if (tapTemplate) {
-            if (eng::GameObject* tap = tapTemplate(&gameObject())) {
+            if (eng::GameObject* tap = tapTemplate(&play_.gameObject())) {
                 tap->transform().SetPosition({0.0f, GameConstants::LINEPOSY, 0.0f});
                 tap->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
-                tTapArea = tap->Self();
+                play_.tTapArea = tap->Self();
             }
         }
     }
-    if (eng::GameObject* tap = tTapArea.Get()) {
-        tap->SetActive(isReady);
+    if (eng::GameObject* tap = play_.tTapArea.Get()) {
+        tap->SetActive(play_.isReady);
     } else if (stage) {
-        contentError = "The stage \"" + choice.stage + "\" has no receptors" +
+        play_.contentError = "The stage \"" + choice.stage + "\" has no receptors" +
                        (choice.noteTheme.empty() ? std::string()
                                                  : ", nor can the note theme \"" +
                                                        choice.noteTheme + "\" be made");
     }
-    field_->judgeLine = tTapArea;
-    field_->entryLine = topTransform;
-    field_->missLine = bottom1Transform;
+    play_.field().judgeLine = play_.tTapArea;
+    play_.field().entryLine = play_.topTransform;
+    play_.field().missLine = play_.bottom1Transform;
     ConnectSingers();
 
-    if (MusicController* mc = musicController.Get()) {
+    if (MusicController* mc = play_.musicController.Get()) {
         // The girlfriend idles on the beat too, unless she is one of the two singers (on a
         // stage where she is the opponent, who may have been swapped to the player's side).
         Character* gf = stage ? stage->girlFriendPlayer.Get() : nullptr;
-        for (Character* c : {MyPlayer(), OpPlayer(), gf != OpPlayer() && gf != MyPlayer() ? gf : nullptr}) {
+        for (Character* c : {play_.MyPlayer(), play_.OpPlayer(), gf != play_.OpPlayer() && gf != play_.MyPlayer() ? gf : nullptr}) {
             if (!c) continue;
             beatSubs_.push_back(mc->onBPMTick.Subscribe([ref = c->Self<Character>()](int bpm) {
                 if (Character* ch = ref.Get()) ch->Idle(bpm);
             }));
         }
-        mc->listTick.push_back(tTapArea);
+        mc->listTick.push_back(play_.tTapArea);
         if (stage) {
             mc->listTick.push_back(stage->gameObject().Self());
             for (const auto& t : stage->listTick) mc->listTick.push_back(t);
         }
     }
 
-    field_->healthBar = healthBar;
-    if (HealthBar* bar = healthBar.Get()) {
-        onDieSub_ = bar->onDie.Subscribe([this] { PreGameOver(); });
+    play_.field().healthBar = play_.healthBar;
+    if (HealthBar* bar = play_.healthBar.Get()) {
+        onDieSub_ = bar->onDie.Subscribe([this] { play_.flow().PreGameOver(); });
         // The singers in place now, after any swap: the bar's icons are theirs.
         HealthBarIcons icons;
-        if (const Character* my = MyPlayer()) icons.myIcon = my->icon, icons.myIconDie = my->iconDie;
-        if (const Character* op = OpPlayer()) icons.opIcon = op->icon, icons.opIconDie = op->iconDie;
+        if (const Character* my = play_.MyPlayer()) icons.myIcon = my->icon, icons.myIconDie = my->iconDie;
+        if (const Character* op = play_.OpPlayer()) icons.opIcon = op->icon, icons.opIconDie = op->iconDie;
         bar->Reset(icons);
     } else {
-        field_->ownHealth.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
+        play_.field().ownHealth.Reset(levels ? levels->GetBoostHealthRate() : 1.0f);
     }
 
-    if (eng::Camera* cam = mainCamera.Get()) {
+    if (eng::Camera* cam = play_.mainCamera.Get()) {
         const float oldSize = cam->orthographicSize;
         const float newSize = FitCameraSize(oldSize, cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
         cam->orthographicSize = newSize;
         ScaleToCamera(oldSize, newSize);
     }
     MeasureDistanceMoving();
-    resetSpeed();
+    play_.motion().resetSpeed();
+}
+
+void StageLoader::ScaleToCamera(float oldSize, float newSize) {
+    const float r = oldSize > 0.0f ? newSize / oldSize : 1.0f;
+    for (eng::GameObject* line : {play_.bottom1Transform.Get(), play_.topTransform.Get()})
+        if (line) line->transform().SetLocalPosition(line->transform().localPosition() * r);
+    if (eng::GameObject* tap = play_.tTapArea.Get())
+        tap->transform().SetLocalPosition(eng::Vec3{0.0f, GameConstants::LINEPOSY, 0.0f} * r);
+    if (eng::GameObject* bg = play_.background.Get())
+        bg->transform().SetLocalScale(bg->transform().localScale() * r);
+}
+
+void StageLoader::MeasureDistanceMoving() {
+    eng::GameObject* anchor = play_.defaulBoxPos.empty() ? nullptr : play_.defaulBoxPos.front().Get();
+    play_.distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - play_.JudgeLineY();
+    eng::LogInfo("distanceMoving :: " + StringUtils::ToText(play_.distanceMoving));
+}
+
+void StageLoader::ConnectSingers() {
+    // The singer of a side is looked up at each event: the stage may swap its singers.
+    singersSub_ = play_.field().onNote.Connect([this](const NoteEvent& e) {
+        if (e.kind == NoteEvent::Kind::WrongTap || e.kind == NoteEvent::Kind::Miss) {
+            if (Character* me = play_.MyPlayer()) me->MissNote(e.lane);
+            return;
+        }
+        Character* c = play_.SingerOf(e.isOpponent);
+        if (!c) return;
+        if (e.kind == NoteEvent::Kind::Hit) {
+            if (e.isLong)
+                c->SingLongStart(e.animIndex);
+            else
+                c->Sing(e.animIndex);
+        } else if (e.kind == NoteEvent::Kind::End && e.isLong) {
+            c->SingLongEnd(e.animIndex);
+        }
+    });
 }

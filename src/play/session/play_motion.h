@@ -1,0 +1,56 @@
+#pragma once
+// What brings play in and out of motion: the countdown and the lead-in that start or resume it,
+// pauses by the player, by the window and by the tutorial, and the note speed with the travel
+// time the play's timing depends on.
+#include "engine/time/routine.h"
+
+class GameController;
+class MusicController;
+
+class PlayMotion {
+public:
+    explicit PlayMotion(GameController& play) : play_(play) {}
+
+    void StartCountdown(bool isResume);
+    void WaitAndPlay(float seconds, bool isResume);
+    void PauseGame();
+    void ResumeGame();
+    // P and Escape, in every build: a pause resumes, play or a countdown pauses.
+    void TogglePause();
+    void PauseTutorial();
+    void ResumeTutorial();
+    // The window went to the background (or came back).
+    void OnApplicationPause(bool paused);
+    // A countdown or the lead-in after it runs, before PLAYING.
+    bool IsCountingDown() const;
+    // The lead-in has started the song's music (it may be paused since).
+    bool IsSongStarted() const { return songStarted_; }
+    // How far the notes on screen have fallen behind the song (ahead: negative) this frame,
+    // when that is more than a frame; else 0. The notes are then moved by it, so each crosses
+    // the line within a frame of its time even after a stall.
+    float SongDrift(const MusicController& mc, float dt) const;
+
+    void ChangeSpeed(float speed);
+    void resetSpeed();
+    bool changeGameSpeed(float rate);
+    float GetTrueSpeed() const;
+    float GetSpeedRate() const;
+    float boxSpeed() const { return boxSpeed_; }
+
+private:
+    eng::Routine CountdownRoutine(bool isResume);
+    eng::Routine WaitAndPlayRoutine(float seconds, bool isResume);
+    eng::Routine PlayWhenLeadInDone();
+    void PlaySong();
+    static constexpr float kOneFrame = 1.0f / 60.0f;
+
+    GameController& play_;
+    float boxSpeed_ = 0.0f;
+    eng::RoutineHandle countdown_;
+    eng::RoutineHandle waitAndPlay_;
+    bool leadInPending_ = false;  // the lead-in has not started the song yet
+    bool musicPlayedAtTutorialPause_ = false;
+    bool songStarted_ = false;
+    float leadInEnd_ = 0.0f;      // playTime at which it does
+    float songAnchor_ = 0.0f;     // playTime minus the song position while the song plays
+};
