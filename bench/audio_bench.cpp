@@ -101,8 +101,9 @@ void BM_DecodeLongestSong(benchmark::State& state) {
 BENCHMARK(BM_DecodeLongestSong)->Unit(benchmark::kMillisecond);
 
 // 512-frame buffers of a player's song streamed from its file (an MP3 at 44.1 kHz, played at
-// 48 kHz): the device reads a block from the file now and then. buffer_share is the mean time
-// over the buffer's duration, worst_buffer_us the slowest buffer (one that reads a block).
+// 48 kHz), with the main thread reading ahead every third buffer, as its frames do.
+// buffer_share is the mean time of both over the buffer's duration; worst_buffer_us is the
+// slowest buffer on the device, which then reads nothing from the file.
 void BM_Mix512Streamed(benchmark::State& state) {
     constexpr int kFrames = 512;
     const auto path = LongestSong();
@@ -118,12 +119,14 @@ void BM_Mix512Streamed(benchmark::State& state) {
     mixer.Play(voice);
     std::vector<float> out(kFrames * eng::Mixer::kChannels);
     double worst = 0;
+    int buffers = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         mixer.Render(out.data(), kFrames);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
         worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        if (++buffers % 3 == 0) mixer.ReadAhead();
     }
     const double bufferSeconds = static_cast<double>(kFrames) / 48000.0;
     state.counters["buffer_share"] =

@@ -60,6 +60,7 @@ namespace eng::detail {
 void AdvanceAudio(float unscaledDt) {
     AudioOutput().Advance(unscaledDt);
     Audio().CollectFinished();
+    Audio().ReadAhead();
 }
 
 void ResetAudio() {

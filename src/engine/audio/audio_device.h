@@ -51,8 +51,8 @@ void SetAudioDevice(std::unique_ptr<AudioDevice> device);
 
 namespace eng::detail {
 // Called by the frame loop once per frame, right after the clock advanced and before the
-// main-thread queue: advances the null device by the unscaled frame time and releases
-// finished one-shots.
+// main-thread queue: advances the null device by the unscaled frame time, releases finished
+// one-shots and reads ahead the streamed clips that play.
 void AdvanceAudio(float unscaledDt);
 // Engine teardown: drops every voice, goes back to the null device, and makes decodes still
 // in flight deliver nothing.

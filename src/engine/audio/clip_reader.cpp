@@ -21,6 +21,7 @@ ClipReader::ClipReader(const AudioClip& clip)
       // A block's file frames stay about a block's worth even at the steepest downsampling.
       blockFrames_(std::max<int64_t>(64, static_cast<int64_t>(kBlockFrames / std::max(step_, 1.0)))),
       first_(static_cast<size_t>(ch_), 0.0f) {
+    std::lock_guard lock(mutex_);
     SF_INFO info{};
     file_ = clip.streamed() ? sf_open(clip.file().c_str(), SFM_READ, &info) : nullptr;
     // A file that changed since it was measured plays as silence rather than as noise.
@@ -29,7 +30,8 @@ ClipReader::ClipReader(const AudioClip& clip)
         file_ = nullptr;
     }
     if (frames_ > 0) {
-        std::copy_n(Fill(0), ch_, first_.begin());
+        Fill(cur_, 0);
+        std::copy_n(cur_.out.begin(), ch_, first_.begin());
     }
 }
 
@@ -68,21 +70,57 @@ void ClipReader::ReadInput(int64_t from, int64_t count) {
     ++blocksRead_;
 }
 
-const float* ClipReader::Fill(int64_t frame) {
+const float* ClipReader::Miss(int64_t frame) {
+    std::lock_guard lock(mutex_);
+    if (Holds(next_, frame)) {
+        std::swap(cur_, next_);  // both keep their buffers: nothing is allocated here
+        next_.start = next_.end = 0;
+    } else {
+        Fill(cur_, frame);
+        ++deviceReads_;
+    }
+    return cur_.out.data() + (std::clamp<int64_t>(frame, cur_.start, std::max(cur_.end - 1, cur_.start)) - cur_.start) * ch_;
+}
+
+void ClipReader::ReadAhead(bool looping) {
+    std::lock_guard lock(mutex_);
+    if (frames_ == 0) return;
+    // The next block starts on the last frame of this one, the left point of what follows; at
+    // the end, a loop goes on from the start.
+    int64_t from = cur_.end - 1;
+    if (cur_.end >= frames_) {
+        if (!looping) return;
+        from = 0;
+    }
+    if (next_.start == from && next_.end > from) return;
+    Fill(next_, from);
+}
+
+int64_t ClipReader::blocksRead() const {
+    std::lock_guard lock(mutex_);
+    return blocksRead_;
+}
+
+int64_t ClipReader::blocksReadOnTheDevice() const {
+    std::lock_guard lock(mutex_);
+    return deviceReads_;
+}
+
+void ClipReader::Fill(Block& block, int64_t frame) {
     frame = std::clamp<int64_t>(frame, 0, std::max<int64_t>(frames_ - 1, 0));
     const int64_t n = std::min(blockFrames_, frames_ - frame);
-    out_.resize(static_cast<size_t>(std::max<int64_t>(n, 1)) * ch_);
-    start_ = frame;
-    end_ = frame + n;
+    block.out.resize(static_cast<size_t>(std::max<int64_t>(n, 1)) * ch_);
+    block.start = frame;
+    block.end = frame + n;
     if (n <= 0) {
-        std::fill(out_.begin(), out_.end(), 0.0f);
-        return out_.data();
+        std::fill(block.out.begin(), block.out.end(), 0.0f);
+        return;
     }
     if (sameRate_) {
         ReadInput(frame, n);
         const float* in = in_.data() + (frame - inStart_) * ch_;
-        for (int64_t i = 0; i < n * ch_; ++i) out_[i] = Clean(in[i]);
-        return out_.data();
+        for (int64_t i = 0; i < n * ch_; ++i) block.out[i] = Clean(in[i]);
+        return;
     }
     // Frames as ResampleLinear makes them: frame j lies at j × step in the file, between its
     // frames a and a + 1 (both held at the file's last frame).
@@ -99,10 +137,9 @@ const float* ClipReader::Fill(int64_t frame) {
         const float t = static_cast<float>(pos - static_cast<double>(a));
         const float* x = in_.data() + (a - inStart_) * ch_;
         const float* y = in_.data() + (b - inStart_) * ch_;
-        float* o = out_.data() + (j - frame) * ch_;
+        float* o = block.out.data() + (j - frame) * ch_;
         for (int c = 0; c < ch_; ++c) o[c] = Clean(x[c] + (y[c] - x[c]) * t);
     }
-    return out_.data();
 }
 
 }  // namespace eng

@@ -291,6 +291,22 @@ void Mixer::CollectFinished() {
     }
 }
 
+void Mixer::ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        readingAhead_.clear();
+        for (Voice& v : voices_) {
+            if (!v.alive) continue;
+            if (v.reader && v.state == State::Playing) readingAhead_.push_back({v.reader.get(), v.loop});
+            for (OneShot& s : v.oneShots)
+                if (s.reader && !s.paused && !s.finished) readingAhead_.push_back({s.reader.get(), false});
+        }
+    }
+    // Outside the lock: the device may go on mixing meanwhile. Only this thread releases
+    // readers, so each is still there.
+    for (auto [reader, looping] : readingAhead_) reader->ReadAhead(looping);
+}
+
 void Mixer::Reset() {
     std::vector<Voice> old;
     std::lock_guard lock(mutex_);

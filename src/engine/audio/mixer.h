@@ -11,12 +11,14 @@
 // only when the device consumes a buffer, so what the main thread reads is what was heard.
 //
 // A streamed clip is read from its file by the device as it plays, through a reader of the
-// voice's own (made and released on the main thread, outside the lock).
+// voice's own (made and released on the main thread, outside the lock), which the main
+// thread keeps a block ahead.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -86,6 +88,9 @@ public:
 
     // Main thread: releases the clips of finished one-shots.
     void CollectFinished();
+    // Main thread, each frame: the streamed clips that play read their next block now, so
+    // that the device does not wait on a file.
+    void ReadAhead();
     // Drops every voice (engine teardown).
     void Reset();
 
@@ -126,6 +131,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::vector<uint32_t> free_;
+    // ReadAhead's list of readers (and whether each loops), kept for its capacity.
+    std::vector<std::pair<ClipReader*, bool>> readingAhead_;
     std::atomic<int> sampleRate_;
     std::atomic<int64_t> rendered_{0};
     std::atomic<float> peak_{0.0f};

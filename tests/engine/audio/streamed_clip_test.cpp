@@ -1,7 +1,7 @@
 // A clip streamed from its file plays exactly the samples of the same file decoded whole into
-// memory (resampled alike, through seeks, pitch, loops and one-shots), holding one block; the
-// streaming resampler gives ResampleLinear's frames however its input is cut; a file that
-// is gone or changed plays as silence.
+// memory (resampled alike, through seeks, pitch, loops and one-shots), holding two blocks and
+// reading ahead of the device; the streaming resampler gives ResampleLinear's frames however
+// its input is cut; a file that is gone or changed plays as silence.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +73,7 @@ struct Pair {
             a.Render(x.data(), frames);
             b.Render(y.data(), frames);
             if (x != y || a.PositionFrames(va) != b.PositionFrames(vb)) return false;
+            if (i % 3 == 0) b.ReadAhead();  // as a frame does, every few buffers
         }
         return true;
     }
@@ -112,7 +113,7 @@ TEST(StreamedClip, PlaysTheSamplesOfTheFileDecodedWholeAtEveryRate) {
     }
 }
 
-TEST(StreamedClip, ReadsOneBlockAtATimeAndMovesOnWithoutReadingBack) {
+TEST(StreamedClip, TheDeviceReadsTheFileOnlyAfterASeekWhenTheFramesReadAhead) {
     test_support::ScratchFolder folder;
     const fs::path path = folder / "long.wav";
     constexpr int kRate = 44100;
@@ -121,10 +122,22 @@ TEST(StreamedClip, ReadsOneBlockAtATimeAndMovesOnWithoutReadingBack) {
     const auto clip = AudioClip::FromFile("long", path, 1, kRate, kRate * kSeconds, 48000);
     ASSERT_TRUE(clip);
     eng::ClipReader reader(*clip);
-    for (int64_t f = 0; f < clip->frames(); ++f) reader.Pair(f);
+    // 60 frames a second at 48 kHz; a seek from 10 s to 12 s.
+    for (int64_t f = 0; f < clip->frames(); ++f) {
+        reader.Pair(f == 480000 ? 576000 : f);
+        if (f == 480000) f = 576000;
+        if (f % 800 == 0) reader.ReadAhead();
+    }
     for (int i = 0; i < 10; ++i) reader.Pair(clip->frames() - 1);
+    reader.ReadAhead(true);
+    reader.Pair(0);  // a loop's way round
+    EXPECT_EQ(reader.blocksReadOnTheDevice(), 1) << "the seek";
     // Blocks of 16 384 frames, each sharing one frame with the block before.
-    EXPECT_LE(reader.blocksRead(), clip->frames() / 16000 + 1);
+    EXPECT_LE(reader.blocksRead(), (clip->frames() - 96000) / 16000 + 2);
+
+    eng::ClipReader late(*clip);  // a main thread held up: the device reads on
+    for (int64_t f = 0; f < 100000; ++f) late.Pair(f);
+    EXPECT_EQ(late.blocksReadOnTheDevice(), late.blocksRead() - 1);
 }
 
 TEST(StreamedClip, AFileThatIsGoneOrChangedPlaysAsSilenceToTheEnd) {
