@@ -40,8 +40,14 @@ public:
     }
     void EndLoading() override {}
     void Toast(std::string_view) override {}
-    void Log(std::string_view text) override { eng::LogInfo(text); }
-    void LogError(std::string_view text) override { eng::LogError(text); }
+    void Log(std::string_view text) override {
+        EndLine();
+        eng::LogInfo(text);
+    }
+    void LogError(std::string_view text) override {
+        EndLine();
+        eng::LogError(text);
+    }
     void SendDesignEvent(std::string name) override { eng::SendAnalytics(eng::DesignEvent(std::move(name))); }
     void OpenChooser(std::function<void()>) override {}
     void LoadScene(std::string scene) override {

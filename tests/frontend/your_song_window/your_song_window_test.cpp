@@ -177,6 +177,23 @@ TEST_F(YourSongWindow, AFileDroppedOnModeSelectStartsTheFlow) {
     AnalysedChosenAndPlayed("your-song-dropped");
 }
 
+TEST_F(YourSongWindow, ANameTypedInThePathFieldIsTheSongsFoldersFile) {
+    OpenModeSelect();
+    Click("YourSong");
+    ASSERT_TRUE(RunUntil([this] { return InScene(kYourSongScene) && Screen(); }, 300));
+    Frames(40);
+    Click("Path");
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window);
+    SDL_strlcpy(e.text.text, "clicks.wav", sizeof e.text.text);
+    SDL_PushEvent(&e);
+    Frames(2);
+    EXPECT_EQ(Screen()->pathField->text(), "clicks.wav");
+    Click("PlayPath");
+    EXPECT_TRUE(RunUntil([] { return ChooserOpen(); }, 3000)) << "the chooser opens once analysed";
+}
+
 TEST_F(YourSongWindow, AFileThatDoesNotDecodeShowsItsFaultAndTheMenusStayUsable) {
     OpenModeSelect();
     const fs::path bad = data / "not a song.mp3";
