@@ -1,6 +1,7 @@
-// The chooser screen: a click on a singer's cell to its preview (warm caches: each singer's
-// picture read once), and one frame of the screen with the preview bouncing on its beat, with
-// the heap allocations such a frame makes (the aim is none).
+// The chooser screen: a click on a singer's cell to its preview made (warm caches: each
+// singer's template read once; the load runs inline, so all of it is main-thread work, plus
+// the frame that makes the instance), and one frame of the screen with the previewed singer
+// dancing on its beat, with the heap allocations such a frame makes (the aim is none).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
+#include "engine/time/jobs.h"
 #include "engine/ui/draw_list.h"
 #include "frontend/chooser/chooser_screen.h"
 #include "scenes.h"
@@ -24,6 +26,7 @@ struct ChooserGame {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "chooser-bench";
     ChooserGame() {
         std::filesystem::create_directories(data);
+        eng::SetJobMode(eng::JobMode::Inline);
         eng::SetSettings(nullptr);
         eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
         eng::SetDataFolder(data);
@@ -43,13 +46,22 @@ void BM_ChooserPreview(benchmark::State& state) {
     }
     screen->SelectTab(1);  // the opponents: eight singers
     const int cells = static_cast<int>(screen->rules().cells.size());
-    for (int i = 0; i < cells; ++i) screen->OnCellClick(i);  // warm
+    auto preview = [&](int cell) {
+        screen->OnCellClick(cell);
+        while (screen->previewLoading()) game.engine.Frame(kDt);
+    };
+    for (int i = 0; i < cells; ++i) preview(i);  // warm
+    if (!screen->previewInstance()) {
+        state.SkipWithError("no preview was made");
+        return;
+    }
     int next = 0;
     for (auto _ : state) {
-        screen->OnCellClick(next);
+        preview(next);
         next = (next + 1) % cells;
     }
-    benchmark::DoNotOptimize(screen->previewPicture().size());
+    benchmark::DoNotOptimize(screen->previewModel().size());
+    state.SetLabel(screen->previewModel());
 }
 
 void BM_MenuFrame_Chooser(benchmark::State& state) {

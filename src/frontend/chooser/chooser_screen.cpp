@@ -1,5 +1,7 @@
 #include "frontend/chooser/chooser_screen.h"
 
+#include "audio/bpm_tick.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,8 @@
 #include "engine/platform/adverts.h"
 #include "engine/platform/loading_overlay.h"
 #include "engine/render/picture_cache.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/template/template.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/time/time.h"
@@ -23,13 +27,13 @@
 #include "frontend/menu/menu_flow.h"
 #include "frontend/toast.h"
 #include "frontend/ui_motion.h"
+#include "play/stage/character.h"
+#include "play/stage/map_data.h"
 
 namespace {
 
 constexpr int kPreviewBpm = 100;
 constexpr float kPreviewSide = 360.0f;  // canvas units: the preview's longer side
-constexpr float kBounce = 0.06f;        // the share a beat adds to the preview's size
-constexpr float kBounceFade = 8.0f;     // per second
 constexpr float kRowEaseSeconds = 1.0f;
 
 // "Art/x" or "Art/x#frame": a picture or a frame of a sheet.
@@ -40,23 +44,27 @@ std::shared_ptr<const eng::Sprite> Picture(const std::string& name) {
     return sheet ? sheet->Frame(std::string_view(name).substr(hash + 1)) : nullptr;
 }
 
-// The picture a cell's preview shows, read from its template: a singer's sheet, a stage's
-// back, else the cell's own picture. Empty when there is no such template.
-std::string PreviewPicture(const ChooserRules& rules, int cell, const std::string& path) {
-    std::string error;
-    const auto tpl = eng::LoadJson(path, &error);
-    if (!tpl || !tpl->is_object()) {
-        eng::LogError("Chooser: no template " + path + " in \"" + rules.scheme.modelFolder +
-                      "\" (" + error + "); check the cell's model id");
-        return {};
-    }
-    if (rules.scheme.modelFolder == "chars") return "Art/" + path + "#idle0";
-    const auto stage = tpl->find("template");
-    if (stage != tpl->end() && stage->is_string()) {
-        const std::string name = stage->get<std::string>();
-        if (name.rfind("stages/", 0) == 0 && eng::IsSafeName(name.substr(7))) return "Art/" + name + "-back";
-    }
-    return rules.cells[cell].picture;
+// The preview fitted to the picture's shape.
+void Fit(eng::Image& image, const eng::Sprite& sprite) {
+    const float w = sprite.width * (sprite.u1 - sprite.u0), h = sprite.height * (sprite.v1 - sprite.v0);
+    auto* rect = image.gameObject().GetComponent<eng::RectTransform>();
+    if (!rect || w <= 0 || h <= 0) return;
+    const float k = kPreviewSide / std::max(w, h);
+    rect->sizeDelta = {w * k, h * k};
+}
+
+void ShowIn(eng::Image& image, std::shared_ptr<const eng::Sprite> sprite) {
+    if (sprite) Fit(image, *sprite);
+    image.sprite = std::move(sprite);
+    image.gameObject().SetActive(image.sprite != nullptr);
+}
+
+// A stage's look: its farthest active picture, the back.
+eng::SpriteRenderer* Backmost(const eng::GameObject& stage) {
+    eng::SpriteRenderer* back = nullptr;
+    for (eng::SpriteRenderer* r : stage.GetComponentsInChildren<eng::SpriteRenderer>())
+        if (r->sprite && (!back || r->sortingOrder < back->sortingOrder)) back = r;
+    return back;
 }
 
 }  // namespace
@@ -80,17 +88,12 @@ void ChooserCellUI::UpdateStatus(bool lock, bool select, bool inUse) {
 
 // ---- ChooserPreview ----
 
-void ChooserPreview::Tick(int) {
-    if (!bounces) return;
-    ++beats;
-    punch_ = 1.0f;
-}
-
-void ChooserPreview::Update() {
-    if (punch_ <= 0.0f) return;
-    punch_ = std::max(0.0f, punch_ - kBounceFade * eng::Time::deltaTime() * punch_ - 0.001f);
-    const float s = 1.0f + kBounce * punch_;
-    transform().SetLocalScale({s, s, 1});
+void ChooserPreview::LateUpdate() {
+    eng::SpriteRenderer* from = source.Get();
+    auto* image = gameObject().GetComponent<eng::Image>();
+    if (!from || !image || !from->sprite || from->sprite == image->sprite) return;
+    Fit(*image, *from->sprite);
+    image->sprite = from->sprite;
 }
 
 // ---- ChooserController ----
@@ -114,6 +117,7 @@ void ChooserController::Awake() {
             LoadMenuScene(scene);
         };
         rules->changed = [this] { Refresh(); };
+        if (!row.scheme.isWeapon) rules->onCharacterChange = [this] { onCharacterChange.Emit(); };
         rules_.push_back(std::move(rules));
     }
 }
@@ -134,11 +138,6 @@ void ChooserController::Start() {
     eng::ui::OnClick(backButton, *this, [this] { OnBackButtonClick(); });
     eng::ui::OnClick(nextButton, *this, [this] { OnNextClicked(); });
     if (eng::FocusScope* s = scope.Get()) s->onBack.Connect(*this, [this] { OnBackButtonClick(); });
-    if (eng::Image* p = preview.Get()) {
-        auto* beat = p->gameObject().AddComponent<BPMTick>();
-        beat->bpm = kPreviewBpm;
-        beat->listTick = {p->gameObject().Self()};
-    }
     SelectTab(0);
     if (auto* overlay = eng::CurrentLoadingOverlay()) overlay->EndLoading();
     PlayMenuMusic();
@@ -209,41 +208,91 @@ void ChooserController::OnCellClick(int cell) {
     Refresh();
 }
 
+eng::GameObject* ChooserController::previewInstance() const {
+    const eng::GameObject* show = tCharacterShow.Get();
+    return show && !show->children().empty() ? show->children().back() : nullptr;
+}
+
+// The model's template is made in the background under the preview holder; a later click
+// drops the load, and what it would have made.
 void ChooserController::ShowPreview(int cell, int ticket) {
     ChooserRules& r = rules();
     const auto path = r.TemplatePath(cell);
     if (!path || !r.IsLatestPreview(ticket)) return;
-    std::string name = PreviewPicture(r, cell, *path);
-    eng::Image* p = preview.Get();
-    if (!p || name.empty()) return;
-    std::string prop;
-    if (r.scheme.isWeapon) {
-        prop = name;
-        std::string singer = rules(0).InUseModel();
-        if (!eng::IsSafeName(singer)) singer = rules(0).cells.front().model;
-        name = "Art/chars/" + singer + "#idle0";
-    }
-    auto sprite = Picture(name);
-    if (!sprite) {
-        eng::LogError("Chooser: the preview picture " + name + " is missing");
+    if (loading_) loading_->Cancel();
+    eng::GameObject* show = tCharacterShow.Get();
+    if (!show) return;
+    for (eng::GameObject* child : show->children()) eng::Destroy(child);
+    if (auto* mirror = preview ? preview->gameObject().GetComponent<ChooserPreview>() : nullptr) mirror->source = {};
+    loading_ = eng::InstantiateAsync(*path, show);
+    loadingModel_ = *path;
+    loadingCell_ = cell;
+    loadingTab_ = tab_;
+    loadingTicket_ = ticket;
+}
+
+void ChooserController::Update() {
+    if (!loading_ || !loading_->done()) return;
+    const std::shared_ptr<eng::TemplateRequest> request = std::move(loading_);
+    loading_.reset();
+    eng::GameObject* made = request->result();
+    if (loadingTab_ != tab_ || !rules().IsLatestPreview(loadingTicket_)) {
+        request->Cancel();
         return;
     }
-    if (eng::Image* held = previewProp.Get()) {
-        held->sprite = prop.empty() ? nullptr : Picture(prop);
+    if (!made) {
+        // The preview stays empty; the buttons keep what they show.
+        eng::LogError("Chooser: no template " + loadingModel_ + " in \"" + rules().scheme.modelFolder + "\" (" +
+                      request->error() + "); check the cell's model id");
+        if (eng::Image* p = preview.Get()) p->gameObject().SetActive(false);
+        return;
+    }
+    Present(*made, loadingCell_);
+}
+
+void ChooserController::Present(eng::GameObject& made, int cell) {
+    ChooserRules& r = rules();
+    eng::Transform& t = made.transform();
+    t.SetLocalPosition({0, 0, 0});
+    t.SetLocalEulerAngles({0, 0, 0});
+    eng::SpriteRenderer* look = nullptr;
+    if (auto* singer = made.GetComponent<Character>()) {
+        // The singer dances its idle on a 100 bpm beat of its own.
+        auto* beat = made.AddComponent<BPMTick>();
+        beat->bpm = kPreviewBpm;
+        beat->listTick = {made.Self()};
+        const float k = singer->characterSelectionScale;
+        t.SetLocalScale({k, k, k});
+        look = made.GetComponentInChildren<eng::SpriteRenderer>(true);
+        if (look) look->sortingOrder = 1000;
+    } else if (auto* stage = made.GetComponent<MapData>()) {
+        for (const eng::Ref<Character>* who : {&stage->myPlayer, &stage->girlFriendPlayer, &stage->opPlayer})
+            if (Character* c = who->Get()) c->gameObject().SetActive(false);
+        look = Backmost(made);
+    } else {
+        look = made.GetComponentInChildren<eng::SpriteRenderer>(true);
+    }
+    previewModel_ = loadingModel_;
+    eng::Image* p = preview.Get();
+    if (!p) return;
+    auto* mirror = p->gameObject().GetComponent<ChooserPreview>();
+    eng::Image* held = previewProp.Get();
+    if (held) {
+        held->sprite = r.scheme.isWeapon && look ? look->sprite : nullptr;
         held->gameObject().SetActive(held->sprite != nullptr);
     }
-    previewPicture_ = name;
-    p->sprite = sprite;
-    p->gameObject().SetActive(true);
-    {
-        const auto w = static_cast<float>(sprite->width), h = static_cast<float>(sprite->height);
-        if (auto* rect = p->gameObject().GetComponent<eng::RectTransform>(); rect && w > 0 && h > 0) {
-            const float k = kPreviewSide / std::max(w, h);
-            rect->sizeDelta = {w * k, h * k};
-        }
+    if (r.scheme.isWeapon) {
+        // Held by the player's singer, who is shown as they stand.
+        std::string singer = rules(0).InUseModel();
+        if (!eng::IsSafeName(singer)) singer = rules(0).cells.front().model;
+        ShowIn(*p, Picture("Art/chars/" + singer + "#idle0"));
+    } else if (look && look->sprite) {
+        ShowIn(*p, look->sprite);
+        if (mirror && made.GetComponent<Character>()) mirror->source = look->Self<eng::SpriteRenderer>();
+    } else {
+        ShowIn(*p, Picture(r.cells[cell].picture));  // a note theme draws nothing of its own
     }
-    if (auto* beat = p->gameObject().GetComponent<ChooserPreview>()) beat->bounces = rows_[tab_].bounces;
-    p->transform().SetLocalScale({1, 1, 1});
+    if (!p->sprite) eng::LogError("Chooser: " + loadingModel_ + " has no picture to preview");
 }
 
 void ChooserController::Refresh() {
@@ -289,7 +338,7 @@ void RegisterChooserReaders() {
               if (!f.contains("cellTemplate")) return ctx.Fail("\"cellTemplate\" is missing");
               return ctx.PrefabRef(f, "cellTemplate", &c.cellTemplate);
           })},
-         {"preview", &C::preview}, {"previewProp", &C::previewProp}, {"tName", &C::tName}, {"tDescription", &C::tDescription},
+         {"preview", &C::preview}, {"previewProp", &C::previewProp}, {"tCharacterShow", &C::tCharacterShow}, {"tName", &C::tName}, {"tDescription", &C::tDescription},
          {"tCoinNumber", &C::tCoinNumber}, {"gButtonUse", &C::gButtonUse},
          {"gButtonUnlockAds", &C::gButtonUnlockAds}, {"unlockAdsText", &C::unlockAdsText},
          {"unlockAdsInUse", &C::unlockAdsInUse}, {"gButtonUnlockCoin", &C::gButtonUnlockCoin},

@@ -1,21 +1,24 @@
 #pragma once
 // The chooser screen ("CharacterSelect"): a tab per use, its row of cells, the clicked cell's
-// preview (singers bounce on a 100 bpm beat; a prop is shown in the player's singer's hand),
-// its name, description and price, and the use, advert and coin buttons. ChooserController binds the chooser rules of each tab to the
-// template ui/chooser; ChooserCell is one cell of the row.
+// model made in the background from its template and previewed (a singer dances on a 100 bpm
+// beat; a stage shows alone; a prop is shown in the player's singer's hand), its name,
+// description and price, and the use, advert and coin buttons. ChooserController binds the
+// chooser rules of each tab to the template ui/chooser; ChooserCellUI is one cell of the row.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "audio/bpm_tick.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
+#include "engine/object/signal.h"
 #include "frontend/chooser/chooser_rows.h"
 #include "frontend/chooser/chooser_rules.h"
 
 namespace eng {
 class Button;
+class SpriteRenderer;
+class TemplateRequest;
 class FocusScope;
 class Image;
 class RectTransform;
@@ -37,17 +40,14 @@ public:
     void UpdateStatus(bool lock, bool select, bool inUse);
 };
 
-// The preview picture; it answers the beat clock with a bounce while it shows a singer.
-class ChooserPreview : public eng::Component, public ITickable {
+// The preview picture. It shows what the preview's instance draws, following its renderer
+// frame by frame (a singer dancing on the beat); the instance itself, under the preview
+// holder, is not drawn (the screen has no camera).
+class ChooserPreview : public eng::Component {
 public:
-    bool bounces = false;
-    int beats = 0;  // beats answered so far
+    eng::Ref<eng::SpriteRenderer> source;
 
-    void Tick(int bpm) override;
-    void Update() override;
-
-private:
-    float punch_ = 0.0f;
+    void LateUpdate() override;
 };
 
 class ChooserController : public eng::Component {
@@ -57,6 +57,7 @@ public:
     eng::Ref<eng::GameObject> content;
     eng::Prefab cellTemplate;
     eng::Ref<eng::Image> preview, previewProp;  // the prop: in the singer's hand
+    eng::Ref<eng::GameObject> tCharacterShow;    // holds the previewed model's instance
     eng::Ref<eng::Text> tName, tDescription, tCoinNumber, unlockAdsText;
     eng::Ref<eng::GameObject> unlockAdsInUse;
     eng::Ref<eng::Button> gButtonUse, gButtonUnlockAds, gButtonUnlockCoin, backButton;
@@ -71,8 +72,13 @@ public:
     ChooserRules& rules() { return *rules_[tab_]; }
     int tabCount() const { return static_cast<int>(rules_.size()); }
     const std::vector<eng::Ref<ChooserCellUI>>& cells() const { return cells_; }
-    // The picture the preview shows; empty before the first.
-    const std::string& previewPicture() const { return previewPicture_; }
+    // The template of the model previewed ("chars/nova"), and its instance; empty and null
+    // before the first preview is made.
+    const std::string& previewModel() const { return previewModel_; }
+    eng::GameObject* previewInstance() const;
+    bool previewLoading() const { return loading_ != nullptr; }
+    // Raised when a tab puts a different model in use.
+    eng::Signal<> onCharacterChange;
 
     // Shows the chooser (a screen that holds it hidden) on the player's tab.
     void Open();
@@ -87,15 +93,21 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void Refresh();
     void ShowPreview(int cell, int ticket);
+    void Present(eng::GameObject& made, int cell);
     std::vector<std::unique_ptr<ChooserRules>> rules_;
     std::vector<ChooserRow> rows_;
     std::vector<eng::Ref<ChooserCellUI>> cells_;
-    std::string previewPicture_;
+    std::string previewModel_;
+    // The preview being loaded: only the latest click's, for the tab that asked for it.
+    std::shared_ptr<eng::TemplateRequest> loading_;
+    std::string loadingModel_;
+    int loadingCell_ = -1, loadingTab_ = -1, loadingTicket_ = 0;
     std::function<void()> onNext_;
     int tab_ = -1;
 };

@@ -1,11 +1,12 @@
 // The chooser screen in a real window, as a new player meets it from mode select: their singer
 // in the preview, bouncing on the beat; the opponent tab with its locked singers, one of them
-// opened by watching the house advert to its end and put in use (what the stage loading reads);
-// the note themes and the stages. Screenshots are kept in the build folder.
+// opened by watching the house advert to its end and put in use, who then sings the next song;
+// the note themes, the stages and the props. Screenshots are kept in the build folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -17,10 +18,14 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "engine/tween/tween.h"
+#include "audio/bpm_tick.h"
 #include "frontend/chooser/chooser_screen.h"
 #include "frontend/menu/menu_flow.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
+#include "play/session/game_controller.h"
+#include "play/session/play_scene.h"
+#include "play/stage/character.h"
 #include "support/menu_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
@@ -32,15 +37,6 @@ using screenshot::Shot;
 
 class ChooserWindow : public menu_window::MenuWindowTest {
 protected:
-    void ClickOn(const eng::GameObject* object) {
-        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
-            if (n.object != object) continue;
-            const SDL_Point p = window_pointer::WindowPoint(window, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
-            window_pointer::Click(window, p, [this] { Frame(); });
-            return;
-        }
-        ADD_FAILURE() << "not on the screen: " << object->name();
-    }
     bool Shown(const eng::Ref<eng::Button>& b) { return b.Get() && b->gameObject().activeInHierarchy(); }
     // A new player's way in: the title screen, mode select, its character button.
     void OpenChooser(const std::function<void()>& started = {}) {
@@ -57,6 +53,14 @@ protected:
         Frames(40);  // the overlay fades out
     }
     ChooserController& Screen() { return *ChooserController::ins; }
+    // The model's template, made in the background, is in the preview.
+    void Previewed(const std::string& model) {
+        ASSERT_TRUE(RunUntil([&] { return !Screen().previewLoading() && Screen().previewModel() == model; }, 60))
+            << "previewed: " << Screen().previewModel();
+        ASSERT_NE(Screen().previewInstance(), nullptr);
+        EXPECT_EQ(Screen().previewInstance()->transform().parent(), &Screen().tCharacterShow->transform());
+    }
+    const std::string& Picture() { return Screen().preview->sprite->picture; }
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
@@ -74,11 +78,22 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
 
     // A fresh player: their default singer unlocked, in use and previewed, bouncing.
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectPlayer).Get(), "default-bf");
-    EXPECT_EQ(Screen().previewPicture(), "Art/chars/default-bf#idle0");
+    Previewed("chars/default-bf");
     ASSERT_EQ(Screen().cells().size(), 3u);
-    const int beatsBefore = Screen().preview->gameObject().GetComponent<ChooserPreview>()->beats;
-    Frames(90);  // 1.5 s at 100 bpm: two beats at least
-    EXPECT_GE(Screen().preview->gameObject().GetComponent<ChooserPreview>()->beats, beatsBefore + 2);
+    {
+        // The singer dances on its beat: the preview follows its frames.
+        const Character* singer = Screen().previewInstance()->GetComponent<Character>();
+        ASSERT_NE(singer, nullptr);
+        ASSERT_NE(Screen().previewInstance()->GetComponent<BPMTick>(), nullptr);
+        EXPECT_EQ(Screen().previewInstance()->GetComponent<BPMTick>()->bpm, 100);
+        std::set<const eng::Sprite*> frames;
+        for (int i = 0; i < 90; ++i) {  // 1.5 s at 100 bpm: two beats at least
+            Frame();
+            frames.insert(Screen().preview->sprite.get());
+            ASSERT_EQ(Screen().preview->sprite, singer->spriteRenderer()->sprite);
+        }
+        EXPECT_GE(frames.size(), 2u);
+    }
     Shot first(Shoot("chooser"));
     ASSERT_TRUE(first.ok());
     const int all = first.w() * first.h();
@@ -87,6 +102,8 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     EXPECT_FALSE(Shown(Screen().gButtonUse)) << "the singer in use needs no use button";
     EXPECT_FALSE(Shown(Screen().gButtonUnlockAds));
 
+    int changes = 0;
+    const auto counted = Screen().onCharacterChange.Connect([&changes] { ++changes; });
     Click("Rival");
     ASSERT_EQ(Screen().currentTab(), 1);
     ASSERT_EQ(Screen().cells().size(), 8u);
@@ -99,7 +116,8 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     ASSERT_EQ(Screen().rules().cells[1].model, "nova");
     EXPECT_TRUE(nova->gLock->activeSelf());
     ClickOn(&nova->gameObject());
-    EXPECT_EQ(Screen().previewPicture(), "Art/chars/nova#idle0");
+    Previewed("chars/nova");
+    EXPECT_NE(Picture().find("chars/nova"), std::string::npos) << Picture();
     ASSERT_TRUE(Shown(Screen().gButtonUnlockAds));
     EXPECT_FALSE(Shown(Screen().gButtonUse));
     Frames(5);
@@ -112,6 +130,7 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     Frames(5);
     EXPECT_EQ(player_keys::kUnlockCharacter(player_keys::kSelectOpponent, "nova").Get(), 1);
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "nova");
+    EXPECT_EQ(changes, 1) << "opening the tab on its default changed nothing; the advert's singer did";
     EXPECT_FALSE(nova->gLock->activeSelf());
     EXPECT_TRUE(nova->gInUse->activeSelf());
     EXPECT_FALSE(Shown(Screen().gButtonUnlockAds));
@@ -131,7 +150,28 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Get(), "nova") << "a click uses nothing";
 
     Key(SDLK_ESCAPE);
-    EXPECT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+    ASSERT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+
+    // The next song is sung by the opponent put in use, for that one play.
+    ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::ShownPanel() == nullptr; }, 600)) << "the chooser's leaving advert";
+    Frames(40);
+    Click("Story");
+    Frames(5);
+    Click("Start");
+    ASSERT_TRUE(RunUntil([this] { return InScene(kPlaySceneName); }, 300));
+    GameController* play = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        play = eng::FindFirstObjectByType<GameController>();
+        return play && play->isStarted;
+    }, 900));
+    ASSERT_TRUE(play->mapData.Get() && play->mapData->opPlayer.Get());
+    const Character* opponent = play->mapData->opPlayer.Get();
+    EXPECT_EQ(opponent->gameObject().name(), "nova");
+    EXPECT_TRUE(opponent->gameObject().activeInHierarchy());
+    EXPECT_FALSE(player_keys::kInUseCharacter(player_keys::kSelectOpponent).Exists()) << "used for one play";
+    Frames(30);
+    Shot sung(Shoot("chooser-then-play"));
+    ASSERT_TRUE(sung.ok());
 }
 
 TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews) {
@@ -154,10 +194,12 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     Frames(5);
     ASSERT_EQ(Screen().currentTab(), 3);
     ASSERT_EQ(Screen().cells().size(), 2u);
-    EXPECT_EQ(Screen().previewPicture(), "Art/notes/default-note#head0");
+    Previewed("notes/default-note");
+    EXPECT_NE(Picture().find("notes/default-note"), std::string::npos) << Picture();
     EXPECT_EQ(player_keys::kInUseCharacter(player_keys::kSelectNote).Get(), "default-note");
     ClickOn(&Screen().cells()[1]->gameObject());
-    EXPECT_EQ(Screen().previewPicture(), "Art/notes/gem-note#head0");
+    Previewed("notes/gem-note");
+    EXPECT_NE(Picture().find("notes/gem-note"), std::string::npos) << Picture();
     EXPECT_EQ(Screen().unlockAdsText->text, "EVENT");
     Frames(5);
     Shot notes(Shoot("chooser-notes"));
@@ -168,11 +210,15 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     ASSERT_EQ(Screen().currentTab(), 4);
     ASSERT_GT(Screen().cells().size(), 10u) << "the default stage and the selectable songs";
     EXPECT_EQ(Screen().rules().cells[0].model, "default-map");
-    EXPECT_EQ(Screen().previewPicture(), "Art/stages/week1-back");
+    Previewed("maps/default-map");
+    EXPECT_EQ(Picture(), "Art/stages/week1-back.png");
+    for (const Character* singer : Screen().previewInstance()->GetComponentsInChildren<Character>(true))
+        EXPECT_FALSE(singer->gameObject().activeInHierarchy()) << "the stage alone";
     EXPECT_FALSE(Screen().cells()[0]->image->gameObject().activeSelf()) << "the default stage has no picture";
     ClickOn(&Screen().cells()[1]->gameObject());
-    EXPECT_NE(Screen().previewPicture(), "Art/stages/week1-back");
-    EXPECT_EQ(Screen().previewPicture().rfind("Art/stages/week", 0), 0u) << Screen().previewPicture();
+    Previewed("maps/" + Screen().rules().cells[1].model);
+    EXPECT_NE(Picture(), "Art/stages/week1-back.png");
+    EXPECT_EQ(Picture().rfind("Art/stages/week", 0), 0u) << Picture();
     Frames(5);
     Shot stages(Shoot("chooser-stages"));
     ASSERT_TRUE(stages.ok());
@@ -181,7 +227,8 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     Frames(5);
     ASSERT_EQ(Screen().currentTab(), 5);
     ASSERT_EQ(Screen().cells().size(), 4u);
-    EXPECT_EQ(Screen().previewPicture(), "Art/chars/default-bf#idle0");
+    Previewed("props/Silver-Mic");
+    EXPECT_NE(Picture().find("chars/default-bf"), std::string::npos) << Picture();
     ASSERT_TRUE(Screen().previewProp->gameObject().activeInHierarchy());
     EXPECT_EQ(Screen().previewProp->sprite->picture, Screen().rules().cells[0].picture + ".png");
     EXPECT_EQ(player_keys::kInUseWeapon.Get(), "Silver-Mic");
