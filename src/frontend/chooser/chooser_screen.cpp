@@ -222,8 +222,9 @@ void ChooserController::ShowPreview(int cell, int ticket) {
     if (loading_) loading_->Cancel();
     eng::GameObject* show = tCharacterShow.Get();
     if (!show) return;
-    for (eng::GameObject* child : show->children()) eng::Destroy(child);
+    while (!show->children().empty()) eng::Destroy(show->children().back());  // each leaves the list at once
     if (auto* mirror = preview ? preview->gameObject().GetComponent<ChooserPreview>() : nullptr) mirror->source = {};
+    if (eng::Image* held = previewProp.Get()) held->gameObject().SetActive(false);
     loading_ = eng::InstantiateAsync(*path, show);
     loadingModel_ = *path;
     loadingCell_ = cell;

@@ -12,6 +12,7 @@
 
 #include "core/play_counter.h"
 #include "core/player_keys.h"
+#include "engine/base/log.h"
 #include "engine/object/scene.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_rect.h"
@@ -222,6 +223,25 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     Frames(5);
     Shot stages(Shoot("chooser-stages"));
     ASSERT_TRUE(stages.ok());
+    // Two clicks before a load ends: only the second is made and previewed.
+    Screen().OnCellClick(2);
+    Screen().OnCellClick(3);
+    Previewed("maps/" + Screen().rules().cells[3].model);
+    Frames(5);
+    EXPECT_EQ(Screen().tCharacterShow->children().size(), 1u);
+    EXPECT_EQ(Screen().rules().selected, 3);
+    // A model without a template: logged, the preview left empty, the buttons as they were.
+    {
+        Screen().rules().cells[2].model = "no-such-stage";
+        const bool adsButton = Shown(Screen().gButtonUnlockAds);
+        eng::LogCapture log;
+        Screen().OnCellClick(2);
+        ASSERT_TRUE(RunUntil([this] { return !Screen().previewLoading(); }, 60));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "no template maps/no-such-stage"));
+        EXPECT_FALSE(Screen().preview->gameObject().activeSelf());
+        EXPECT_TRUE(Screen().tCharacterShow->children().empty());
+        EXPECT_EQ(Shown(Screen().gButtonUnlockAds), adsButton);
+    }
     // The props: the player's singer holds the one clicked.
     Click("Props");
     Frames(5);
