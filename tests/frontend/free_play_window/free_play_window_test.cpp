@@ -78,16 +78,6 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return InScene(kFreePlayScene) && FreePlayController::ins.Get(); }, 300));
         Frames(40);
     }
-    // A click in the middle of this object as it is laid out on the screen.
-    void ClickOn(const eng::GameObject* object) {
-        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
-            if (n.object != object) continue;
-            const SDL_Point p = window_pointer::WindowPoint(window, n.rect.x + n.rect.w / 2, n.rect.y + n.rect.h / 2);
-            window_pointer::Click(window, p, [this] { Frame(); });
-            return;
-        }
-        ADD_FAILURE() << "not on the screen: " << object->name();
-    }
     ListSongRules& Rules() { return FreePlayController::ins->listRules(); }
 };
 
