@@ -132,11 +132,13 @@ std::optional<int> PrepareStorage(const GameOptions& o) {
     if (claim.access == eng::DataFolderAccess::ReadOnly) {
         eng::LogWarning(claim.message);
         store = eng::SqliteSettings::ReadCopy(file, &error);
-    } else {
-        store = eng::SqliteSettings::Open(file, &error);  // a damaged file is reported inside
+    } else if (!(store = eng::SqliteSettings::Open(file, &error))) {  // damage is reported inside
+        eng::LogError("Cannot open the stored settings: " + error);
+        // Play goes on with what the file holds (on a full disk, say), for this run only.
+        store = eng::SqliteSettings::ReadCopy(file, &error);
     }
     // Play goes on without them; settings then last for this run only.
-    if (!store) eng::LogError("Cannot open the stored settings: " + error);
+    if (!store) eng::LogError("Cannot read the stored settings: " + error);
     eng::SetSettings(std::move(store));
     if (claim.access == eng::DataFolderAccess::Writable)
         eng::SetAnalyticsSink(std::make_unique<AnalyticsFileSink>(o.dataDir));

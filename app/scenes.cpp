@@ -32,6 +32,7 @@
 #include "frontend/mode_select/mode_select_controller.h"
 #include "frontend/mode_select/week_select.h"
 #include "frontend/popups/popups.h"
+#include "frontend/saving_notice.h"
 #include "frontend/ui_components.h"
 #include "online/ads_manager.h"
 #include "online/asset_delivery_download.h"
@@ -124,6 +125,7 @@ void EnsureGameServices() {
         CountWeekBanners(*eng::CreateObject("LevelController")->AddComponent<LevelController>(std::move(data)));
     }
     AudioManager2::Instance();
+    SavingNotice::Instance();
     EnsureOnlineServices();
     if (!RemoteConfig::ins) StartRemoteConfig();
 }

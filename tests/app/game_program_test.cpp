@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -153,6 +154,33 @@ TEST_F(GameProgram, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 
     // Killed, the first copy holds nothing any more.
     EXPECT_EQ(RunGameForErrors("--headless --frames 10 " + dataDir).status, 0);
+}
+
+// Files that may not grow (a size limit of 0 on the game's process, in place of a full disk):
+// the player is told, the stored file is left as it was and nothing is made beside it.
+TEST_F(GameProgram, SettingsThatCannotBeWrittenAreToldAndLeaveNothingBehind) {
+    const std::string dataDir = "--data-dir \"" + dir.string() + "\"";
+    ASSERT_EQ(RunGame("--headless --frames 10 " + dataDir), 0);
+    const auto size = std::filesystem::file_size(dir / "settings.db");
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename() != "analytics.jsonl")
+                out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "the player's file" : "no file yet");
+        if (!fileThere) std::filesystem::remove(dir / "settings.db");
+        const std::vector<std::string> before = names();
+        const GameRun r = RunGameForErrors("--headless --frames 10 " + dataDir,
+                                           "trap '' XFSZ; ulimit -f 0; exec ");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Progress is not being saved"), std::string::npos) << r.err;
+        EXPECT_EQ(names(), before);
+        if (fileThere) EXPECT_EQ(std::filesystem::file_size(dir / "settings.db"), size);
+    }
 }
 
 TEST_F(GameProgram, AReadOnlyDataFolderIsUsedWithoutSavingAndSaysSo) {

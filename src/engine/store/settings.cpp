@@ -10,6 +10,8 @@
 #include <set>
 #include <system_error>
 #include <cctype>
+#include <cerrno>
+#include <vector>
 
 #include "engine/base/log.h"
 
@@ -85,6 +87,39 @@ std::string Shortened(const std::string& text, std::size_t most) {
     if (cut == std::string::npos || cut < most / 2) cut = most;
     return text.substr(0, cut) + " ...";
 }
+
+// Out of space, as SQLite says it or as the file system told it (an index file that could not
+// grow comes back as an I/O error).
+bool IsFull(sqlite3* db, int rc) {
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    return (rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT;
+}
+
+// Why a write did not land, for the player.
+std::string WhyNotSaved(sqlite3* db, int rc) {
+    if (IsFull(db, rc)) return "the disk is full";
+    return std::string("the settings file cannot be written (") +
+           (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")";
+}
+
+// Of the files an open of `file` may make (the file, its log, the log's index), those not
+// there yet: an attempt that fails removes what it made (an empty file, an index a few bytes
+// long on a full disk), which holds nothing of the player's.
+struct NewFiles {
+    std::vector<std::filesystem::path> absent;
+    explicit NewFiles(const std::filesystem::path& file) {
+        const std::string name = file.string();
+        for (std::filesystem::path f : {name, name + "-wal", name + "-shm"})
+            if (std::error_code ec;
+                !std::filesystem::exists(std::filesystem::symlink_status(f, ec)))
+                absent.push_back(std::move(f));
+    }
+    void Remove() const {
+        for (const std::filesystem::path& f : absent)
+            if (std::error_code ec; std::filesystem::is_regular_file(f, ec))
+                std::filesystem::remove(f, ec);
+    }
+};
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -168,17 +203,24 @@ void CopyValue(SettingsStore& to, std::string_view key, sqlite3_stmt* row) {
 
 std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path& file,
                                                      std::string* error, std::string* notice) {
-    auto fail = [&](std::string_view why) -> std::unique_ptr<SqliteSettings> {
+    NewFiles made(file);
+    auto fail = [&](std::string_view why, bool full) -> std::unique_ptr<SqliteSettings> {
         std::string message = "cannot open settings file " + file.string() + ": ";
         message += why;
         if (error) *error = message;
         LogError(message);
+        made.Remove();
+        SetNotSavingBecause(full ? "the disk is full" : "the settings file cannot be opened");
         return nullptr;
     };
+    auto opened = [](std::unique_ptr<SqliteSettings> store) {
+        SetNotSavingBecause("");
+        return store;
+    };
     std::string why;
-    bool damaged = false;
-    if (auto store = OpenChecked(file, &why, &damaged)) return store;
-    if (!damaged) return fail(why);
+    bool damaged = false, full = false;
+    if (auto store = OpenChecked(file, &why, &damaged, &full)) return opened(std::move(store));
+    if (!damaged) return fail(why, full);
 
     // Keep the damaged file (and its log, which belongs to it) for whoever wants to look.
     std::filesystem::path aside = file.string() + ".damaged-" + UtcStamp();
@@ -186,12 +228,13 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path
     for (int n = 2; std::filesystem::exists(aside, ec); ++n)
         aside = file.string() + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
     std::filesystem::rename(file, aside, ec);
-    if (ec) return fail(why + "; it cannot be moved aside: " + ec.message());
+    if (ec) return fail(why + "; it cannot be moved aside: " + ec.message(), false);
     std::filesystem::rename(file.string() + "-wal", aside.string() + "-wal", ec);
     std::filesystem::remove(file.string() + "-shm", ec);
+    made = NewFiles(file);
 
-    std::unique_ptr<SqliteSettings> store = OpenChecked(file, &why, &damaged);
-    if (!store) return fail(why);
+    std::unique_ptr<SqliteSettings> store = OpenChecked(file, &why, &damaged, &full);
+    if (!store) return fail(why, full);
     const int kept = store->CopyRowsFrom(aside);
     const std::string message = "The stored settings were damaged (" + Shortened(why, 200) +
                                 "). They were moved to " + aside.string() + "; " +
@@ -199,16 +242,19 @@ std::unique_ptr<SqliteSettings> SqliteSettings::Open(const std::filesystem::path
                                 " values could still be read and were kept.";
     if (notice) *notice = message;
     LogWarning(message);
-    return store;
+    return opened(std::move(store));
 }
 
 std::unique_ptr<SqliteSettings> SqliteSettings::OpenChecked(const std::filesystem::path& file,
-                                                            std::string* why, bool* damaged) {
+                                                            std::string* why, bool* damaged,
+                                                            bool* full) {
     std::unique_ptr<SqliteSettings> store(new SqliteSettings());
     store->file_ = file.string();
     *damaged = false;
+    *full = false;
     auto fail = [&](std::string message, int rc) -> std::unique_ptr<SqliteSettings> {
-        *why = std::move(message);
+        *full = rc != SQLITE_OK && IsFull(store->db_, rc);
+        *why = *full ? "the disk is full (" + message + ")" : std::move(message);
         *damaged = IsDamage(rc);
         return nullptr;
     };
@@ -310,7 +356,9 @@ std::unique_ptr<MemorySettings> SqliteSettings::ReadCopy(const std::filesystem::
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return copy;
     // Plain read-only first, which still sees a log left by a killed run; a folder that does
-    // not even allow the log's index file then needs the file taken as unchanging.
+    // not even allow the log's index file then needs the file taken as unchanging. Either may
+    // make the log and its index beside the file, which are removed again.
+    const NewFiles made(file);
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db,
@@ -323,11 +371,13 @@ std::unique_ptr<MemorySettings> SqliteSettings::ReadCopy(const std::filesystem::
         if (rc == SQLITE_OK) {
             ForEachRow(db, [&](std::string_view key, sqlite3_stmt* row) { CopyValue(*copy, key, row); });
             sqlite3_close(db);
+            made.Remove();
             return copy;
         }
         if (error) *error = "cannot read settings file " + file.string() + ": " +
                             (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
+        made.Remove();
     }
     LogError(error ? *error : "cannot read settings file " + file.string());
     return nullptr;
@@ -353,10 +403,14 @@ void SqliteSettings::Transaction(const std::function<void()>& body) {
         throw;
     }
     --transactionDepth_;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
         LogError("settings: cannot commit a write in " + file_ + ": " + sqlite3_errmsg(db_));
+        Landed(rc);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
     }
+    Landed(SQLITE_OK);
 }
 
 SqliteSettings::~SqliteSettings() {
@@ -366,13 +420,27 @@ SqliteSettings::~SqliteSettings() {
 
 bool SqliteSettings::Run(sqlite3_stmt* stmt, const std::function<std::string()>& what) {
     int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+        if (transactionDepth_ == 0) Landed(SQLITE_OK);  // else it lands with the commit
+        return true;
+    }
     std::string message = "settings: cannot ";
     message += what();
     message += " in " + file_ + ": ";
     message += sqlite3_errmsg(db_);
     LogError(message);
+    Landed(rc);
     return false;
+}
+
+void SqliteSettings::Landed(int rc) {
+    if (rc == SQLITE_OK) {
+        if (failing_) SetNotSavingBecause("");
+        failing_ = false;
+        return;
+    }
+    failing_ = true;
+    SetNotSavingBecause(WhyNotSaved(db_, rc));
 }
 
 sqlite3_stmt* SqliteSettings::Lookup(std::string_view key) {
@@ -491,6 +559,25 @@ SettingsStore& Settings() {
 
 void SetSettings(std::unique_ptr<SettingsStore> store) {
     Current() = std::move(store);
+}
+
+namespace {
+
+std::string& NotSaving() {
+    static std::string why;
+    return why;
+}
+
+}  // namespace
+
+const std::string& NotSavingBecause() {
+    return NotSaving();
+}
+
+void SetNotSavingBecause(std::string why) {
+    if (why == NotSaving()) return;
+    if (!why.empty()) LogWarning("Progress is not being saved: " + why);
+    NotSaving() = std::move(why);
 }
 
 }  // namespace eng

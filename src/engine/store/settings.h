@@ -58,10 +58,10 @@ private:
 class SqliteSettings final : public SettingsStore {
 public:
     // Opens or creates the file (and its folder); nothing when it cannot be opened, and
-    // *error then says why. A file that fails the integrity check or is not a database is
-    // moved aside as file + ".damaged-<UTC time>", a fresh one takes its place with every
-    // value that could still be read from the old one, and *notice (also logged as a
-    // warning) tells the player.
+    // *error then says why (and what the attempt made beside the file is removed). A file that
+    // fails the integrity check or is not a database is moved aside as file +
+    // ".damaged-<UTC time>", a fresh one takes its place with every value that could still be
+    // read from the old one, and *notice (also logged as a warning) tells the player.
     static std::unique_ptr<SqliteSettings> Open(const std::filesystem::path& file,
                                                 std::string* error = nullptr,
                                                 std::string* notice = nullptr);
@@ -86,13 +86,16 @@ public:
 
 private:
     SqliteSettings() = default;
-    // Opens and checks; *damaged tells a damaged file from other failures.
+    // Opens and checks; *damaged tells a damaged file from other failures, *full a full disk.
     static std::unique_ptr<SqliteSettings> OpenChecked(const std::filesystem::path& file,
-                                                       std::string* why, bool* damaged);
+                                                       std::string* why, bool* damaged,
+                                                       bool* full);
     // Copies every row of the settings table of `from` that still reads; the count.
     int CopyRowsFrom(const std::filesystem::path& from);
     // Steps a bound statement; on an error logs "cannot " + what() and gives false.
     bool Run(sqlite3_stmt* stmt, const std::function<std::string()>& what);
+    // A write landed, or failed with this result: keeps NotSavingBecause() up to date.
+    void Landed(int rc);
     sqlite3_stmt* Lookup(std::string_view key);  // positioned on the value's row, or null
     void Put(std::string_view key, const std::variant<int, float, std::string_view>& value);
 
@@ -103,11 +106,18 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     std::string file_;
     int transactionDepth_ = 0;
+    bool failing_ = false;  // the last write failed, and NotSavingBecause() says why
 };
 
 // The current store; a MemorySettings until one is set.
 SettingsStore& Settings();
 // Replaces the current store (null: back to a fresh MemorySettings).
 void SetSettings(std::unique_ptr<SettingsStore> store);
+
+// Why stored values are not reaching the disk ("the disk is full"), empty while they do: set
+// when a settings file cannot be opened or its writes start failing, cleared when one opens
+// or a write lands again. Logged as a warning when it is set; the game shows it to the player.
+const std::string& NotSavingBecause();
+void SetNotSavingBecause(std::string why);
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "engine/base/log.h"
+#include "support/full_disk_vfs.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -341,6 +343,85 @@ TEST_F(SqliteStore, AFailedWriteIsLoggedAndTheStoreGoesOn) {
     Tamper("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
     store->SetInt("kept", 3);
     EXPECT_EQ(store->GetInt("kept"), 3);
+}
+
+// The names in the folder: what a store leaves beside its file.
+int CountLines(const eng::LogCapture& log, eng::LogLevel level, std::string_view fragment) {
+    int n = 0;
+    for (const auto& [at, line] : log.Lines())
+        n += at == level && line.find(fragment) != std::string::npos;
+    return n;
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(SqliteStore, OnAFullDiskThePlayerIsToldOnceAndNothingIsLeftBehind) {
+    test_support::FullDiskVfs disk;
+    {
+        auto store = Open();
+        store->SetInt("coins", 10);
+    }
+    const std::vector<std::string> before = Names(folder_.path());
+
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+    } cases[] = {{"a new file", folder_ / "new" / "settings.db"}, {"the player's file", file()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::SetNotSavingBecause("");
+        disk.Fill();
+        eng::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(eng::SqliteSettings::Open(c.file, &error));
+        EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
+        EXPECT_EQ(eng::NotSavingBecause(), "the disk is full");
+        EXPECT_TRUE(
+            log.Contains(eng::LogLevel::Warning, "Progress is not being saved: the disk is full"));
+        disk.Free();
+    }
+    // No empty file, no log and no index a few bytes long; the player's file as it was.
+    EXPECT_TRUE(Names(folder_ / "new").empty());
+    std::vector<std::string> after = Names(folder_.path());
+    std::erase(after, "new");
+    EXPECT_EQ(after, before);
+    auto copy = eng::SqliteSettings::ReadCopy(file());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetInt("coins"), 10);
+}
+
+TEST_F(SqliteStore, WritesThatFindTheDiskFullAreToldOnceAndLandAgainOnceThereIsRoom) {
+    test_support::FullDiskVfs disk;
+    auto store = Open();
+    store->SetInt("coins", 10);
+    EXPECT_EQ(eng::NotSavingBecause(), "");
+
+    disk.Fill();
+    eng::LogCapture log;
+    store->SetInt("coins", 11);
+    store->Transaction([&] { store->SetString("recent", "a,b"); });
+    store->DeleteKey("coins");
+    EXPECT_EQ(eng::NotSavingBecause(), "the disk is full");
+    EXPECT_EQ(CountLines(log, eng::LogLevel::Warning, "Progress is not being saved"), 1)
+        << "told once";
+    EXPECT_EQ(store->GetInt("coins"), 10) << "the file as it was";
+
+    disk.Free();
+    store->SetInt("coins", 12);
+    EXPECT_EQ(eng::NotSavingBecause(), "") << "saving again";
+    disk.Fill();
+    store->SetInt("coins", 13);
+    EXPECT_EQ(CountLines(log, eng::LogLevel::Warning, "Progress is not being saved"), 2)
+        << "a new stop is told again";
+    disk.Free();
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("coins"), 12);
 }
 
 TEST_F(SqliteStore, ValuesWrittenByOthersAreCheckedOnRead) {

@@ -1,4 +1,5 @@
-// Toasts: the rise and its timeline, the pool's reuse, the missing holder and the scene change.
+// Toasts: the rise and its timeline, the pool's reuse, the missing holder and the scene change;
+// the notice that progress is not being saved.
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -7,6 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/store/settings.h"
+#include "frontend/saving_notice.h"
 #include "frontend/toast.h"
 
 namespace {
@@ -101,6 +104,33 @@ TEST_F(Toasts, ToastsRisingWhenTheirSceneEndsGoWithItAndTheNextSceneMakesNewOnes
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(ToastManager::Instance()->pool().activeObjects().size(), 1u);  // the dead one dropped
     EXPECT_EQ(shown[0]->parent(), &ToastHolder::Instance->gameObject());
+}
+
+// Play shows no toasts: the notice waits for the next scene that does, and is shown once for
+// each time saving stops.
+TEST_F(Toasts, WhenProgressStopsBeingSavedTheNextSceneWithToastsSaysSoOnce) {
+    eng::Destroy(holder->parent());
+    engine.RunFrames(1);
+    SavingNotice::Instance();
+    eng::SetNotSavingBecause("the disk is full");
+    engine.RunFrames(3);
+    EXPECT_TRUE(ToastManager::Instance()->pool().activeObjects().empty());
+
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Menu"));
+    engine.RunFrames(2);
+    auto shown = Showing();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->GetComponentInChildren<eng::Text>()->text,
+              "Progress is not being saved: the disk is full");
+    engine.RunFrames(200);
+    EXPECT_TRUE(Showing().empty()) << "told once";
+
+    eng::SetNotSavingBecause("");
+    engine.RunFrames(1);
+    eng::SetNotSavingBecause("the disk is full");
+    engine.RunFrames(1);
+    EXPECT_EQ(Showing().size(), 1u) << "a new stop is told again";
+    eng::SetNotSavingBecause("");
 }
 
 }  // namespace
