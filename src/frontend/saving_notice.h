@@ -10,7 +10,8 @@ class SavingNotice : public Singleton<SavingNotice> {
 public:
     void Update() override;
 
-    static constexpr const char* kPrefix = "Progress is not being saved: ";
+    // Two lines: the reason on one line of its own keeps the toast inside a phone's width.
+    static constexpr const char* kPrefix = "Progress is not being saved:\n";
 
 private:
     std::string told_;  // the reason last shown; empty while progress is saved

@@ -32,6 +32,7 @@
 #include "frontend/loading_screen.h"
 #include "frontend/menu/menu_flow.h"
 #include "frontend/settings/setting_controller.h"
+#include "frontend/toast.h"
 #include "play/session/game_controller.h"
 #include "play/hud/pause_panel.h"
 #include "play/session/play_scene.h"
@@ -102,6 +103,7 @@ protected:
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
+bool White(Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 // The title's golden letters.
 bool Gold(Rgb c) { return c.r > 0.9f && c.g > 0.6f && c.g < 0.95f && c.b < 0.45f; }
 // The boot bar's fill (0.25, 0.85, 0.4).
@@ -174,6 +176,33 @@ TEST_F(HomeWindow, ANewPlayerBootsToTheLitTitleScreenAndTheFirstTapPlaysTheTutor
     Shoot("home-second-run");
     Click("Start");
     EXPECT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300));
+}
+
+// Settings that could not be opened or written (a full disk): the title screen says, in a
+// toast that rises and goes, that progress is not being saved.
+TEST_F(HomeWindow, WhenProgressIsNotBeingSavedTheTitleScreenSaysSoInAToast) {
+    StartGame();
+    eng::SetNotSavingBecause("the disk is full");
+    ReachHome();
+    const auto& showing = ToastManager::Instance()->pool().activeObjects();
+    ASSERT_EQ(showing.size(), 1u);
+    ASSERT_TRUE(showing[0]);
+    EXPECT_EQ(showing[0]->GetComponentInChildren<eng::Text>()->text,
+              "Progress is not being saved:\nthe disk is full");
+    Shot told(Shoot("home-not-saving"));
+    ASSERT_TRUE(told.ok());
+    for (int i = 0; i < 180; ++i) Frame();
+    Shot gone(Shoot("home-not-saving-gone"));
+    ASSERT_TRUE(gone.ok());
+    // Its white letters on their dark panel, below the start button, inside the screen's width.
+    auto letters = [](const Shot& shot, int x0, int x1) {
+        return shot.Count(x0, shot.h() * 80 / 100, x1, shot.h() * 94 / 100, White);
+    };
+    EXPECT_GT(letters(told, told.w() / 8, told.w() * 7 / 8), 1500) << "the toast's two lines";
+    EXPECT_EQ(letters(told, 0, told.w() / 16) + letters(told, told.w() * 15 / 16, told.w()), 0)
+        << "no line runs off the screen";
+    EXPECT_LT(letters(gone, 0, gone.w()), 100) << "gone after its time";
+    eng::SetNotSavingBecause("");
 }
 
 TEST_F(HomeWindow, TheSettingsPanelSwitchesTheMusicAndMovesTheNoteDelayByMouseAndKeyboard) {

@@ -121,7 +121,7 @@ TEST_F(Toasts, WhenProgressStopsBeingSavedTheNextSceneWithToastsSaysSoOnce) {
     auto shown = Showing();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->GetComponentInChildren<eng::Text>()->text,
-              "Progress is not being saved: the disk is full");
+              "Progress is not being saved:\nthe disk is full");
     engine.RunFrames(200);
     EXPECT_TRUE(Showing().empty()) << "told once";
 
