@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,6 +26,7 @@
 #include "play/session/game_controller.h"
 #include "play/hud/game_ui.h"
 #include "play/stage/stage_components.h"
+#include "support/job_frames.h"
 #include "support/play_window.h"
 #include "support/play_window_test.h"
 #include "support/scratch_folder.h"
@@ -36,18 +36,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class CutSceneWindow : public play_window::WindowTest {
 protected:
-    // Real frames until the condition holds; false when it did not within the time.
+    // Real frames (about 60 a second) until the condition holds, each once the jobs started so
+    // far have ended; false when it did not within that many frames.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (Clock::now() > end) return false;
-            Frame();
-        }
-        return true;
+        return test_support::StepFrames([this] { Frame(); }, done, static_cast<int>(seconds * 60));
     }
     // The middle of the laid-out element of that name, in window points.
     SDL_Point Middle(std::string_view name) {

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +25,7 @@
 #include "play/hud/replay_game.h"
 #include "support/play_fixture.h"
 #include "support/scene_flow_fakes.h"
+#include "support/job_frames.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
@@ -34,7 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using screenshot::Rgb;
 using screenshot::Shot;
 namespace fs = std::filesystem;
@@ -71,13 +70,12 @@ protected:
         eng::SetAdvertServiceProvider(nullptr);
     }
 
+    // At least one frame, then frames (about 60 a second) until done holds, each once the jobs
+    // started so far have ended.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < end) {
-            engine->Frame(desktop->NextFrameTime());
-            if (done()) return true;
-        }
-        return false;
+        engine->Frame(desktop->NextFrameTime());
+        return test_support::StepFrames([this] { engine->Frame(desktop->NextFrameTime()); }, done,
+                                        static_cast<int>(seconds * 60));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(desktop->NextFrameTime());

@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +30,7 @@
 #include "play/hud/vexo_game_result.h"
 #include "support/audio_file.h"
 #include "support/play_fixture.h"
+#include "support/job_frames.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
 #include "support/screenshot.h"
@@ -39,7 +39,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 using screenshot::Rgb;
 using screenshot::Shot;
@@ -80,13 +79,11 @@ protected:
     }
 
     void Frame() { engine->Frame(desktop->NextFrameTime()); }
+    // At least one frame, then frames (about 60 a second) until done holds, each once the jobs
+    // started so far have ended.
     bool RunUntil(const std::function<bool()>& done, int seconds) {
-        const auto giveUp = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < giveUp) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
+        Frame();
+        return test_support::StepFrames([this] { Frame(); }, done, seconds * 60);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();

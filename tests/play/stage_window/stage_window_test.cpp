@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +44,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using screenshot::Rgb;
 using screenshot::Shot;
 
@@ -210,8 +208,8 @@ TEST_F(StageWindow, TheSongsStageAndItsThreeSingersAreDrawnAndASingerTurnsToTheN
     eng::Subscription sub;
     std::array<int, 2> framesSinceSung{};
 
-    const auto giveUp = Clock::now() + std::chrono::seconds(40);
-    while (Clock::now() < giveUp && !(sides[0].singing && sides[1].singing)) {
+    // At most 40 s of frames.
+    for (int frame = 0; frame < 40 * 60 && !(sides[0].singing && sides[1].singing); ++frame) {
         engine->Frame(desktop->NextFrameTime());
         GameController* gc = play_test::CurrentPlay();
         if (!gc || !gc->motion().IsSongStarted() || !gc->mapData) continue;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -28,7 +27,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using play_window::kH;
 
 class TutorialWindow : public play_window::WindowTest {
@@ -65,11 +63,11 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
     int firstPlayerNote = 0;
     std::filesystem::path handShot, boxShot;
     SDL_Point handAt{};
-    auto lastClick = Clock::now();
+    int lastClick = 0;
 
-    const auto giveUp = Clock::now() + std::chrono::seconds(120);
     GameController* gc = nullptr;
-    while (Clock::now() < giveUp) {
+    // At most 120 s of frames.
+    for (int frame = 0; frame < 120 * 60; ++frame) {
         Frame();
         gc = play_test::CurrentPlay();
         if (!gc || !gc->tutorial) continue;
@@ -87,9 +85,9 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
             const std::optional<SDL_Point> panel = PointOf(box->gameObject(), "DialoguePanel");
             // A box opened in this frame is laid out by the next.
             ASSERT_LT(panel ? (unlaidFrames = 0) : ++unlaidFrames, 5) << "the box's panel is on screen";
-            if (panel && Clock::now() - lastClick > std::chrono::milliseconds(250)) {
+            if (panel && frame - lastClick > 15) {
                 Click(*panel);
-                lastClick = Clock::now();
+                lastClick = frame;
             }
             continue;
         }
