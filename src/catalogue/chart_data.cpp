@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "catalogue/json_numbers.h"
@@ -416,8 +418,21 @@ std::optional<std::string> GameChartSource::DataFile(const std::string& path) co
     if (!eng::IsSafeName(relative)) return std::nullopt;
     const std::filesystem::path file = eng::DataFolder() / std::string(relative);
     if (!eng::FileExists(file)) return std::nullopt;
-    // Unreadable or oversized: present but empty, which does not load.
-    return eng::ReadFile(file, kMaxChartTextBytes).value_or(std::string());
+    // Unreadable or oversized: said here with its real fault, then the built-in chart is used.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxChartTextBytes) {
+        eng::LogWarning("Downloaded chart " + file.string() + " not used (it is " +
+                        std::to_string(size >> 20) + " MiB, larger than the " +
+                        std::to_string(kMaxChartTextBytes >> 20) +
+                        " MiB a chart may hold); using the built-in one");
+        return std::nullopt;
+    }
+    std::optional<std::string> text = eng::ReadFile(file, kMaxChartTextBytes);
+    if (!text)
+        eng::LogWarning("Downloaded chart " + file.string() +
+                        " not used (it cannot be read); using the built-in one");
+    return text;
 }
 
 std::optional<std::string> GameChartSource::BuiltIn(const std::string& path,

@@ -612,4 +612,18 @@ TEST_F(GameChartSourceTest, ABuiltInChartThatCannotBeReadIsNamedWithItsFault) {
     }
 }
 
+TEST_F(GameChartSourceTest, AnOversizedDownloadedChartIsNamedWithItsSizeAndTheBuiltInOnePlays) {
+    Write(root_ / "content" / "Level" / "tune-normal.json", TinyChart("builtin"));
+    const std::filesystem::path downloaded = root_ / "data" / "tune-normal.json";
+    Write(downloaded, "{");
+    std::filesystem::resize_file(downloaded, 17u << 20);  // sparse
+    eng::LogCapture log;
+    const ChartLoadResult r = LoadChart("tune", "tune-normal", DifficultMode::normal);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.source, ChartOrigin::BuiltIn);
+    EXPECT_TRUE(log.Contains("Downloaded chart " + downloaded.string() +
+                             " not used (it is 17 MiB, larger than the 16 MiB a chart may hold)"));
+    EXPECT_FALSE(log.Contains("the chart text is empty"));
+}
+
 }  // namespace
