@@ -36,6 +36,7 @@
 #include "play/notes/note_look.h"
 #include "play/stage/play_view.h"
 #include "play/stage/stage_components.h"
+#include "support/job_frames.h"
 #include "support/play_fixture.h"
 #include "support/play_window.h"
 #include "support/scratch_folder.h"
@@ -157,9 +158,9 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     float lastPos = 0;
     Clock::time_point lastWall;
 
-    const auto giveUp = Clock::now() + std::chrono::seconds(40);
     bool done = false;
-    while (!done && Clock::now() < giveUp) {
+    // At most 40 s of frames.
+    for (int n = 0; !done && n < 40 * 60; ++n) {
         const float dt = desktop->NextFrameTime();
         engine->Frame(dt);
         GameController* gc = play_test::CurrentPlay();
@@ -356,10 +357,10 @@ TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable)
             auto desktop = play_window::OpenWindow(&error);
             ASSERT_TRUE(desktop) << error;
             ASSERT_TRUE(StartDesktopPlay(songId, DifficultMode::normal, &error)) << error;
-            const auto giveUp = Clock::now() + std::chrono::seconds(10);
+            // Each frame once the loading jobs started so far have ended.
             auto failure = [] { return SongPlayFailure(play_test::CurrentPlay()); };
-            while (!failure() && Clock::now() < giveUp) engine.Frame(desktop->NextFrameTime());
-            ASSERT_TRUE(failure());
+            ASSERT_TRUE(test_support::StepFrames([&] { engine.Frame(desktop->NextFrameTime()); },
+                                                 [&] { return failure().has_value(); }, 600));
             EXPECT_NE(failure()->find(c.says), std::string::npos) << *failure();
             for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
             EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
