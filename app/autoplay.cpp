@@ -124,12 +124,12 @@ AutoplayOutcome Play(std::shared_ptr<SongData> catalogue, const std::string& son
     }
 
     if (GameController* c = play.Get()) {
-        r.score = c->score();
-        r.misses = c->missCount();
-        r.perfectCount = c->perfectCount();
-        r.judgedCount = c->judgedCount();
-        r.accuracy = c->GetAccuracy();
-        r.perfectShare = c->GetPerfectPercent();
+        r.score = c->judge().score;
+        r.misses = c->judge().missCount;
+        r.perfectCount = c->judge().perfectCount;
+        r.judgedCount = c->judge().judgedCount;
+        r.accuracy = c->judge().GetAccuracy();
+        r.perfectShare = c->judge().GetPerfectPercent();
         r.health = c->health().health;
         r.won = c->gameState() == GameState::PRE_GAME_OVER;
     }

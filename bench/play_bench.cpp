@@ -46,7 +46,7 @@ void BM_AutoplayAllocations(benchmark::State& state) {
             return;
         }
         // Made before counting: the benchmark's own callback is no allocation of the play's.
-        const std::function<bool()> playedOut = [&] { return gc.passedCount() >= notes; };
+        const std::function<bool()> playedOut = [&] { return gc.field().shared.passedCount >= notes; };
         const long long before = AllocationCount();
         if (!s.RunUntil(playedOut, 20000)) {
             state.SkipWithError("the song did not play out");

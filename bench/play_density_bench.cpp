@@ -66,7 +66,7 @@ void BM_HitGroup(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
-        const bool done = s.RunUntil([&] { ++frames; return s.gc().passedCount() >= n; }, 3000);
+        const bool done = s.RunUntil([&] { ++frames; return s.gc().field().shared.passedCount >= n; }, 3000);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (!done) {
             state.SkipWithError("the group did not play out");

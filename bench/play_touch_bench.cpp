@@ -85,10 +85,10 @@ void BM_PlayFrameTouch(benchmark::State& state) {
     // Then a second where every note is hit (each touches itself at the line, as autoplay
     // plays): judgements, score, health, popups and lane effects.
     GameConstants::TEST_MODE = true;
-    const int passedBefore = gc.passedCount();
+    const int passedBefore = gc.field().shared.passedCount;
     const long long beforeHits = AllocationCount();
     for (int i = 0; i < kMovingFrames; ++i) s.Frame();
-    const int hits = gc.passedCount() - passedBefore;
+    const int hits = gc.field().shared.passedCount - passedBefore;
     state.counters["allocs_per_hit"] =
         hits > 0 ? static_cast<double>(AllocationCount() - beforeHits) / hits : -1.0;
     state.counters["hits"] = hits;

@@ -81,7 +81,7 @@ void TutorialController::Update() {
             gc->motion().PauseTutorial();
             PlaceMarker(kHand, {at.x, line, 0.0f});
             // The stage turns to the player, whose note waits under the hand.
-            if (MapData* map = gc->mapData.Get()) gc->FocusCharacter(map->myPlayer.Get());
+            if (MapData* map = gc->mapData.Get()) gc->focus().FocusCharacter(map->myPlayer.Get());
             handNotes_.push_back({note->Self<BoxBase>(), r.boxID});
             continue;
         }

@@ -92,12 +92,12 @@ ResultOps ResultOpsOf(const ControllerRef& ref) {
             ResultInputs in{.singer = song->singer,
                             .songName = song->songName,
                             .weekSinger = !week.empty() && week.front() ? week.front()->singer : "",
-                            .score = gc->score(),
+                            .score = gc->judge().score,
                             // The key the play's score is stored under: in an event, the event's own.
                             .storedHighScore = PlayerData::getHighScore(levels->eventId + song->id),
-                            .misses = gc->missCount(),
-                            .accuracy = gc->GetAccuracy(),
-                            .perfectPercent = gc->GetPerfectPercent()};
+                            .misses = gc->judge().missCount,
+                            .accuracy = gc->judge().GetAccuracy(),
+                            .perfectPercent = gc->judge().GetPerfectPercent()};
             if (MusicController* mc = gc->musicController.Get()) {
                 const ChartData& chart = mc->levelData();
                 in.starScores = {chart.scoreStar1, chart.scoreStar2, chart.scoreStar3};
@@ -186,9 +186,9 @@ HudOps HudOpsOf(const ControllerRef& ref) {
             LevelController* levels = LevelController::ins.Get();
             if (levels) f.song = levels->GetCurrentSong();
             if (levels && levels->IsCustomSong()) f.customSongName = &levels->CustomSongName();
-            f.runningScore = levels ? levels->RunningScore(gc->score()) : gc->score();
-            f.misses = gc->missCount();
-            f.accuracy = gc->GetAccuracy();
+            f.runningScore = levels ? levels->RunningScore(gc->judge().score) : gc->judge().score;
+            f.misses = gc->judge().missCount;
+            f.accuracy = gc->judge().GetAccuracy();
             f.speedRate = gc->motion().GetSpeedRate();
             return f;
         },
@@ -211,7 +211,7 @@ eng::Routine After(float seconds, std::function<void()> then) {
 
 GameOverOps GameOverOpsOf(const ControllerRef& ref, GameUI& ui) {
     return {
-        .score = [ref] { return ref ? ref->score() : 0; },
+        .score = [ref] { return ref ? ref->judge().score : 0; },
         .confirm = [hud = ui.Self<GameUI>()] {
             StopBGM();
             if (GameUI* u = hud.Get()) u->Sfx("gameOverEnd");

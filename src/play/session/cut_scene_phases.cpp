@@ -88,7 +88,7 @@ eng::Routine CutScenePhases::EndAnimationsRoutine(bool lose) {
         skipAction = [this] { play_.flow().OnLoseAnimationsDone(); };
     else
         skipAction = [this] { play_.flow().OnEndAnimationsDone(); };
-    play_.FocusCharacter(nullptr);
+    play_.focus().FocusCharacter(nullptr);
     MapData* stage = play_.mapData.Get();
     if (stage) PlayPhaseMusic(stage->backgroundMusicEnd);
     co_await eng::WaitSeconds(1.0f);

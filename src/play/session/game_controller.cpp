@@ -26,7 +26,7 @@
 // ---- Creation and scene start ----
 
 void GameController::Awake() {
-    session_.points = [this] { return score(); };
+    session_.points = [this] { return field_->judge.score; };
     session_.commit = [this](int points) {
         if (LevelController* levels = LevelController::ins.Get()) levels->AddScore(points);
     };
@@ -78,16 +78,6 @@ void GameController::initGame(std::shared_ptr<const Song> song) {
     if (songID == core::kTutorialSongId) AddTutorial();
 }
 
-DifficultMode GameController::Difficulty() const {
-    LevelController* levels = LevelController::ins.Get();
-    return levels ? levels->gameDifficultMode : DifficultMode::normal;
-}
-
-float GameController::BoostSpeedRate() const {
-    LevelController* levels = LevelController::ins.Get();
-    return levels ? levels->GetBoostSpeedRate() : 1.0f;
-}
-
 Character* GameController::MyPlayer() const {
     MapData* stage = mapData.Get();
     return stage ? stage->myPlayer.Get() : nullptr;
@@ -96,18 +86,6 @@ Character* GameController::MyPlayer() const {
 Character* GameController::OpPlayer() const {
     MapData* stage = mapData.Get();
     return stage ? stage->opPlayer.Get() : nullptr;
-}
-
-// ---- Stage set-up ----
-
-const std::vector<std::string>* GameController::StageCharts() const {
-    MapData* stage = mapData.Get();
-    return stage && !stage->noteDatas.empty() ? &stage->noteDatas : nullptr;
-}
-
-StageMusic GameController::StageClips() const {
-    MapData* stage = mapData.Get();
-    return stage ? StageMusic{stage->musicInst, stage->musicVoice} : StageMusic{};
 }
 
 // ---- Start gate ----
@@ -159,14 +137,14 @@ void GameController::Update() {
     if (gameState() == GameState::PLAYING) {
         const float dt = eng::Time::deltaTime();
         currentTimeMusic += dt;
-        focusTimer += dt;
+        focus_.focusTimer += dt;
         if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
             playTime += dt;
             MusicController* mc = musicController.Get();
             const float drift = mc ? motion_.SongDrift(*mc, dt) : 0.0f;
             playTime += drift;
-            chartTime = playTime < timeMoving ? playTime
-                                              : (mc ? mc->GetCurrentTimePlay() : 0.0f) + timeMoving;
+            chartTime = playTime < motion_.timeMoving ? playTime
+                                              : (mc ? mc->GetCurrentTimePlay() : 0.0f) + motion_.timeMoving;
             LevelController* levels = LevelController::ins.Get();
             if (levels && levels->customSongData)
                 onsets_.GenerateOnsetNotes();
@@ -179,10 +157,7 @@ void GameController::Update() {
             }
             if (mc && mc->CheckEndSong()) flow_.EndSong();
         }
-        if (focusTimer > focusInterval) {
-            Character* my = MyPlayer();
-            FocusCharacter(my && focusedCharacter.Get() == my ? OpPlayer() : my);
-        }
+        focus_.TurnIfDue();
     }
     // By the state the steps above left: a song that ended in this frame takes no more touches.
     if (IsHandlingTouches()) HandleTouch();
@@ -210,27 +185,6 @@ void GameController::HandleDebugKeys() {
     if (eng::Input::GetKeyDown(eng::Key::E) && IsHandlingTouches()) flow_.EndSong();
 }
 
-void GameController::FocusCharacter(Character* c) {
-    focusTimer = 0.0f;
-    focusedCharacter = c ? c->Self<Character>() : eng::Ref<Character>();
-    eng::GameObject* bg = background.Get();
-    if (!bg) return;
-    // A focus change always replaces the move in progress, also a return to the centre.
-    eng::Tweens::KillTweensOf(bg);
-    if (!c) {
-        eng::Tweens::MoveX(bg->transform(), 0.0f, 0.5f);
-        return;
-    }
-    float targetX = c == MyPlayer() ? c->GetLeftPosition().x : c->GetRightPosition().x;
-    float targetY = 0.0f;
-    if (eng::Transform* focus = c->GetFocusTransform()) {
-        targetX = focus->position().x;
-        targetY = focus->position().y;
-    }
-    const eng::Vec3 p = bg->transform().position();
-    eng::Tweens::MoveTo(bg->transform(),
-                        {p.x - targetX, targetY == 0.0f ? 0.0f : p.y - targetY, 0.0f}, 0.5f);
-}
 
 void GameController::AddTutorial() {
     if (tutorial) return;

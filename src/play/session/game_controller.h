@@ -2,8 +2,8 @@
 // The controller of the play scene "Game": it composes the scene, advances the play clocks,
 // spawns and scrolls the notes, handles touch and turns the camera between the singers. The
 // rest of a play is in the parts it owns: PlaySession (the state), StageLoader, PlayMotion
-// (countdown, pauses, speed), CutScenePhases, PlayFlow (the end and the ways out), HitEffects
-// and OnsetSpawner (a custom song's notes). The notes share the note field (note_field.h) on
+// (countdown, pauses, speed), CutScenePhases, PlayFlow (the end and the ways out), HitEffects,
+// CameraFocus and OnsetSpawner (a custom song's notes). The notes share the note field (note_field.h) on
 // this object, and what happens to them leaves as its NoteEvent.
 #include <memory>
 #include <string>
@@ -20,8 +20,8 @@
 #include "play/notes/box_base.h"
 #include "play/notes/note_field.h"
 #include "play/notes/note_judging.h"
-#include "play/rules/focus_rules.h"
 #include "play/rules/hit_test.h"
+#include "play/session/camera_focus.h"
 #include "play/session/cut_scene_phases.h"
 #include "play/session/hit_effects.h"
 #include "play/session/onset_spawner.h"
@@ -66,6 +66,7 @@ public:
     PlayMotion& motion() { return motion_; }
     CutScenePhases& cutScenes() { return cutScenes_; }
     HitEffects& effects() { return effects_; }
+    CameraFocus& focus() { return focus_; }
     bool isStarted = false;
     bool isReady = true;  // no cut-scene runs
     std::string songID;
@@ -76,23 +77,11 @@ public:
     int timeWaitBeforStart = 4;
     float playTime = 0.0f;
     float chartTime = 0.0f;
-    float distanceMoving = 0.0f;
-    float timeMoving = 1.0f;
-    float timeScale = 1.0f;
-    float focusTimer = 0.0f;
-    float focusInterval = 0.0f;
-    eng::Ref<Character> focusedCharacter;
     float boxSpeed() const { return motion_.boxSpeed(); }
     const std::shared_ptr<const Song>& song() const { return song_; }
-    // The level controller's, or the defaults without one.
-    DifficultMode Difficulty() const;
-    float BoostSpeedRate() const;
     Character* MyPlayer() const;
     Character* OpPlayer() const;
     Character* SingerOf(bool isOpponent) const { return isOpponent ? OpPlayer() : MyPlayer(); }
-    // The stage's charts (easy, normal, hard) and tracks, for the song clock.
-    const std::vector<std::string>* StageCharts() const;
-    StageMusic StageClips() const;
 
     void Awake() override;
     void Start() override;
@@ -109,7 +98,6 @@ public:
     void _Replay();
     void replay();
     bool isPlaying() const { return gameState() == GameState::PLAYING; }
-    void FocusCharacter(Character* character);
     // Whether opponent notes spawned now are shown in the tutorial song: the tutorial's own
     // switch, or without a tutorial the remote-tuned ISOPNINTU.
     bool TutorialShowsOpponentNotes() const;
@@ -130,23 +118,11 @@ public:
     // A note leaves the screen: back to its pool, deactivated.
     void ReturnNote(BoxBase& box);
 
-    // ---- The play the notes share (the note field) ----
+    // ---- The play the notes share (the note field: the judging and the lines) ----
     NoteField& field() const { return *field_; }
-    float JudgeLineY() const { return field_->JudgeLineY(); }  // world height of the judge line
-    float EntryLineY() const { return field_->EntryLineY(); }  // of topTransform
-    float MissLineY() const { return field_->MissLineY(); }    // of bottom1Transform
-    int score() const { return field_->judge.score; }
-    int combo() const { return field_->judge.combo; }
-    int missCount() const { return field_->judge.missCount; }
-    int perfectCount() const { return field_->judge.perfectCount; }
-    int judgedCount() const { return field_->judge.judgedCount; }
-    int enteredCount() const { return field_->shared.enteredCount; }
-    int passedCount() const { return field_->shared.passedCount; }
-    float safePositionY() const { return field_->shared.safePositionY; }
-    JudgeRules& judge() { return field_->judge; }
+    JudgeRules& judge() const { return field_->judge; }  // score, combo, missCount, ...
     HealthRules& health() { return field_->health(); }
-    float GetAccuracy() const { return field_->judge.GetAccuracy(); }              // 100 with nothing judged
-    float GetPerfectPercent() const { return field_->judge.GetPerfectPercent(); }  // 0 with nothing judged
+    float JudgeLineY() const { return field_->JudgeLineY(); }  // world height of the judge line
 
     // ---- Touch and judging (game_controller_touch.cpp) ----
     // Raised when the player touches a note, and (with no note) on every miss and wrong tap.
@@ -186,11 +162,11 @@ private:
     PlayMotion motion_{*this};
     CutScenePhases cutScenes_{*this};
     HitEffects effects_{*this};
+    CameraFocus focus_{*this};
     StageLoader stage_{*this};
     OnsetSpawner onsets_{*this};
     std::shared_ptr<const Song> song_;
     NoteField* field_ = nullptr;  // on this object: lives exactly as long as the controller
-    FocusRules focusRules_;
     float timeNoteDelayMs_ = 0.0f;
     BoxBase::Link lastSpawned_;
     // Read from the settings at the first spawned group of each play.
@@ -198,6 +174,5 @@ private:
     // The pools are grown for this play's chart at its first frame of spawning, before any
     // group falls due where the chart allows, so the frames of play start warm.
     bool poolsGrown_ = false;
-    eng::Ref<BoxBase> groupFirstNote_;
     std::vector<eng::Connection> noteSubs_;
 };

@@ -90,7 +90,7 @@ void GrowNotePools(GameController& gc) {
     if (!mc) return;
     const std::vector<const ChartSection*> sections = SpawnableSections(mc->levelData());
     const auto [shortNotes, longNotes] = NotesInPlayAtMost(
-        sections, gc.boxSpeed(), gc.timeMoving + GameConstants::DTPMUSIC + GameConstants::DTCDEF);
+        sections, gc.boxSpeed(), gc.motion().timeMoving + GameConstants::DTPMUSIC + GameConstants::DTCDEF);
     std::vector<BoxBase*> made;
     auto grow = [&](ObjectPool& pool, size_t need, float lengthWorld) {
         const size_t have = pool.freeObjects().size() + pool.activeObjects().size();
@@ -186,7 +186,6 @@ void GameController::SpawnNote(float startTime, int num, float speed, float leng
     // A custom song's notes come from its onsets, not from the stage song's chart.
     LevelController* levels = LevelController::ins.Get();
     box->rules.isLastBox = mc && !(levels && levels->customSongData) && spawnedCount == mc->levelData().numNote;
-    if (index == 0) groupFirstNote_ = box->Self<BoxBase>();
 
     box->SetNextBox(nullptr);
     BoxBase* last = lastSpawned_.Get();
@@ -230,7 +229,6 @@ void GameController::ResetNotes(bool destroy) {
     }
     lastSpawned_ = {};
     poolsGrown_ = false;
-    groupFirstNote_.Reset();
     playTime = 0.0f;
     currentTimeMusic = 0.0f;
     spawnedCount = 0;

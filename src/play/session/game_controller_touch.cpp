@@ -140,7 +140,7 @@ void GameController::OnNoteEvent(const NoteEvent& e) {
         case NoteEvent::Kind::Hit:
             // A correct hit: the vocals back, and the camera's turn starts again.
             SetVocalVolume(*this, 1.0f);
-            focusTimer = 0.0f;
+            focus_.focusTimer = 0.0f;
             if (e.judged) {
                 effects_.Popup()->PlayEffectByState(
                     e.grade, JudgeRules::ComboSuffix(e.grade == HitState::PERFECT ? e.combo : 0));
@@ -176,10 +176,10 @@ void GameController::UpdateFocusOnNote(BoxBase& box) {
     BoxBase* nextBox = box.nextBox();
     if (prevBox) previous = ToFocus(*prevBox);
     if (nextBox) next = ToFocus(*nextBox);
-    const FocusChange change = focusRules_.UpdateFocusOnNote(
+    const FocusChange change = focus_.rules.UpdateFocusOnNote(
         self, prevBox ? &previous : nullptr, nextBox ? &next : nullptr,
         eng::Time::timeSinceLevelLoad());
     if (change.muteVocals) SetVocalVolume(*this, 0.0f);
-    if (change.focus) FocusCharacter(SingerOf(change.onOpponent));
+    if (change.focus) focus_.FocusCharacter(SingerOf(change.onOpponent));
 }
 

@@ -225,7 +225,7 @@ void PlayFlow::ProgressionEvent(const char* kind) {
     // The tutorial cannot be lost, wherever it stands in the list; any other song can.
     if (status == "fail" && play_.songID == core::kTutorialSongId) return;
     std::optional<int> points;
-    if (status != "start") points = play_.score();
+    if (status != "start") points = play_.judge().score;
     eng::SendAnalytics(
         eng::ProgressionEvent(status, "song_index_" + StringUtils::ToText(index), points));
 }

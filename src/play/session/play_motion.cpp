@@ -15,10 +15,20 @@
 
 namespace {
 
+float BoostSpeedRate() {
+    LevelController* levels = LevelController::ins.Get();
+    return levels ? levels->GetBoostSpeedRate() : 1.0f;
+}
+
 // playTime is a float sum of frame times; this much short of the lead-in's end still counts.
 constexpr float kLeadInSlack = 1.0e-4f;
 
 }  // namespace
+
+DifficultMode PlayDifficulty() {
+    LevelController* levels = LevelController::ins.Get();
+    return levels ? levels->gameDifficultMode : DifficultMode::normal;
+}
 
 void PlayMotion::StartCountdown(bool isResume) {
     // One countdown at a time: a new one replaces the one running, lead-in included.
@@ -32,7 +42,7 @@ eng::Routine PlayMotion::CountdownRoutine(bool isResume) {
     if (isResume)
         WaitAndPlay(3.0f, true);
     else
-        WaitAndPlay(std::fabs(3.0f - play_.timeMoving), false);
+        WaitAndPlay(std::fabs(3.0f - timeMoving), false);
     play_.session().CountIn(isResume);
 }
 
@@ -56,7 +66,7 @@ eng::Routine PlayMotion::WaitAndPlayRoutine(float seconds, bool isResume) {
     }
     play_.currentTimeMusic = static_cast<float>(play_.timeWaitBeforStart);
     leadInPending_ = true;
-    leadInEnd_ = play_.playTime + play_.timeMoving;
+    leadInEnd_ = play_.playTime + timeMoving;
     co_await PlayWhenLeadInDone();
 }
 
@@ -154,26 +164,26 @@ void PlayMotion::ChangeSpeed(float speed) {
     if (!(speed > 0.0f)) speed = GameConstants::DBSPEED;
     if (!(speed > 0.0f)) speed = 1.0f;
     boxSpeed_ = speed;
-    play_.timeMoving = play_.distanceMoving / speed;
+    timeMoving = distanceMoving / speed;
     if (MusicController* mc = play_.musicController.Get()) mc->noteSpeed = speed;
-    const float multiple = play_.song() ? play_.song()->GetSpeedMultiple(play_.Difficulty()) : 1.0f;
+    const float multiple = play_.song() ? play_.song()->GetSpeedMultiple(PlayDifficulty()) : 1.0f;
     eng::LogInfo("speed change :: " + StringUtils::ToText(speed) +
-                 " - timeMoving :: " + StringUtils::ToText(play_.timeMoving) +
-                 " - distanceMoving :: " + StringUtils::ToText(play_.distanceMoving) +
+                 " - timeMoving :: " + StringUtils::ToText(timeMoving) +
+                 " - distanceMoving :: " + StringUtils::ToText(distanceMoving) +
                  "--- speed multiple : " + StringUtils::ToText(multiple));
     // The score line shows the speed.
     play_.session().FiguresChanged();
 }
 
 void PlayMotion::resetSpeed() {
-    const float multiple = play_.song() ? play_.song()->GetSpeedMultiple(play_.Difficulty()) : 1.0f;
-    ChangeSpeed(GetTrueSpeed() * multiple * play_.BoostSpeedRate());
+    const float multiple = play_.song() ? play_.song()->GetSpeedMultiple(PlayDifficulty()) : 1.0f;
+    ChangeSpeed(GetTrueSpeed() * multiple * BoostSpeedRate());
 }
 
 bool PlayMotion::changeGameSpeed(float rate) {
-    if (!(rate > 0.0f) || rate == play_.timeScale) return false;
+    if (!(rate > 0.0f) || rate == timeScale) return false;
     eng::Time::SetTimeScale(rate);
-    play_.timeScale = rate;
+    timeScale = rate;
     if (MusicController* mc = play_.musicController.Get())
         if (MusicPlayer* player = mc->player()) player->ChangePlaybackSpeed(rate);
     return true;

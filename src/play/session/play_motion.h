@@ -2,10 +2,14 @@
 // What brings play in and out of motion: the countdown and the lead-in that start or resume it,
 // pauses by the player, by the window and by the tutorial, and the note speed with the travel
 // time the play's timing depends on.
+#include "catalogue/song.h"
 #include "engine/time/routine.h"
 
 class GameController;
 class MusicController;
+
+// The level controller's difficulty, or normal without one.
+DifficultMode PlayDifficulty();
 
 class PlayMotion {
 public:
@@ -30,6 +34,9 @@ public:
     // the line within a frame of its time even after a stall.
     float SongDrift(const MusicController& mc, float dt) const;
 
+    float distanceMoving = 0.0f;  // from the spawn anchor to the judge line
+    float timeMoving = 1.0f;      // a note's travel over it: distanceMoving / boxSpeed
+    float timeScale = 1.0f;       // the game speed last set by changeGameSpeed
     void ChangeSpeed(float speed);
     void resetSpeed();
     bool changeGameSpeed(float rate);

@@ -16,7 +16,7 @@ StagePlayPtr StagePlayOf(GameController& play) {
         return c ? c->mapData.Get() : nullptr;
     };
     p->focus = [self](Character* singer) {
-        if (GameController* c = self.Get()) c->FocusCharacter(singer);
+        if (GameController* c = self.Get()) c->focus().FocusCharacter(singer);
     };
     return p;
 }

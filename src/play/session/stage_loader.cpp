@@ -34,6 +34,15 @@ std::string InUse(std::string_view selectId, eng::SettingsStore& prefs) {
                                                         prefs);
 }
 
+// The stage's charts (easy, normal, hard) and tracks, for the song clock.
+const std::vector<std::string>* StageCharts(const MapData* stage) {
+    return stage && !stage->noteDatas.empty() ? &stage->noteDatas : nullptr;
+}
+
+StageMusic StageClips(const MapData* stage) {
+    return stage ? StageMusic{stage->musicInst, stage->musicVoice} : StageMusic{};
+}
+
 }  // namespace
 
 // Puts a singer loaded from `path` (or the character source's) in the place of the stage's
@@ -176,13 +185,13 @@ eng::Routine StageLoader::Load(std::shared_ptr<const Song> song) {
 
     if (MusicController* mc = play_.musicController.Get()) {
         audioReadySub_ = mc->onAudioReady.Connect([this] { play_.startGame(1); });
-        mc->Init(song, play_.Difficulty(), play_.StageCharts());
-        mc->LoadMusic(song, play_.StageClips());
+        mc->Init(song, PlayDifficulty(), StageCharts(play_.mapData.Get()));
+        mc->LoadMusic(song, StageClips(play_.mapData.Get()));
         // A tempo of 0 never turns the camera by time.
-        play_.focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
+        play_.focus().focusInterval = mc->bpm > 0 ? static_cast<float>(GameConstants::NUMBCFCHAR) * 60.0f /
                                           static_cast<float>(mc->bpm)
                                     : INFINITY;
-        eng::LogInfo(" time change focus num " + StringUtils::ToText(play_.focusInterval) + " + bpm " +
+        eng::LogInfo(" time change focus num " + StringUtils::ToText(play_.focus().focusInterval) + " + bpm " +
                      StringUtils::ToText(mc->bpm) + " ");
     }
 
@@ -325,8 +334,8 @@ void StageLoader::ScaleToCamera(float oldSize, float newSize) {
 
 void StageLoader::MeasureDistanceMoving() {
     eng::GameObject* anchor = play_.defaulBoxPos.empty() ? nullptr : play_.defaulBoxPos.front().Get();
-    play_.distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - play_.JudgeLineY();
-    eng::LogInfo("distanceMoving :: " + StringUtils::ToText(play_.distanceMoving));
+    play_.motion().distanceMoving = (anchor ? anchor->transform().position().y : 0.0f) - play_.JudgeLineY();
+    eng::LogInfo("distanceMoving :: " + StringUtils::ToText(play_.motion().distanceMoving));
 }
 
 void StageLoader::ConnectSingers() {

@@ -26,7 +26,7 @@ TEST(PlayAllocations, AutoplayOfTheDensestChartAllocatesNothingFromTheFirstNoteT
         worstFrame = std::max(worstFrame, now - last);
         last = now;
         ++frames;
-        return gc.passedCount() >= notes;
+        return gc.field().shared.passedCount >= notes;
     };
     const long long before = test_support::HeapAllocations();
     last = before;
@@ -34,10 +34,10 @@ TEST(PlayAllocations, AutoplayOfTheDensestChartAllocatesNothingFromTheFirstNoteT
     EXPECT_EQ(test_support::HeapAllocations() - before, 0)
         << "over " << frames << " frames and " << notes << " notes; at most " << worstFrame
         << " in one frame";
-    EXPECT_EQ(gc.missCount(), 0);
+    EXPECT_EQ(gc.judge().missCount, 0);
     // Every player note hit PERFECT, so every hit's effects ran.
-    EXPECT_GT(gc.judgedCount(), notes / 3);
-    EXPECT_EQ(gc.perfectCount(), gc.judgedCount());
+    EXPECT_GT(gc.judge().judgedCount, notes / 3);
+    EXPECT_EQ(gc.judge().perfectCount, gc.judge().judgedCount);
 }
 
 }  // namespace

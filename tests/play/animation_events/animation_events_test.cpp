@@ -77,7 +77,7 @@ TEST(AnimationEvents, ChangesGiveEachSingerItsControllerAndFocusPicksBySide) {
                           {1, stage.myPlayer.Get()}}) {
         SCOPED_TRACE(f.who);
         Fire(clip, "FocusCharacter", {.text = "", .number = f.who});
-        EXPECT_EQ(gc.focusedCharacter.Get(), f.singer);
+        EXPECT_EQ(gc.focus().focusedCharacter.Get(), f.singer);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(AnimationEvents, ClipsReachOnlyTheSixOperationsAndOnlyOnAnObjectWithTheTool
     anim->SetController(controller);
     MapData& stage = *s.gc().mapData.Get();
     anim->Step(0.3f);
-    EXPECT_EQ(s.gc().focusedCharacter.Get(), stage.myPlayer.Get());
+    EXPECT_EQ(s.gc().focus().focusedCharacter.Get(), stage.myPlayer.Get());
     EXPECT_NE(AnimatorOf(stage.opPlayer.Get())->controller()->name, "anim/kip");
     anim->Step(0.3f);
     EXPECT_EQ(AnimatorOf(stage.opPlayer.Get())->controller()->name, "anim/kip");
@@ -146,9 +146,9 @@ TEST(AnimationEvents, ClipsReachOnlyTheSixOperationsAndOnlyOnAnObjectWithTheTool
     auto* other = bare->AddComponent<eng::Animator>();
     other->SetController(controller);
     eng::LogCapture log;
-    s.gc().FocusCharacter(nullptr);
+    s.gc().focus().FocusCharacter(nullptr);
     other->Step(0.3f);
-    EXPECT_EQ(s.gc().focusedCharacter.Get(), nullptr);
+    EXPECT_EQ(s.gc().focus().focusedCharacter.Get(), nullptr);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "no AnimationTool"));
 }
 

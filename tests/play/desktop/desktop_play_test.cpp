@@ -203,7 +203,7 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
             ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
             shotTaken = true;
         }
-        done = crossedAt.size() >= sections && gc->passedCount() >= static_cast<int>(sections);
+        done = crossedAt.size() >= sections && gc->field().shared.passedCount >= static_cast<int>(sections);
     }
     GameController* gc = play_test::CurrentPlay();
     ASSERT_TRUE(gc);
@@ -211,9 +211,9 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
 
     // Hit through the touch path, by fingers the keys pressed.
     EXPECT_EQ(touched, static_cast<int>(sections));
-    EXPECT_EQ(gc->missCount(), 0);
-    EXPECT_GE(gc->perfectCount(), static_cast<int>(sections) - 2);
-    EXPECT_GT(gc->score(), 0);
+    EXPECT_EQ(gc->judge().missCount, 0);
+    EXPECT_GE(gc->judge().perfectCount, static_cast<int>(sections) - 2);
+    EXPECT_GT(gc->judge().score, 0);
     EXPECT_GE(keyFingersSeen.size(), 4u);
 
     // The song's position follows the wall clock (the dummy driver's timer alone runs off it).

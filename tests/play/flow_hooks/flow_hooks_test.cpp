@@ -87,7 +87,7 @@ TEST_F(FlowHooks, LosingReportsTheFailWithTheScore) {
         EXPECT_EQ(song == 0, first);
         ASSERT_EQ(Progressions().size(), 2u);
         EXPECT_EQ(Progressions().back(),
-                  eng::ProgressionEvent("fail", "song_index_" + std::to_string(song), gc.score()));
+                  eng::ProgressionEvent("fail", "song_index_" + std::to_string(song), gc.judge().score));
     }
 }
 

@@ -91,9 +91,9 @@ TEST_P(HeardPlayTest, APlayerPressingOnTheHeardSoundMissesNothing) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(gc.gameState(), GameState::PRE_GAME_OVER) << "the song played to its end";
     EXPECT_GT(pressed, 10);
-    EXPECT_EQ(gc.missCount(), 0);
+    EXPECT_EQ(gc.judge().missCount, 0);
     EXPECT_EQ(missesOrWrongTaps, 0) << "misses and wrong taps";
-    EXPECT_EQ(gc.judgedCount(), pressed);
+    EXPECT_EQ(gc.judge().judgedCount, pressed);
     // Heard in this frame, so the note has just reached the line: within a frame, with room
     // for the float drift of a long scroll (40 ms of unhandled latency shows as 50 ms).
     EXPECT_LE(std::fabs(worstOffset), 1.5 * kDt)

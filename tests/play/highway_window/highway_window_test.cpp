@@ -180,8 +180,8 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
     ASSERT_TRUE(gc()->isPlaying());
     // A note of the player's just past the judge line, left to go by.
     ASSERT_TRUE(NoteAt(2, gc()->JudgeLineY() - 0.6f, GameConstants::DBSIZE));
-    for (int i = 0; i < 600 && gc()->missCount() == 0; ++i) Frame();
-    ASSERT_EQ(gc()->missCount(), 1);
+    for (int i = 0; i < 600 && gc()->judge().missCount == 0; ++i) Frame();
+    ASSERT_EQ(gc()->judge().missCount, 1);
     for (int i = 0; i < 4; ++i) Frame();
     const screenshot::Shot shot(Shot("highway_miss.png"));
     ASSERT_TRUE(shot.ok());

@@ -89,7 +89,7 @@ TEST(GameUIScoreLine, StartsWithTheRunningScoreAndTheSpeedAndFollowsTheJudgement
 TEST(GameUIScoreLine, ARevivalDoesNotCountThePlaysPointsTwice) {
     PlaySession s = Session(30.0f, 1000);
     s.gc().judge().score = 1000;
-    LevelController::ins->AddScore(s.gc().score());  // what the revival does
+    LevelController::ins->AddScore(s.gc().judge().score);  // what the revival does
     s.gc().session().FiguresChanged();
     EXPECT_NE(Ui(s).ScoreLine().find("Score:2\u202F000 |"), std::string::npos) << Ui(s).ScoreLine();
     s.gc().judge().score = 1500;

@@ -37,9 +37,9 @@ TEST(JudgedOnce, ALateHoldIsAHitOrAMissNeverBoth) {
         j.Frame();
         in.Up(0);
         j.Frame();
-        ASSERT_EQ(gc.judgedCount(), 1);
+        ASSERT_EQ(gc.judge().judgedCount, 1);
 
-        const float missBelowLine = j.Line() - gc.MissLineY();
+        const float missBelowLine = j.Line() - gc.field().MissLineY();
         ASSERT_GT(missBelowLine, 0.0f);
         ASSERT_LT(missBelowLine + 1.0f, 8.0f) << "the hold still reaches the line there";
         if (c.press) {
@@ -50,18 +50,18 @@ TEST(JudgedOnce, ALateHoldIsAHitOrAMissNeverBoth) {
         float lowest = 100.0f;
         const bool gone = j.session().RunUntil(
             [&] {
-                lowest = std::min(lowest, gc.GetAccuracy());
-                return gc.passedCount() == 2;
+                lowest = std::min(lowest, gc.judge().GetAccuracy());
+                return gc.field().shared.passedCount == 2;
             },
             600);
         in.Up(1);
         ASSERT_TRUE(gone);
-        EXPECT_EQ(gc.judgedCount(), 2);
-        EXPECT_EQ(gc.missCount(), c.hit ? 0 : 1);
+        EXPECT_EQ(gc.judge().judgedCount, 2);
+        EXPECT_EQ(gc.judge().missCount, c.hit ? 0 : 1);
         const float settled = c.hit ? 100.0f : 50.0f;
-        EXPECT_EQ(gc.GetAccuracy(), settled);
+        EXPECT_EQ(gc.judge().GetAccuracy(), settled);
         EXPECT_EQ(lowest, settled) << "never below what it settles to";
-        EXPECT_LE(gc.perfectCount(), gc.judgedCount());
+        EXPECT_LE(gc.judge().perfectCount, gc.judge().judgedCount);
     }
 }
 
@@ -92,16 +92,16 @@ TEST(JudgedOnce, AHoldWhoseFingerWasLiftedDuringAPauseEndsAtWhatWasHeld) {
             EXPECT_TRUE(hold->rules.isEnded) << "released at the resume";
             EXPECT_FLOAT_EQ(hold->rules.heldDistance, held);
             // ceil(2.4 / 1.6) = 2, + PERFECT with combo 1 (3) + normal (1).
-            EXPECT_EQ(gc.score(), 6);
+            EXPECT_EQ(gc.judge().score, 6);
             EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
         } else {
             EXPECT_FALSE(hold->rules.isEnded) << "the finger still holds it";
         }
-        ASSERT_TRUE(j.session().RunUntil([&] { return gc.passedCount() == 1; }, 600));
+        ASSERT_TRUE(j.session().RunUntil([&] { return gc.field().shared.passedCount == 1; }, 600));
         in.Up(0);
         // Held to its end: ceil(8 / 1.6) = 5, + 3 + 1.
-        EXPECT_EQ(gc.score(), lifted ? 6 : 5 + 3 + 1);
-        EXPECT_EQ(gc.missCount(), 0);
+        EXPECT_EQ(gc.judge().score, lifted ? 6 : 5 + 3 + 1);
+        EXPECT_EQ(gc.judge().missCount, 0);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(JudgedOnce, AnOffsetOrParentedNoteContainerKeepsHitsOnTheNotes) {
         j.Frame();
         in.Up(0);
         EXPECT_TRUE(first->rules.isTouched);
-        EXPECT_EQ(gc.perfectCount(), 1);
+        EXPECT_EQ(gc.judge().perfectCount, 1);
 
         // Over where the note would be without the shift, a shifted note is not hit.
         if (shift != 0.0f) {

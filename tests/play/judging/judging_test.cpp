@@ -67,18 +67,18 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
         EXPECT_TRUE(j.Note(t.boxID)->rules.isTouched);
         EXPECT_EQ(ShownWord(gc), t.word);
         EXPECT_EQ(gc.effects().Popup()->mainTextValue, t.suffix);
-        EXPECT_EQ(gc.combo(), t.combo);
-        EXPECT_EQ(gc.score(), t.score);
+        EXPECT_EQ(gc.judge().combo, t.combo);
+        EXPECT_EQ(gc.judge().score, t.score);
         EXPECT_EQ(gc.health().health, t.health);
         in.Up(finger++);
         j.Frame();
     }
 
     // Note 4 passes the miss line untouched: 2 health, the combo, one miss.
-    ASSERT_TRUE(j.session().RunUntil([&] { return gc.missCount() == 1; }, 600));
+    ASSERT_TRUE(j.session().RunUntil([&] { return gc.judge().missCount == 1; }, 600));
     EXPECT_EQ(gc.health().health, 16);
     EXPECT_EQ(events.missOrWrong, 1);
-    EXPECT_EQ(gc.score(), 15);
+    EXPECT_EQ(gc.judge().score, 15);
 
     // The hold: touched on time, the finger stays down until the note's top has passed.
     ASSERT_TRUE(j.RunUntilNoteAt(6, 0.3f));
@@ -93,7 +93,7 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
     EXPECT_TRUE(gc.effects().LaneEffect(1)->isLoop);
     ASSERT_TRUE(j.session().RunUntil([&] { return hold->rules.isEnded; }, 120));
     // ceil(5.6 / 1.6) + PERFECT (combo 1 + 2) + normal difficulty 1.
-    EXPECT_EQ(gc.score(), 15 + 8);
+    EXPECT_EQ(gc.judge().score, 15 + 8);
     EXPECT_EQ(gc.health().health, 18);  // + the hold of length class 2
     EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
     in.Up(finger++);
@@ -111,17 +111,17 @@ TEST(JudgingTest, AShortChartPlayedByFingersGivesItsGradesScoreComboMissesAndHea
     in.Up(finger++);
     EXPECT_EQ(voice->volume(), 0.0f);
     EXPECT_EQ(gc.health().health, 16);
-    EXPECT_EQ(gc.combo(), 0);
-    EXPECT_EQ(gc.missCount(), 1);
+    EXPECT_EQ(gc.judge().combo, 0);
+    EXPECT_EQ(gc.judge().missCount, 1);
     EXPECT_EQ(events.missOrWrong, 2);
     EXPECT_EQ(events.touched, 4);
 
-    ASSERT_TRUE(j.session().RunUntil([&] { return gc.judgedCount() == 5; }, 600));
-    EXPECT_EQ(gc.perfectCount(), 3);
-    EXPECT_EQ(gc.missCount(), 1);
-    EXPECT_FLOAT_EQ(gc.GetAccuracy(), 80.0f);
-    EXPECT_FLOAT_EQ(gc.GetPerfectPercent(), 60.0f);
-    EXPECT_EQ(gc.score(), 23);
+    ASSERT_TRUE(j.session().RunUntil([&] { return gc.judge().judgedCount == 5; }, 600));
+    EXPECT_EQ(gc.judge().perfectCount, 3);
+    EXPECT_EQ(gc.judge().missCount, 1);
+    EXPECT_FLOAT_EQ(gc.judge().GetAccuracy(), 80.0f);
+    EXPECT_FLOAT_EQ(gc.judge().GetPerfectPercent(), 60.0f);
+    EXPECT_EQ(gc.judge().score, 23);
     EXPECT_EQ(gc.gameState(), GameState::PLAYING);
 }
 
@@ -162,13 +162,13 @@ TEST(JudgingTest, AHoldEndsWhenItsFingerLiftsOrSlidesAway) {
         EXPECT_TRUE(hold->rules.isEnded);
         EXPECT_FALSE(gc.effects().LaneEffect(1)->playing);
         // ceil(held / 1.6) = 2, + PERFECT with combo 1 (3) + normal (1); no hold health.
-        EXPECT_EQ(gc.score(), 6);
+        EXPECT_EQ(gc.judge().score, 6);
         EXPECT_EQ(gc.health().health, healthAfterTouch);
         EXPECT_TRUE(gc.touchRules.HeldBoxes().empty());
         // Nothing more is added while the rest of the note passes.
         j.Frames(60);
-        EXPECT_EQ(gc.score(), 6);
-        EXPECT_EQ(gc.missCount(), 0);
+        EXPECT_EQ(gc.judge().score, 6);
+        EXPECT_EQ(gc.judge().missCount, 0);
     }
 }
 
@@ -201,7 +201,7 @@ TEST(JudgingTest, FingersReachNotesAndLanesThroughThePlayCamera) {
         j.Frame();
         in.Up(1);
         EXPECT_TRUE(j.Note(1)->rules.isTouched);
-        EXPECT_EQ(gc.perfectCount(), 1);
+        EXPECT_EQ(gc.judge().perfectCount, 1);
         EXPECT_EQ(events.touched, 1);
 
         // Near the line between lanes 1 and 2 (nearer 2), nothing there yet: a wrong tap on 2.
@@ -300,8 +300,8 @@ TEST(JudgingTest, AWrongTapCostsHealthUnlessNotDieAndSoundsUnlessEffectsAreOff) 
         j.input().Down(0, j.AtLine(1));
         j.Frame();
         EXPECT_EQ(gc.health().health, c.health);
-        EXPECT_EQ(gc.combo(), 0);
-        EXPECT_EQ(gc.missCount(), 0);
+        EXPECT_EQ(gc.judge().combo, 0);
+        EXPECT_EQ(gc.judge().missCount, 0);
         bool played = false;
         for (eng::AudioSource* src : AudioManager2::Instance()->audioSourcesSFX())
             played = played || src->volume() == 0.1f;

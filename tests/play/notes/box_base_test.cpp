@@ -23,7 +23,7 @@ PlaySetup Stage(const std::vector<Entry>& entries, bool testMode) {
 }
 
 bool AllPassed(PlaySession& s, int count) {
-    return s.RunUntil([&] { return s.gc().passedCount() >= count; }, 2000);
+    return s.RunUntil([&] { return s.gc().field().shared.passedCount >= count; }, 2000);
 }
 
 TEST(Misses, AnUntouchedPlayerNoteCostsHealthByItsLengthAndIsAnnounced) {
@@ -43,12 +43,12 @@ TEST(Misses, AnUntouchedPlayerNoteCostsHealthByItsLengthAndIsAnnounced) {
         });
         const int before = gc.health().health;
         ASSERT_TRUE(AllPassed(s, 1));
-        EXPECT_EQ(gc.missCount(), 1);
+        EXPECT_EQ(gc.judge().missCount, 1);
         EXPECT_EQ(announced, 1);
         EXPECT_EQ(gc.health().health, before - c.healthLost);
-        EXPECT_EQ(gc.judgedCount(), 1);
-        EXPECT_EQ(gc.enteredCount(), 1);
-        EXPECT_EQ(gc.score(), 0);
+        EXPECT_EQ(gc.judge().judgedCount, 1);
+        EXPECT_EQ(gc.field().shared.enteredCount, 1);
+        EXPECT_EQ(gc.judge().score, 0);
     }
 }
 
@@ -57,7 +57,7 @@ TEST(Misses, NotDieKeepsHealthButCountsTheMiss) {
     GameController::notDie = true;
     const int before = s.gc().health().health;
     ASSERT_TRUE(AllPassed(s, 1));
-    EXPECT_EQ(s.gc().missCount(), 1);
+    EXPECT_EQ(s.gc().judge().missCount, 1);
     EXPECT_EQ(s.gc().health().health, before);
 }
 
@@ -74,12 +74,12 @@ TEST(OpponentNotes, PlayThemselvesAtTheLineAndNeverCostOrScore) {
                     held = b;
                     heldScales.push_back(b->cloneLineObj->transform().localScale().y);
                 }
-            return gc.passedCount() >= 2;
+            return gc.field().shared.passedCount >= 2;
         },
         2000));
-    EXPECT_EQ(gc.missCount(), 0);
-    EXPECT_EQ(gc.judgedCount(), 0) << "only player notes are judged";
-    EXPECT_EQ(gc.score(), 0);
+    EXPECT_EQ(gc.judge().missCount, 0);
+    EXPECT_EQ(gc.judge().judgedCount, 0) << "only player notes are judged";
+    EXPECT_EQ(gc.judge().score, 0);
     EXPECT_EQ(gc.health().health, before);
     ASSERT_NE(held, nullptr) << "the long note held itself";
     ASSERT_GT(heldScales.size(), 10u);
@@ -94,14 +94,14 @@ TEST(TestMode, EveryNoteIsTouchedAtTheMissLineAndHeldToItsTop) {
     EXPECT_FLOAT_EQ(gc.bottom1Transform->transform().localPosition().y, -2.85f);
     const int before = gc.health().health;
     ASSERT_TRUE(AllPassed(s, 3));
-    EXPECT_EQ(gc.missCount(), 0);
-    EXPECT_EQ(gc.judgedCount(), 2);
-    EXPECT_EQ(gc.perfectCount(), 2);
+    EXPECT_EQ(gc.judge().missCount, 0);
+    EXPECT_EQ(gc.judge().judgedCount, 2);
+    EXPECT_EQ(gc.judge().perfectCount, 2);
     // Short PERFECT, combo 1, normal: 1 + 2 + 1 + 1 = 5; long 6.4 held whole: 4 + (2 + 2) + 1 = 9.
-    EXPECT_EQ(gc.score(), 14);
+    EXPECT_EQ(gc.judge().score, 14);
     // +1 a touch each, +1 for a class-2 hold.
     EXPECT_EQ(gc.health().health, before + 3);
-    EXPECT_NEAR(gc.safePositionY(), -2.85f + 1.6f + 99999.0f, 0.2f) << "the chart's last note was touched";
+    EXPECT_NEAR(gc.field().shared.safePositionY, -2.85f + 1.6f + 99999.0f, 0.2f) << "the chart's last note was touched";
 }
 
 TEST(Pool, ANoteThatLeftComesBackFreshFromItsPool) {

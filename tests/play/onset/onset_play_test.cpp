@@ -41,7 +41,7 @@ TEST(OnsetPlay, EveryOnsetIsOneNoteThatCrossesTheLineWhenTheOnsetIsHeard) {
         // The two onsets of one frame stand at the first one's height: here they are equal.
         EXPECT_LE(std::fabs(position - heard), kDt + 1e-3f) << "note " << id << " heard at " << heard;
     }
-    EXPECT_EQ(gc.missCount(), 0) << "test mode touches every note";
+    EXPECT_EQ(gc.judge().missCount, 0) << "test mode touches every note";
 }
 
 }  // namespace

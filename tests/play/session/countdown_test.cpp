@@ -210,7 +210,7 @@ TEST(Speed, BoxSpeedIsBaseAndChartSpeedTimesDifficultyAndBoosts) {
         s.levels().isBoostSpeedUp = c.speedUp;
         gc.motion().resetSpeed();
         EXPECT_FLOAT_EQ(gc.boxSpeed(), c.boxSpeed);
-        EXPECT_FLOAT_EQ(gc.timeMoving, gc.distanceMoving / c.boxSpeed);
+        EXPECT_FLOAT_EQ(gc.motion().timeMoving, gc.motion().distanceMoving / c.boxSpeed);
         EXPECT_FLOAT_EQ(gc.motion().GetSpeedRate(), c.boxSpeed / 8.0f);
     }
 }
@@ -223,7 +223,7 @@ TEST(Speed, GameSpeedChangesTimeAndTheSongAlike) {
     EXPECT_FALSE(gc.motion().changeGameSpeed(-1.0f));
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_TRUE(gc.motion().changeGameSpeed(1.5f));
-    EXPECT_EQ(gc.timeScale, 1.5f);
+    EXPECT_EQ(gc.motion().timeScale, 1.5f);
     EXPECT_EQ(eng::Time::timeScale(), 1.5f);
     EXPECT_EQ(s.clock().musicPlayer->instrumentalSource()->pitch(), 1.5f);
     EXPECT_FALSE(gc.motion().changeGameSpeed(1.5f));

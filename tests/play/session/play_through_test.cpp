@@ -44,7 +44,7 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
     PlaySession s({.songId = "tutorial", .noteDelayMs = c.delayMs, .timeMoving = c.timeMoving});
     ASSERT_TRUE(s.ok());
     GameController& gc = s.gc();
-    ASSERT_NEAR(gc.timeMoving, c.timeMoving, 1e-4f);
+    ASSERT_NEAR(gc.motion().timeMoving, c.timeMoving, 1e-4f);
     const auto sections = s.ChartSections();
     ASSERT_EQ(static_cast<int>(sections.size()), s.clock().levelData().numNote);
     ASSERT_GT(sections.size(), 10u);
@@ -97,7 +97,7 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
         EXPECT_LE(std::fabs(crossedAt[id] - due), kDt + 1e-3f)
             << "note " << id << " due at " << due << " crossed at " << crossedAt[id];
     }
-    EXPECT_EQ(gc.passedCount(), static_cast<int>(sections.size()));
+    EXPECT_EQ(gc.field().shared.passedCount, static_cast<int>(sections.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Timings, PlayThroughTest,

@@ -150,16 +150,16 @@ TEST(ChartTime, FollowsPlayTimeThenTheSongWithoutAJump) {
         bool switched = false;
         for (int i = 0; i < 600; ++i) {
             s.Frame();
-            if (gc.playTime < gc.timeMoving) {
+            if (gc.playTime < gc.motion().timeMoving) {
                 EXPECT_EQ(gc.chartTime, gc.playTime);
             } else {
                 switched = true;
-                EXPECT_FLOAT_EQ(gc.chartTime, s.SongPosition() + gc.timeMoving);
+                EXPECT_FLOAT_EQ(gc.chartTime, s.SongPosition() + gc.motion().timeMoving);
             }
             // The song starts on a frame, so at the switch the step can be shorter, never longer
             // and never backwards.
             const float step = gc.chartTime - last;
-            if (gc.playTime < gc.timeMoving + kDt) {
+            if (gc.playTime < gc.motion().timeMoving + kDt) {
                 EXPECT_GT(step, 0.0f) << "frame " << i;
                 EXPECT_LE(step, kDt + 1e-3f) << "frame " << i;
             } else {
@@ -178,17 +178,17 @@ TEST(CameraFocus, TurnsBetweenTheSingersEveryIntervalWhileNoNoteIsHit) {
     PlaySession s = StageSession({});
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntilPlaying());
-    gc.focusInterval = 2.0f;
-    gc.focusTimer = 0.0f;
+    gc.focus().focusInterval = 2.0f;
+    gc.focus().focusTimer = 0.0f;
     Character* my = gc.mapData->myPlayer.Get();
     Character* op = gc.mapData->opPlayer.Get();
     std::vector<Character*> turns;
     std::vector<float> backgroundX;
-    Character* current = gc.focusedCharacter.Get();
+    Character* current = gc.focus().focusedCharacter.Get();
     for (int i = 0; i < 390; ++i) {  // 6.5 s
         s.Frame();
-        if (gc.focusedCharacter.Get() != current) {
-            current = gc.focusedCharacter.Get();
+        if (gc.focus().focusedCharacter.Get() != current) {
+            current = gc.focus().focusedCharacter.Get();
             turns.push_back(current);
         }
         if (i == 160 || i == 280) backgroundX.push_back(gc.background->transform().position().x);
@@ -208,10 +208,10 @@ TEST(CameraFocus, AGirlfriendFocusIsFollowedByThePlayer) {
     GameController& gc = s.gc();
     ASSERT_TRUE(s.RunUntilPlaying());
     Character* gf = eng::CreateObject("Girlfriend", &gc.mapData->gameObject())->AddComponent<Character>();
-    gc.focusInterval = 1.0f;
-    gc.FocusCharacter(gf);
-    ASSERT_TRUE(s.RunUntil([&] { return gc.focusedCharacter.Get() != gf; }, 120));
-    EXPECT_EQ(gc.focusedCharacter.Get(), gc.mapData->myPlayer.Get());
+    gc.focus().focusInterval = 1.0f;
+    gc.focus().FocusCharacter(gf);
+    ASSERT_TRUE(s.RunUntil([&] { return gc.focus().focusedCharacter.Get() != gf; }, 120));
+    EXPECT_EQ(gc.focus().focusedCharacter.Get(), gc.mapData->myPlayer.Get());
 }
 
 TEST(CameraFocus, AFocusPointWinsAndNoCharacterCentresAfterStoppingTheMove) {
@@ -223,17 +223,17 @@ TEST(CameraFocus, AFocusPointWinsAndNoCharacterCentresAfterStoppingTheMove) {
     point->transform().SetLocalPosition({0.5f, 1.5f, 0.0f});
     op->focusCameraTranform = point->Self();
     const eng::Vec3 at = point->transform().position();
-    gc.FocusCharacter(op);
+    gc.focus().FocusCharacter(op);
     s.Frames(40);
     const eng::Vec3 bg = gc.background->transform().position();
     EXPECT_NEAR(bg.x, -at.x, 1e-4f) << "the point comes to the middle";
     EXPECT_NEAR(bg.y, -at.y, 1e-4f);
 
-    gc.FocusCharacter(gc.mapData->myPlayer.Get());
+    gc.focus().FocusCharacter(gc.mapData->myPlayer.Get());
     s.Frames(10);
-    gc.FocusCharacter(nullptr);
-    EXPECT_EQ(gc.focusTimer, 0.0f);
-    EXPECT_FALSE(gc.focusedCharacter);
+    gc.focus().FocusCharacter(nullptr);
+    EXPECT_EQ(gc.focus().focusTimer, 0.0f);
+    EXPECT_FALSE(gc.focus().focusedCharacter);
     EXPECT_EQ(eng::Tweens::KillTweensOf(gc.background.Get()), 1)
         << "only the move back to the centre runs";
 }

@@ -411,8 +411,8 @@ TEST_F(StageLoading, TheCameraFitsTheScreenAndTheLayoutScalesWithIt) {
         EXPECT_NEAR(gc.tTapArea->transform().localPosition().y, -2.9f * c.ratio, 1e-4f);
         // The notes' run: from the first lane anchor down to the judge line.
         const float anchor = gc.defaulBoxPos[0]->transform().position().y;
-        EXPECT_NEAR(gc.distanceMoving, anchor - gc.tTapArea->transform().position().y, 1e-4f);
-        EXPECT_NEAR(gc.distanceMoving, anchor + 2.9f * c.ratio, 1e-4f);
+        EXPECT_NEAR(gc.motion().distanceMoving, anchor - gc.tTapArea->transform().position().y, 1e-4f);
+        EXPECT_NEAR(gc.motion().distanceMoving, anchor + 2.9f * c.ratio, 1e-4f);
     }
 }
 
@@ -482,7 +482,7 @@ TEST_F(StageLoading, TheCameraTurnsEveryFewBeatsOfTheSongsTempo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bpm);
         Loaded l = Load({}, kSong, [&](GameController&) { GameConstants::NUMBCFCHAR = c.beats; }, c.bpm);
-        EXPECT_FLOAT_EQ(l.gc().focusInterval, c.seconds);
+        EXPECT_FLOAT_EQ(l.gc().focus().focusInterval, c.seconds);
     }
 }
 

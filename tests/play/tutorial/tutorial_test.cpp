@@ -117,7 +117,7 @@ TEST_F(TutorialTest, ANoteLetSinkHalfAUnitBelowTheLineStopsPlayUnderAHandUntilIt
     EXPECT_TRUE(Markers(s).empty());
     EXPECT_FALSE(Tut(s).marker);
     EXPECT_TRUE(Tut(s).opponentNotesShown()) << "the first tap under a hand shows the opponent";
-    EXPECT_EQ(gc.missCount(), 0);
+    EXPECT_EQ(gc.judge().missCount, 0);
 }
 
 TEST_F(TutorialTest, ANoteTappedBeforeItSinksNeverBringsTheHand) {
@@ -154,7 +154,7 @@ TEST_F(TutorialTest, TwoNotesSinkingInOneFrameGetAHandEachAndOneTapRemovesBoth) 
     Tap(s, LaneAtLine(s, 0));
     EXPECT_EQ(gc.gameState(), GameState::PLAYING);
     EXPECT_TRUE(Markers(s).empty());
-    EXPECT_EQ(gc.missCount(), 0);
+    EXPECT_EQ(gc.judge().missCount, 0);
 }
 
 TEST_F(TutorialTest, ANoteASlowFrameCarriedOutOfReachDoesNotStopPlay) {
@@ -174,7 +174,7 @@ TEST_F(TutorialTest, ANoteASlowFrameCarriedOutOfReachDoesNotStopPlay) {
     ASSERT_LT(note->Y(), gc.JudgeLineY() - GameConstants::DBSIZE);
     for (const std::string& m : Markers(s)) EXPECT_NE(m, "tutorial-hand");
     // It is missed instead, which the wrong-tap box explains; reading it plays on.
-    EXPECT_EQ(gc.missCount(), 1);
+    EXPECT_EQ(gc.judge().missCount, 1);
     EXPECT_EQ(Markers(s), std::vector<std::string>{"tutorial-warning"});
     ReadThrough(s);
     EXPECT_EQ(gc.gameState(), GameState::PLAYING);

@@ -132,7 +132,7 @@ TEST_F(TutorialWindow, ANewPlayerFinishesTheTutorialByFollowingItsBoxes) {
         << hands << " frames under a hand, " << (gc->tutorial->box() ? "a box open" : "no box");
     EXPECT_TRUE(handSeen);
     EXPECT_EQ(boxesRead, (std::set<std::string>{"", "tutorial-long-note", "tutorial-wrong-tap"}));
-    EXPECT_GT(gc->score(), 0);
+    EXPECT_GT(gc->judge().score, 0);
 
     // The hand: its pink cuff and white glove above the judge line where it points.
     ASSERT_FALSE(handShot.empty());
