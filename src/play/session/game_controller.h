@@ -1,10 +1,10 @@
 #pragma once
 // The controller of the play scene "Game": it composes the scene, advances the play clocks,
-// spawns and scrolls the notes, handles touch and turns the camera between the singers. The
-// rest of a play is in the parts it owns: PlaySession (the state), StageLoader, PlayMotion
-// (countdown, pauses, speed), CutScenePhases, PlayFlow (the end and the ways out), HitEffects,
-// CameraFocus and OnsetSpawner (a custom song's notes). The notes share the note field (note_field.h) on
-// this object, and what happens to them leaves as its NoteEvent.
+// spawns and scrolls the notes and handles touch. The rest of a play is in the parts it owns:
+// PlaySession (the state), StageLoader, PlayMotion (countdown, pauses, speed), CutScenePhases,
+// PlayFlow (the end and the ways out), HitEffects, CameraFocus and OnsetSpawner (a custom
+// song's notes). The notes share the note field (note_field.h) on this object, and what
+// happens to them leaves as its NoteEvent.
 #include <memory>
 #include <string>
 #include <vector>
