@@ -28,6 +28,7 @@
 #include "frontend/home/home_controller.h"
 #include "frontend/settings/setting_controller.h"
 #include "frontend/loading_screen.h"
+#include "frontend/scene_loading.h"
 #include "frontend/menu/menu_flow.h"
 #include "frontend/mode_select/mode_select_controller.h"
 #include "frontend/mode_select/week_select.h"
@@ -165,6 +166,9 @@ void RegisterGameScenes() {
     RegisterPlayScene();
     RegisterPlaySceneWithView();
     RegisterDialogReaders();
+    RegisterAlphaLoadingReaders();
+    RegisterSceneLoadingReaders();
+    RegisterLoadingScreenReaders();
 }
 
 bool BootIntoPlay(std::string_view songId, DifficultMode difficulty, std::string* error) {

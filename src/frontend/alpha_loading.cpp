@@ -1,11 +1,9 @@
 #include "frontend/alpha_loading.h"
 
-#include <algorithm>
-
-#include "core/string_utils.h"
 #include "engine/time/time.h"
+#include "engine/ui/binding.h"
+#include "engine/ui/rect_transform.h"
 #include "frontend/fake_progress.h"
-#include "frontend/ui_build.h"
 
 namespace {
 
@@ -16,6 +14,8 @@ eng::Routine DestroyAfterDelay(eng::GameObject* object, float seconds) {
 
 }  // namespace
 
+AlphaLoading::AlphaLoading() : progress_(FakeProgress::Tick, kTemplateTimeLimit) {}
+
 AlphaLoading* AlphaLoading::Instance() {
     if (AlphaLoading* a = registered_.Get()) return a;
     eng::GameObject* made = MakeTemplate(nullptr);
@@ -25,29 +25,34 @@ AlphaLoading* AlphaLoading::Instance() {
 }
 
 eng::GameObject* AlphaLoading::MakeTemplate(eng::GameObject* parent) {
-    using eng::ui::Box;
-    eng::GameObject* root = eng::CreateObject(kTemplate, parent);
-    frontend_ui::ScreenCanvas(root, 1000);
-    frontend_ui::LoadingLook look = frontend_ui::BuildLoadingLook(root, 1.0f, 420.0f);
-    // Added last, so its Awake sees the finished tree.
-    auto* overlay = root->AddComponent<AlphaLoading>();
-    overlay->bg = look.backdrop->Self<eng::Image>();
-    overlay->loadingText = look.text->Self<eng::Text>();
-    overlay->fill = look.fill->Self<eng::Image>();
-    look.backdrop = look.fill = nullptr;  // kept by reference only
-    look.text = nullptr;
-    overlay->look = std::move(look);
-    overlay->look.SetAlpha(0.0f);
-    overlay->maxTimeDestroy = kTemplateTimeLimit;
+    eng::GameObject* root = eng::ui::InstantiateScreen(kTemplate, parent);
+    if (AlphaLoading* made = root ? root->GetComponent<AlphaLoading>() : nullptr; made && made == registered_.Get())
+        made->TakeParts();
     return root;
 }
 
 void AlphaLoading::Awake() {
-    if (registered_ && registered_.Get() != this) {
-        eng::Destroy(&gameObject());
-        return;
+    if (!registered_) registered_ = Self<AlphaLoading>();
+}
+
+void AlphaLoading::OnEnable() {
+    // Once its template is made: a second overlay goes at once.
+    if (registered_.Get() != this) eng::Destroy(&gameObject());
+}
+
+void AlphaLoading::TakeParts() {
+    faded_.clear();
+    for (eng::Image* i : gameObject().GetComponentsInChildren<eng::Image>(true))
+        faded_.push_back({i->Self<eng::Image>(), {}, i->color.a});
+    for (eng::Text* t : gameObject().GetComponentsInChildren<eng::Text>(true))
+        faded_.push_back({{}, t->Self<eng::Text>(), t->color.a});
+    if (eng::Image* bar = fill.Get()) {
+        const auto* rt = bar->gameObject().GetComponent<eng::RectTransform>();
+        const auto* track = bar->gameObject().parent() ? bar->gameObject().parent()->GetComponent<eng::RectTransform>()
+                                                        : nullptr;
+        if (rt && track) fillMaxWidth_ = track->sizeDelta.x - 2 * rt->anchoredPosition.x;
     }
-    registered_ = Self<AlphaLoading>();
+    SetAlpha(0.0f);
 }
 
 void AlphaLoading::Start() {
@@ -64,12 +69,10 @@ float AlphaLoading::alpha() const {
 }
 
 void AlphaLoading::SetAlpha(float a) {
-    // The whole screen fades as one: its words and bar with its backdrop.
-    if (look.faded.empty()) {
-        if (eng::Image* image = bg.Get()) image->color.a = a;
-        return;
+    for (const Faded& f : faded_) {
+        if (eng::Image* i = f.image.Get()) i->color.a = f.alpha * a;
+        if (eng::Text* t = f.text.Get()) t->color.a = f.alpha * a;
     }
-    look.SetAlpha(a);
 }
 
 void AlphaLoading::FadeTo(float a) {
@@ -79,21 +82,21 @@ void AlphaLoading::FadeTo(float a) {
                 .SetUpdate(true);
 }
 
-void AlphaLoading::ShowPercent() {
-    if (eng::Text* t = loadingText.Get()) t->text = StringUtils::ToText(percent) + percentSuffix;
+void AlphaLoading::Apply() {
+    eng::ui::SetText(loadingText, progress_.text());
     if (eng::Image* bar = fill.Get())
         if (auto* rt = bar->gameObject().GetComponent<eng::RectTransform>())
-            rt->SetSize(0, look.fillMaxWidth * static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f);
+            rt->SetSize(0, fillMaxWidth_ * progress_.barShare());
 }
 
 void AlphaLoading::StartLoading() {
     // A dismissal in progress is called off: the overlay stays and fades in again.
     StopRoutine(destroy_);
     destroy_ = {};
-    timedOut_ = false;
-    realProgress_ = false;
     fade_.Kill();
-    ResetLoading();
+    progress_.Start();
+    Apply();
+    SetAlpha(0.0f);
     FadeTo(1.0f);
 }
 
@@ -102,36 +105,36 @@ void AlphaLoading::EndLoading() {
 }
 
 void AlphaLoading::ShowCustomLoadingText(std::string_view text) {
-    isCustomText = true;
-    if (eng::Text* t = loadingText.Get()) t->text = std::string(text);
+    progress_.ShowText(text);
+    Apply();
 }
 
 void AlphaLoading::ShowProgress(float share, std::string_view text) {
-    realProgress_ = true;
-    percent = static_cast<int>(std::clamp(share, 0.0f, 1.0f) * 100.0f);
-    ShowPercent();
-    ShowCustomLoadingText(text);
+    progress_.ShowProgress(share, text);
+    Apply();
 }
 
 void AlphaLoading::ResetLoading() {
-    if (!isCustomText) ShowPercent();
-    elapsed = 0;
+    progress_.Reset();
+    Apply();
     SetAlpha(0.0f);
 }
 
 void AlphaLoading::FadeOutAndDestroy() {
     FadeTo(0.0f);
-    percent = 100;
+    progress_.End();
     StopRoutine(destroy_);
     destroy_ = StartRoutine(DestroyAfterDelay(&gameObject(), kDestroyDelay));
 }
 
 void AlphaLoading::TickFakeProgress(float dt) {
-    if (!realProgress_) percent = FakeProgress::Tick(percent);
-    if (!isCustomText) ShowPercent();
-    elapsed += dt;
-    if (elapsed > static_cast<float>(maxTimeDestroy) && !timedOut_) {
-        timedOut_ = true;
-        EndLoading();
-    }
+    const bool overdue = progress_.Tick(dt);
+    Apply();
+    if (overdue) EndLoading();
+}
+
+void RegisterAlphaLoadingReaders() {
+    eng::ui::RegisterBinding<AlphaLoading>("AlphaLoading", {{"bg", &AlphaLoading::bg},
+                                                             {"loadingText", &AlphaLoading::loadingText},
+                                                             {"fill", &AlphaLoading::fill}});
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The full-screen loading overlay of every scene change: its background fades in and out and a
-// percentage climbs by fake steps (or a caller's text shows). At most one exists; it is made on
-// demand from the template "AlphaLoadingCanvas", kept across scene changes, and destroyed
-// 0.5 s after it is dismissed. Its fades and waits run on unscaled time, so a paused play
-// (time scale 0) cannot hold the screen covered.
-#include <string>
+// The full-screen loading overlay of every scene change: the template ui/loading-overlay (the
+// stage backdrop, the title, a bar, a spinner and a line of text) fades in and out as one while
+// its figure climbs by fake steps (or a caller's progress or words show; LoadingProgress). At
+// most one exists; it is made on demand, kept across scene changes, and destroyed 0.5 s after it
+// is dismissed. Its fades and waits run on unscaled time, so a paused play (time scale 0) cannot
+// hold the screen covered.
 #include <string_view>
+#include <vector>
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
@@ -14,33 +15,33 @@
 #include "engine/ui/text.h"
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
-#include "frontend/ui_build.h"
+#include "frontend/loading_rules.h"
 
 class AlphaLoading : public eng::Component, public eng::LoadingOverlay {
 public:
-    static constexpr const char* kTemplate = "AlphaLoadingCanvas";
+    static constexpr const char* kTemplate = "ui/loading-overlay";
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kDestroyDelay = 0.5f;
-    // The template's time limit: an overlay left shown this long dismisses itself.
+    // An overlay left shown this long dismisses itself.
     static constexpr int kTemplateTimeLimit = 30;
+
+    AlphaLoading();
 
     // The registered overlay, made from the template when there is none.
     static AlphaLoading* Instance();
     // The registered overlay, or null; never makes one.
     static AlphaLoading* Existing() { return registered_.Get(); }
-    // Builds the template's object tree (what "AlphaLoadingCanvas" holds).
+    // The template made under `parent`: its root, or null when it does not load.
     static eng::GameObject* MakeTemplate(eng::GameObject* parent);
 
-    int maxTimeDestroy = 999999;  // seconds
+    // The template's parts.
     eng::Ref<eng::Text> loadingText;
     eng::Ref<eng::Image> bg;
-    int percent = 0;
-    std::string percentSuffix = "%";
-    float elapsed = 0;
-    bool isCustomText = false;
-    // The screen's parts (its template's look), faded together.
-    frontend_ui::LoadingLook look;
     eng::Ref<eng::Image> fill;  // the bar, as wide as the percentage
+
+    const LoadingProgress& progress() const { return progress_; }
+    int percent() const { return progress_.percent(); }
+    float fillMaxWidth() const { return fillMaxWidth_; }
 
     void StartLoading() override;
     void EndLoading() override;
@@ -54,17 +55,28 @@ public:
     bool dismissing() const { return destroy_.Running(); }
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
 private:
+    void TakeParts();
     void SetAlpha(float a);
     void FadeTo(float a);
-    void ShowPercent();
+    void Apply();
 
+    // Every image and text of the screen with its own alpha: the screen fades as one.
+    struct Faded {
+        eng::Ref<eng::Image> image;
+        eng::Ref<eng::Text> text;
+        float alpha = 1;
+    };
+    std::vector<Faded> faded_;
+    float fillMaxWidth_ = 0;  // the track's width less the fill's inset at each end
+    LoadingProgress progress_;
     static inline eng::Ref<AlphaLoading> registered_;
     eng::RoutineHandle destroy_;
     eng::TweenHandle fade_;
-    bool timedOut_ = false;
-    bool realProgress_ = false;  // the bar follows ShowProgress until the next StartLoading
 };
+
+void RegisterAlphaLoadingReaders();

@@ -1,8 +1,7 @@
 #include "frontend/scene_loading.h"
 
-#include "core/string_utils.h"
+#include "engine/ui/binding.h"
 #include "frontend/fake_progress.h"
-#include "frontend/ui_build.h"
 
 namespace {
 
@@ -13,30 +12,15 @@ eng::Routine HideAfterDelay(SceneLoading* overlay) {
 
 }  // namespace
 
+SceneLoading::SceneLoading() : progress_(FakeProgress::Tick) {}
+
 SceneLoading* SceneLoading::Instance() {
     if (SceneLoading* s = registered_.Get()) return s;
-    eng::GameObject* made = MakeTemplate(nullptr);
-    if (!made) return nullptr;
-    eng::DontDestroyOnLoad(made);
-    SceneLoading* s = made->GetComponent<SceneLoading>();
-    if (s) s->HideLoading();
+    SceneLoading* s = eng::ui::InstantiateBinding<SceneLoading>(kTemplate, nullptr);
+    if (!s) return nullptr;
+    eng::DontDestroyOnLoad(&s->gameObject());
+    s->HideLoading();
     return registered_ ? registered_.Get() : s;
-}
-
-eng::GameObject* SceneLoading::MakeTemplate(eng::GameObject* parent) {
-    using eng::ui::Box;
-    eng::GameObject* root = eng::CreateObject(kTemplate, parent);
-    frontend_ui::ScreenCanvas(root, 1001);
-    eng::GameObject* bgObj = eng::ui::Element(root, "bg", Box::Fill());
-    eng::ui::AddImage(bgObj, {0.06f, 0.04f, 0.13f, 0.92f});
-    eng::GameObject* contentObj = eng::ui::Element(root, "content", Box::Fill());
-    eng::GameObject* textObj = eng::ui::Element(contentObj, "loadingText", Box::Centre({0, 0}, {400, 60}));
-    auto* text = frontend_ui::Label(textObj, 34, {1, 1, 1, 1});
-    auto* overlay = root->AddComponent<SceneLoading>();
-    overlay->bg = bgObj->Self();
-    overlay->content = contentObj->Self();
-    overlay->loadingText = text->Self<eng::Text>();
-    return root;
 }
 
 void SceneLoading::Awake() {
@@ -48,18 +32,18 @@ void SceneLoading::Start() {
 }
 
 void SceneLoading::Update() {
-    percent = FakeProgress::Tick(percent);
+    progress_.Tick(0);
     ShowPercent();
 }
 
 void SceneLoading::ShowPercent() {
-    if (eng::Text* t = loadingText.Get()) t->text = StringUtils::ToText(percent) + percentSuffix;
+    eng::ui::SetText(loadingText, progress_.text());
 }
 
 void SceneLoading::StartLoading() {
     StopRoutine(hide_);
     hide_ = {};
-    percent = 0;
+    progress_.Restart(0);
     ShowPercent();
     ShowPanels();
 }
@@ -69,7 +53,7 @@ void SceneLoading::EndLoading() {
 }
 
 void SceneLoading::HideLoading() {
-    percent = 100;
+    progress_.End();
     StopRoutine(hide_);
     hide_ = StartRoutine(HideAfterDelay(this));
 }
@@ -87,4 +71,10 @@ void SceneLoading::HidePanels() {
 bool SceneLoading::panelsShown() const {
     const eng::GameObject* g = bg.Get();
     return g && g->activeSelf();
+}
+
+void RegisterSceneLoadingReaders() {
+    eng::ui::RegisterBinding<SceneLoading>("SceneLoading", {{"bg", &SceneLoading::bg},
+                                                             {"content", &SceneLoading::content},
+                                                             {"loadingText", &SceneLoading::loadingText}});
 }

@@ -1,27 +1,28 @@
 #pragma once
-// The second loading overlay: it switches its two panels on and off instead of fading and is
-// never destroyed. Made on demand from the template "SceneLoadingCanvas" and kept across scene
-// changes; a new one hides its panels 0.2 s after it is made.
-#include <string>
+// The second loading overlay: the template ui/scene-loading, whose two panels (a dark backdrop,
+// the climbing figure) it switches on and off instead of fading; never destroyed. Made on
+// demand and kept across scene changes; a new one hides its panels 0.2 s after it is made.
 
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/ui/text.h"
 #include "engine/time/routine.h"
+#include "frontend/loading_rules.h"
 
 class SceneLoading : public eng::Component {
 public:
-    static constexpr const char* kTemplate = "SceneLoadingCanvas";
+    static constexpr const char* kTemplate = "ui/scene-loading";
     static constexpr float kHideDelay = 0.2f;
 
+    SceneLoading();
     static SceneLoading* Instance();
-    static eng::GameObject* MakeTemplate(eng::GameObject* parent);
 
+    // The template's parts.
     eng::Ref<eng::Text> loadingText;
     eng::Ref<eng::GameObject> bg;
     eng::Ref<eng::GameObject> content;
-    int percent = 0;
-    std::string percentSuffix = "%";
+
+    int percent() const { return progress_.percent(); }
 
     void StartLoading();
     void EndLoading();
@@ -37,6 +38,9 @@ public:
 
 private:
     void ShowPercent();
+    LoadingProgress progress_;
     static inline eng::Ref<SceneLoading> registered_;
     eng::RoutineHandle hide_;
 };
+
+void RegisterSceneLoadingReaders();

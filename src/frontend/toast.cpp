@@ -1,8 +1,7 @@
 #include "frontend/toast.h"
 
 #include "engine/base/log.h"
-#include "engine/ui/build.h"
-#include "engine/ui/image.h"
+#include "engine/ui/binding.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_metrics.h"
@@ -64,19 +63,6 @@ void Toast::FitBackgroundToText() {
     rect->SetSize(1, size.y + kMargin);
 }
 
-eng::GameObject* ToastManager::CreateToastObject(eng::GameObject* parent) {
-    using eng::ui::Box;
-    eng::GameObject* g = eng::ui::Element(parent, "Toast", Box::Centre({0, 0}, {200, 50}));
-    // The panel reaches past the toast's box (the text's size and a little), so the text keeps
-    // clear of its rim.
-    eng::GameObject* back = eng::ui::Element(g, "Back", Box::Fill(-Toast::kPanelOverhang));
-    eng::ui::AddStyled(back, eng::ui::DefaultStyle().panelSprite, {0.05f, 0.05f, 0.08f, 0.85f})->color.a = 0.92f;
-    eng::Text* t = eng::ui::AddLabel(g, "", 26, {1, 1, 1, 1});
-    t->richText = false;
-    g->AddComponent<Toast>();
-    return g;
-}
-
 void ToastManager::DropDestroyed() {
     bool dead = false;
     for (const auto& r : pool_.activeObjects()) dead = dead || !r;
@@ -102,7 +88,9 @@ void ToastManager::showToast(const std::string& text, bool, std::function<void()
     DropDestroyed();
     eng::GameObject* obj = pool_.Get();
     if (!obj) {
-        obj = CreateToastObject(&holder->gameObject());
+        Toast* made = eng::ui::InstantiateBinding<Toast>(kTemplate, &holder->gameObject());
+        if (!made) return;
+        obj = &made->gameObject();
         pool_.Track(obj);
     }
     obj->SetActive(true);
@@ -113,3 +101,7 @@ void ToastManager::showToast(const std::string& text, bool, std::function<void()
 }
 
 void ToastManager::backToCache(eng::GameObject* toast) { pool_.Release(toast); }
+
+void RegisterToastReaders() {
+    eng::ui::RegisterBinding<Toast>("Toast", {{"text", &Toast::toastText}});
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Toasts: a short message that rises 50 units over 2.5 s where the scene's ToastHolder is, then
-// goes. Not queued: every call shows its own toast at once, the newest on top.
+// Toasts: a short message (the template ui/toast, a panel sized to its text) that rises 50 units
+// over 2.5 s where the scene's ToastHolder is, then goes. Not queued: every call shows its own
+// toast at once, the newest on top.
 //
 //   ToastManager::Instance()->showToast("Song unlocked", false, nullptr);
 #include <functional>
@@ -43,7 +44,6 @@ public:
     static constexpr float kRise = 50.0f;
     static constexpr float kDuration = 2.5f;
     static constexpr float kMargin = 10.0f;
-    static constexpr float kPanelOverhang = 10.0f;  // each side, past the box
 
 private:
     IToastCache* cache_ = nullptr;  // the manager, which outlives every toast
@@ -60,8 +60,9 @@ public:
     static constexpr const char* kNoHolder = "Can not find toast holder. Please add one";
 
 private:
-    // The toast template: a panel with its text, sized to the text.
-    static eng::GameObject* CreateToastObject(eng::GameObject* parent);
+    static constexpr const char* kTemplate = "ui/toast";
     void DropDestroyed();
     ObjectPool pool_;
 };
+
+void RegisterToastReaders();

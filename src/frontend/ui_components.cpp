@@ -56,6 +56,7 @@ void RegisterFrontendUiComponents() {
                });
     });
     Plain<ToastHolder>("ToastHolder");
+    RegisterToastReaders();
     Plain<ButtonController>("ButtonController");
     Plain<TabController>("TabController");
     Plain<sprite>("sprite");

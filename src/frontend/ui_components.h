@@ -1,6 +1,6 @@
 #pragma once
 // The front end's UI components as templates name them: CanvasHelper,
-// CanvasScaleMatchModifier, ToastHolder, ButtonController, ShowAnimation,
+// CanvasScaleMatchModifier, ToastHolder (with the toast it shows), ButtonController, ShowAnimation,
 // ShowAnimationTranform, ImageScaleTick, CustomSelectOptionUI, TabController, TabHeader and sprite.
 // Fields as in engine/ui/ui_components.h: the components' own names, unknown ones refused.
 // CanvasHelper names its safe-area child: {"type": "CanvasHelper", "safeArea": {"ref": id}}.

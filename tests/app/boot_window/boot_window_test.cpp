@@ -24,6 +24,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/loading_screen.h"
+#include "frontend/scene_loading.h"
+#include "frontend/toast.h"
+#include "engine/ui/canvas.h"
 #include "engine/resources/resources.h"
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
@@ -31,6 +35,7 @@
 #include "play/session/play_scene.h"
 #include "scenes.h"
 #include "support/scratch_folder.h"
+#include "support/screenshot.h"
 
 namespace {
 
@@ -223,13 +228,112 @@ TEST_F(BootWindowPlay, NoFrameFromBootToPlayShowsAHalfBuiltScreen) {
     EXPECT_TRUE(title && backdrop);
     ASSERT_TRUE(overlay->fill && overlay->fill->gameObject().GetComponent<eng::RectTransform>());
     EXPECT_NEAR(overlay->fill->gameObject().GetComponent<eng::RectTransform>()->sizeDelta.x,
-                overlay->look.fillMaxWidth * overlay->percent / 100.0f, 1.0f);
+                overlay->fillMaxWidth() * overlay->percent() / 100.0f, 1.0f);
     // Dismissed, its words fade with it: no figure is left over the play.
     overlay->EndLoading();
     for (int i = 0; i < 40; ++i) engine.Frame(desktop->NextFrameTime());
     for (const eng::DrawCommand& c : desktop->renderer()->drawList().commands())
         if (c.kind == eng::DrawCommand::Kind::Text && c.text && c.text->text == "100%")
             EXPECT_LT(c.color.a, 0.05f) << "the figure stays while the screen fades";
+}
+
+// Each wait's screen in a still frame (fixed frame times, the engine's seeded draws): the
+// overlay half faded in and shown with a caller's progress, the panel overlay, the boot
+// screen's bar at its start, and a toast rising. The shots are checked for their parts.
+TEST(BootWindow, TheLoadingScreensAndAToastDrawTheirParts) {
+    eng::SetSettings(nullptr);
+    GameConstants::ResetToDefaults();
+    eng::Engine engine(eng::EngineConfig{.headless = false});
+    std::string error;
+    auto desktop = eng::Desktop::Open({.title = "Lanesong", .width = 540, .height = 960}, &error);
+    ASSERT_NE(desktop, nullptr) << error;
+    RegisterGameScenes();
+    eng::SceneManager::RegisterScene("Still", [](eng::Scene&) {
+        eng::GameObject* canvas = eng::CreateObject("Canvas");
+        auto* c = canvas->AddComponent<eng::Canvas>();
+        c->referenceResolution = {540, 960};
+        c->matchWidthOrHeight = 0.5f;
+        eng::CreateObject("Toasts", canvas)->AddComponent<eng::RectTransform>();
+        canvas->children().back()->AddComponent<ToastHolder>();
+    });
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Still"));
+    const std::filesystem::path shots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+    };
+    auto shoot = [&](const char* name) {
+        const auto file = shots / (std::string(name) + ".png");
+        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
+        return file;
+    };
+    frames(2);
+
+    AlphaLoading* overlay = AlphaLoading::Instance();
+    ASSERT_TRUE(overlay);
+    overlay->StartLoading();
+    frames(15);
+    const auto fading = shoot("wait-overlay-fading");
+    frames(30);
+    const auto shown = shoot("wait-overlay-percent");
+    overlay->ShowProgress(0.4f, "Downloading 40%");
+    frames(1);
+    const auto progress = shoot("wait-overlay-progress");
+    {
+        // Half way in, every part is dimmer than when shown: the screen fades as one.
+        screenshot::Shot half(fading), full(shown), bar(progress);
+        ASSERT_TRUE(half.ok() && full.ok() && bar.ok());
+        const screenshot::Rgb h = half.Mean(0, 0, 540, 200), f = full.Mean(0, 0, 540, 200);
+        EXPECT_LT(h.r + h.g + h.b, 0.8f * (f.r + f.g + f.b)) << "the backdrop";
+        EXPECT_GT(full.Bright(60, 240, 480, 320, 0.6f), 0.05f) << "the title";
+        EXPECT_LT(half.Bright(60, 240, 480, 320, 0.6f), 0.5f * full.Bright(60, 240, 480, 320, 0.6f)) << "the title";
+        EXPECT_LT(half.Bright(130, 670, 410, 700), 0.5f * full.Bright(130, 670, 410, 700)) << "the figure";
+        EXPECT_GT(bar.Bright(130, 670, 410, 700), 0.1f) << "the caller's words under the bar";
+    }
+    // 40 % of the fill's 404 units.
+    EXPECT_NEAR(MeasureBar(progress).widestRun, 0.4f * 404, 3);
+    overlay->EndLoading();
+    frames(40);
+
+    SceneLoading* panels = SceneLoading::Instance();
+    ASSERT_TRUE(panels);
+    frames(20);
+    panels->StartLoading();
+    frames(10);
+    {
+        screenshot::Shot shot(shoot("wait-panels"));
+        ASSERT_TRUE(shot.ok());
+        // The dark backdrop over the scene and its figure in the middle.
+        const screenshot::Rgb back = shot.Mean(0, 0, 540, 300);
+        EXPECT_NEAR(back.b, 0.13f * 0.92f, 0.03f);
+        EXPECT_GT(back.b, back.g);
+        EXPECT_GT(shot.Bright(220, 455, 320, 505), 0.05f);
+    }
+    panels->EndLoading();
+    frames(20);
+
+    eng::SceneManager::RegisterScene("BootStill", [](eng::Scene&) { LoadingScreen::Build("NoSuchScene"); });
+    ASSERT_TRUE(eng::SceneManager::LoadScene("BootStill"));
+    frames(10);
+    // At progress 0 the bar is 76.86 of 720 units wide.
+    EXPECT_NEAR(MeasureBar(shoot("wait-boot")).widestRun, 76.86f * 540 / 720, 3);
+
+    ASSERT_TRUE(eng::SceneManager::LoadScene("Still"));
+    frames(2);
+    ToastManager::Instance()->showToast("Song unlocked", false, nullptr);
+    ToastManager::Instance()->showToast("A second, longer message", false, nullptr);
+    frames(60);
+    {
+        screenshot::Shot shot(shoot("wait-toasts"));
+        ASSERT_TRUE(shot.ok());
+        // A second in, the newest toast is on top, 32 units up of its 50 (OutQuad), its panel
+        // sized to its words; above and beside it the screen is empty.
+        EXPECT_GT(shot.Bright(100, 835, 440, 862), 0.1f);
+        const screenshot::Rgb panel = shot.Mean(90, 826, 110, 870);
+        EXPECT_GT(panel.b, 0.15f);
+        EXPECT_EQ(shot.Bright(0, 0, 540, 800, 0.1f), 0.0f);
+        EXPECT_EQ(shot.Bright(0, 830, 70, 870, 0.1f), 0.0f);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The boot screen: the bar's width and the text for progress and time, and the screen in a
-// boot scene loading its target behind a growing bar.
+// The boot screen in a boot scene, loading its target behind a growing bar.
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
@@ -11,34 +10,6 @@ namespace {
 using flow_test::kDt;
 using flow_test::SceneFlowTest;
 using R = LoadingScreenRules;
-
-TEST(LoadingScreenRules, BarWidthRunsFromMinToMax) {
-    EXPECT_FLOAT_EQ(R::BarWidth(0.0f), 76.86f);
-    EXPECT_FLOAT_EQ(R::BarWidth(1.0f), 634.32f);
-    EXPECT_NEAR(R::BarWidth(0.5f), (76.86f + 634.32f) / 2, 1e-3f);
-}
-
-TEST(LoadingScreenRules, TextShowsPercentThenTheNetworkNoticeCountdown) {
-    const std::string notice = R::kNotice;
-    struct Case {
-        float progress, elapsed;
-        int waitingMs;
-        std::string text;
-    } cases[] = {
-        {0.0f, 0.0f, 15000, "0%"},
-        {0.999f, 1.0f, 15000, "99%"},
-        {0.5f, 9.0f, 15000, "50%"},  // never at or below half way
-        {0.9f, 5.0f, 15000, "90%"},  // only after 5 s
-        {0.9f, 5.2f, 15000, notice + "10s"},
-        {0.9f, 14.5f, 15000, notice + "1s"},
-        {0.9f, 15.0f, 15000, notice + "0s"},
-        {0.9f, 40.0f, 15000, notice + "0s"},
-        {0.6f, 6.0f, 8999, notice + "2s"},  // whole seconds of the waiting time
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(R::Text(c.progress, c.elapsed, c.waitingMs), c.text)
-            << c.progress << " at " << c.elapsed << " s";
-}
 
 using LoadingScreenTest = SceneFlowTest;
 

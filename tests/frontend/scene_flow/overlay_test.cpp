@@ -50,9 +50,9 @@ TEST_F(AlphaLoadingTest, FadesInShowsPercentFadesOutAndIsDestroyedHalfASecondLat
     Run(0.4f);
     EXPECT_FLOAT_EQ(overlay->alpha(), 1.0f);
     Run(10.0f);
-    EXPECT_LE(overlay->percent, 99);
-    EXPECT_GT(overlay->percent, 0);
-    EXPECT_EQ(overlay->loadingText->text, std::to_string(overlay->percent) + "%");
+    EXPECT_LE(overlay->percent(), 99);
+    EXPECT_GT(overlay->percent(), 0);
+    EXPECT_EQ(overlay->loadingText->text, std::to_string(overlay->percent()) + "%");
 
     // A scene change keeps it.
     eng::SceneManager::LoadScene("Target");
@@ -70,7 +70,7 @@ TEST_F(AlphaLoadingTest, FadesInShowsPercentFadesOutAndIsDestroyedHalfASecondLat
 
     AlphaLoading* next = AlphaLoading::Instance();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->percent, 0);
+    EXPECT_EQ(next->percent(), 0);
 }
 
 TEST_F(AlphaLoadingTest, StartLoadingCallsOffAPendingDestroyAndTheRunningFade) {
@@ -88,12 +88,12 @@ TEST_F(AlphaLoadingTest, StartLoadingCallsOffAPendingDestroyAndTheRunningFade) {
     // The fade-out was killed, so it does not pull the fade-in back down.
     EXPECT_FLOAT_EQ(overlay->alpha(), 1.0f);
     // The figure was kept, not reset: the dismissal had set it to 100.
-    EXPECT_EQ(overlay->percent, 100);
+    EXPECT_EQ(overlay->percent(), 100);
 }
 
 TEST_F(AlphaLoadingTest, TemplateTimeLimitDismissesOnceAndTheOverlayGoes) {
     AlphaLoading* overlay = AlphaLoading::Instance();
-    EXPECT_EQ(overlay->maxTimeDestroy, AlphaLoading::kTemplateTimeLimit);
+    EXPECT_EQ(overlay->progress().timeLimit(), AlphaLoading::kTemplateTimeLimit);
     overlay->StartLoading();
     Run(29.9f);
     ASSERT_EQ(AlphaLoading::Existing(), overlay);
@@ -119,8 +119,8 @@ TEST_F(AlphaLoadingTest, CustomTextStaysUntilTheOverlayIsDestroyed) {
     AlphaLoading* next = AlphaLoading::Instance();
     next->StartLoading();
     engine.Frame(kDt);
-    EXPECT_FALSE(next->isCustomText);
-    EXPECT_EQ(next->loadingText->text, std::to_string(next->percent) + "%");
+    EXPECT_FALSE(next->progress().customText());
+    EXPECT_EQ(next->loadingText->text, std::to_string(next->percent()) + "%");
 }
 
 TEST_F(AlphaLoadingTest, EndLoadingWithoutOverlayMakesOneAndRemovesIt) {
@@ -128,7 +128,7 @@ TEST_F(AlphaLoadingTest, EndLoadingWithoutOverlayMakesOneAndRemovesIt) {
     eng::CurrentLoadingOverlay()->EndLoading();
     AlphaLoading* overlay = AlphaLoading::Existing();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->percent, 100);
+    EXPECT_EQ(overlay->percent(), 100);
     Run(0.5f);
     EXPECT_EQ(AlphaLoading::Existing(), nullptr);
 }
@@ -153,9 +153,9 @@ TEST_F(SceneLoadingTest, HidesAfterCreationShowsOnStartAndHidesAfterEnd) {
     EXPECT_TRUE(s->panelsShown());
     EXPECT_EQ(s->loadingText->text, "0%");
     Run(1.0f);
-    EXPECT_GT(s->percent, 0);
+    EXPECT_GT(s->percent(), 0);
     s->EndLoading();
-    EXPECT_EQ(s->percent, 100);
+    EXPECT_EQ(s->percent(), 100);
     Run(0.1f);
     // Started again before the hide: the hide is called off.
     s->StartLoading();

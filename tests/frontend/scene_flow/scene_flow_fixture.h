@@ -18,6 +18,8 @@
 #include "engine/platform/loading_overlay.h"
 #include "engine/store/settings.h"
 #include "frontend/alpha_loading.h"
+#include "frontend/loading_screen.h"
+#include "frontend/scene_loading.h"
 #include "support/scene_flow_fakes.h"
 
 namespace flow_test {
@@ -32,6 +34,9 @@ protected:
     void SetUp() override {
         GameConstants::ResetToDefaults();
         eng::SetSettings(nullptr);
+        RegisterAlphaLoadingReaders();
+        RegisterSceneLoadingReaders();
+        RegisterLoadingScreenReaders();
         eng::SetLoadingOverlayProvider([] { return AlphaLoading::Instance(); });
         eng::SetAdvertServiceProvider([this] { return &adverts; });
         for (const char* name : {"From", "Target", "Other"})

@@ -20,6 +20,7 @@ protected:
     eng::GameObject* holder = nullptr;
 
     void SetUp() override {
+        RegisterToastReaders();
         eng::SceneManager::RegisterScene("Menu", [](eng::Scene&) { MakeHolder(); });
         holder = MakeHolder();
     }

@@ -93,7 +93,7 @@ protected:
     }
     static float AnalysisShown() {
         AlphaLoading* o = AlphaLoading::Existing();
-        return o && o->loadingText.Get() && o->loadingText->text.rfind("Analysing", 0) == 0 ? o->percent : -1;
+        return o && o->loadingText.Get() && o->loadingText->text.rfind("Analysing", 0) == 0 ? o->percent() : -1;
     }
     // From the analysis on: the bar runs, the chooser opens; NEXT, the advert, the play.
     void AnalysedChosenAndPlayed(const std::string& shots) {
