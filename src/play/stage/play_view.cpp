@@ -134,6 +134,9 @@ void PlayView::SyncHealth() {
         shownHealth_ = bar->health();
         t->text = bar->txtHealth.empty() ? StringUtils::ToText(bar->health()) : bar->txtHealth;
     }
+    // Without its picture (a stage that failed to load) an icon would fill its box white.
+    for (const eng::Ref<eng::Image>* icon : {&opIcon, &myIcon})
+        if (eng::Image* i = icon->Get(); i && i->enabled() != (i->sprite != nullptr)) i->SetEnabled(i->sprite != nullptr);
 }
 
 void PlayView::SyncPopup() {

@@ -29,6 +29,9 @@
 #include "engine/store/files.h"
 #include "engine/store/settings.h"
 #include "engine/template/template.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/time/time.h"
 #include "play/notes/box_base.h"
 #include "desktop_play.h"
@@ -303,6 +306,24 @@ TEST_F(DesktopPlay, KeysHitNotesInRealTimeAndTheScreenShowsThePlay) {
     EXPECT_GT(noteHeads, 50);
 }
 
+// Every line of the message lies on its dark panel, and the panel on the screen.
+void ExpectTheMessageOnItsPanel() {
+    const eng::UiNode* panel = nullptr;
+    const eng::UiNode* text = nullptr;
+    for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
+        if (n.object->name() == "Result") panel = &n;
+        if (panel && !text && n.object->parent() == panel->object) text = &n;
+    }
+    ASSERT_TRUE(panel && text);
+    const eng::Text* words = text->object->GetComponent<eng::Text>();
+    ASSERT_TRUE(words);
+    const eng::Vec2 needs = eng::MeasureText(*words);
+    EXPECT_LE(needs.y * text->unitScale(), panel->rect.h) << words->text;
+    EXPECT_LE(needs.x * text->unitScale(), panel->rect.w) << words->text;
+    EXPECT_GE(panel->rect.y, 0.0f);
+    EXPECT_LE(panel->rect.y + panel->rect.h, static_cast<float>(eng::Screen::height()));
+}
+
 // A song that cannot be played (its audio download is empty, or its note template is cut short):
 // the window says so in words, names the file, and keeps running until it is closed.
 TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable) {
@@ -364,6 +385,7 @@ TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable)
             EXPECT_NE(failure()->find(c.says), std::string::npos) << *failure();
             for (int i = 0; i < 10; ++i) engine.Frame(desktop->NextFrameTime());
             EXPECT_FALSE(engine.quitRequested()) << "the window stays open";
+            ExpectTheMessageOnItsPanel();
             ASSERT_TRUE(desktop->renderer()->SaveScreenshot(shotFile, &error)) << error;
             SDL_Event quit{};
             quit.type = SDL_QUIT;
@@ -376,6 +398,11 @@ TEST(DesktopPlayFailure, AnUnplayableSongShowsItsMessageAndTheWindowStaysUsable)
         // The message panel in the middle of the screen: dark, with light text on it.
         const Shot shot(shotFile);
         ASSERT_TRUE(shot.ok());
+        // The singers' icons show their faces or nothing: never a box filled white.
+        EXPECT_LT(shot.Count(0, shot.h() - shot.h() / 10, shot.w(), shot.h(),
+                             [](Rgb c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }),
+                  1500)
+            << "white boxes by the health bar";
         const int cx = shot.w() / 2, cy = shot.h() / 2;
         const Rgb panel = shot.Mean(cx - 150, cy - 100, cx + 150, cy + 100);
         EXPECT_LT(panel.r + panel.g + panel.b, 1.2f);
