@@ -4,12 +4,11 @@
 
 #include "engine/object/scene.h"
 #include "engine/template/template.h"
-#include "engine/ui/build.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/widgets.h"
+#include "frontend/menu/menu_flow.h"
 #include "frontend/toast.h"
 #include "frontend/ui_components.h"
 #include "frontend/ui_motion.h"
@@ -94,10 +93,7 @@ eng::GameObject* BuildGallery() {
     eng::InstantiateResult r = eng::Instantiate(kGalleryTemplate, nullptr);
     if (r.object) return r.object;
     // Shown in place of the gallery, so a broken template is not a blank window.
-    eng::GameObject* root = eng::CreateObject("GalleryError");
-    root->AddComponent<eng::Canvas>()->referenceResolution = {540, 960};
-    eng::GameObject* box = eng::ui::Element(root, "Message", eng::ui::Box::Fill(20));
-    eng::ui::AddLabel(box, "The gallery cannot be shown:\n" + r.error, 20, {1, 0.6f, 0.6f, 1})->richText = false;
+    ShowScreenError("GalleryError", "The gallery cannot be shown", r.error);
     return nullptr;
 }
 

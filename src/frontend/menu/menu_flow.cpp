@@ -51,11 +51,16 @@ eng::GameObject* BuildMenuScreen(std::string_view templatePath) {
     std::string error;
     if (eng::GameObject* root = eng::ui::InstantiateScreen(templatePath, nullptr, &error)) return root;
     // Shown in its place, so a broken template is not a blank window.
-    eng::GameObject* root = eng::CreateObject("ScreenError");
+    ShowScreenError("ScreenError", "This screen cannot be shown", error);
+    return nullptr;
+}
+
+void ShowScreenError(std::string rootName, std::string_view heading, std::string_view why) {
+    eng::GameObject* root = eng::CreateObject(std::move(rootName));
     root->AddComponent<eng::Canvas>()->referenceResolution = {540, 960};
     eng::GameObject* box = eng::ui::Element(root, "Message", eng::ui::Box::Fill(20));
-    eng::ui::AddLabel(box, "This screen cannot be shown:\n" + error, 20, {1, 0.6f, 0.6f, 1})->richText = false;
-    return nullptr;
+    const std::string words = std::string(heading) + ":\n" + std::string(why);
+    eng::ui::AddLabel(box, words, 20, {1, 0.6f, 0.6f, 1})->richText = false;
 }
 
 void RegisterMenuScene(std::string scene, std::function<void()> build) {

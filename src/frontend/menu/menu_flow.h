@@ -40,6 +40,9 @@ void RegisterMenuScene(std::string scene, std::function<void()> build);
 // The screen's template made at the scene's root; null, with the error shown on screen in its
 // place, when it does not load.
 eng::GameObject* BuildMenuScreen(std::string_view templatePath);
+// A screen's words in place of a screen whose template did not load (`why`). Built in code: it
+// is what shows when the content itself is broken.
+void ShowScreenError(std::string rootName, std::string_view heading, std::string_view why);
 
 // Loads a scene at once. One that this build does not have leaves the player where they are:
 // the overlay is removed and a toast says so. False then.

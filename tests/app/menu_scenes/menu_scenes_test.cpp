@@ -240,3 +240,17 @@ TEST_F(MenuScenes, ADebugRunHasTheTestersToggles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu screen whose template does not load says so, and why, in its place.
+TEST(MenuScreen, ATemplateThatDoesNotLoadSaysWhyOnScreen) {
+    eng::Engine engine;
+    EXPECT_EQ(BuildMenuScreen("ui/no-such-screen"), nullptr);
+    std::string shown;
+    for (eng::Text* t : eng::FindObjectsByType<eng::Text>()) shown += t->text;
+    EXPECT_EQ(shown.rfind("This screen cannot be shown:\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find("ui/no-such-screen"), std::string::npos) << shown;
+}
+
+}  // namespace
