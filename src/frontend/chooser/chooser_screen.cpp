@@ -44,9 +44,9 @@ std::shared_ptr<const eng::Sprite> Picture(const std::string& name) {
     return sheet ? sheet->Frame(std::string_view(name).substr(hash + 1)) : nullptr;
 }
 
-// The preview fitted to the picture's shape.
+// The preview fitted to the picture's shape (a sheet frame's size is its own already).
 void Fit(eng::Image& image, const eng::Sprite& sprite) {
-    const float w = sprite.width * (sprite.u1 - sprite.u0), h = sprite.height * (sprite.v1 - sprite.v0);
+    const auto w = static_cast<float>(sprite.width), h = static_cast<float>(sprite.height);
     auto* rect = image.gameObject().GetComponent<eng::RectTransform>();
     if (!rect || w <= 0 || h <= 0) return;
     const float k = kPreviewSide / std::max(w, h);

@@ -62,6 +62,20 @@ protected:
         EXPECT_EQ(Screen().previewInstance()->transform().parent(), &Screen().tCharacterShow->transform());
     }
     const std::string& Picture() { return Screen().preview->sprite->picture; }
+    // The preview keeps its picture's shape, a frame of a sheet's too.
+    void ExpectPreviewInShape() {
+        Frames(2);
+        const eng::Image& p = *Screen().preview;
+        ASSERT_TRUE(p.sprite);
+        for (const eng::UiNode& n : eng::UiLayout::Shared().nodes()) {
+            if (n.object != &p.gameObject()) continue;
+            EXPECT_NEAR(n.rect.w / n.rect.h, static_cast<float>(p.sprite->width) / static_cast<float>(p.sprite->height),
+                        0.02f)
+                << p.sprite->picture;
+            return;
+        }
+        ADD_FAILURE() << "the preview is not on the screen";
+    }
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
@@ -201,6 +215,7 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     ClickOn(&Screen().cells()[1]->gameObject());
     Previewed("notes/gem-note");
     EXPECT_NE(Picture().find("notes/gem-note"), std::string::npos) << Picture();
+    ExpectPreviewInShape();
     EXPECT_EQ(Screen().unlockAdsText->text, "EVENT");
     Frames(5);
     Shot notes(Shoot("chooser-notes"));
@@ -220,6 +235,7 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     Previewed("maps/" + Screen().rules().cells[1].model);
     EXPECT_NE(Picture(), "Art/stages/week1-back.png");
     EXPECT_EQ(Picture().rfind("Art/stages/week", 0), 0u) << Picture();
+    ExpectPreviewInShape();
     Frames(5);
     Shot stages(Shoot("chooser-stages"));
     ASSERT_TRUE(stages.ok());
@@ -249,6 +265,7 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     ASSERT_EQ(Screen().cells().size(), 4u);
     Previewed("props/Silver-Mic");
     EXPECT_NE(Picture().find("chars/default-bf"), std::string::npos) << Picture();
+    ExpectPreviewInShape();
     ASSERT_TRUE(Screen().previewProp->gameObject().activeInHierarchy());
     EXPECT_EQ(Screen().previewProp->sprite->picture, Screen().rules().cells[0].picture + ".png");
     EXPECT_EQ(player_keys::kInUseWeapon.Get(), "Silver-Mic");
