@@ -67,7 +67,7 @@ void CutScenePhases::PlayLoseAnimations() {
 
 eng::Routine CutScenePhases::StartAnimationsRoutine() {
     play_.session().CutScene(true);
-    skipAction = [this] { play_.OnStartAnimationsDone(); };
+    skipAction = [this] { play_.motion().OnStartAnimationsDone(); };
     // The scene's start stops the music after its stage is loaded, in this same frame.
     co_await eng::EndOfFrame();
     MapData* stage = play_.mapData.Get();

@@ -109,22 +109,6 @@ void GameController::replay() {
     if (MusicController* mc = musicController.Get()) mc->SetCanStartGame(true);
 }
 
-void GameController::startGame(int mode) {
-    if (!isReady) return;
-    MusicController* mc = musicController.Get();
-    if (mode != 2 && !(mc && mc->CanStartGame())) return;
-    session_.CutScene(false);
-    isStarted = true;
-    if (mode >= 1 && mc) mc->SetCanGenerateNextNote(true);
-    motion_.StartCountdown(false);
-}
-
-void GameController::OnStartAnimationsDone() {
-    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
-    isReady = true;
-    if (!isStarted) startGame(1);
-}
-
 // ---- The frame ----
 
 void GameController::Update() {

@@ -1,9 +1,9 @@
 #pragma once
 // The controller of the play scene "Game": it composes the scene, advances the play clocks,
 // spawns and scrolls the notes and handles touch. The rest of a play is in the parts it owns:
-// PlaySession (the state), StageLoader, PlayMotion (countdown, pauses, speed), CutScenePhases,
-// PlayFlow (the end and the ways out), HitEffects, CameraFocus and OnsetSpawner (a custom
-// song's notes). The notes share the note field (note_field.h) on this object, and what
+// PlaySession (the state), StageLoader, PlayMotion (start, countdown, pauses, speed),
+// CutScenePhases, PlayFlow (the end and the ways out), HitEffects, CameraFocus and OnsetSpawner
+// (a custom song's notes). The notes share the note field (note_field.h) on this object, and what
 // happens to them leaves as its NoteEvent.
 #include <memory>
 #include <string>
@@ -67,7 +67,6 @@ public:
     CutScenePhases& cutScenes() { return cutScenes_; }
     HitEffects& effects() { return effects_; }
     CameraFocus& focus() { return focus_; }
-    bool isStarted = false;
     bool isReady = true;  // no cut-scene runs
     std::string songID;
     // Why this play's content (its stage, its receptors) cannot be made; empty when it can.
@@ -92,9 +91,6 @@ public:
 
     // ---- Start ----
     void initGame(std::shared_ptr<const Song> song);
-    // mode 1: an ordinary start; 0: after a revival; 2: without waiting for the audio.
-    void startGame(int mode);
-    void OnStartAnimationsDone();
     void _Replay();
     void replay();
     bool isPlaying() const { return gameState() == GameState::PLAYING; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/music_player.h"
+#include "audio/sound_manager.h"
 #include "catalogue/level_controller.h"
 #include "core/game_constants.h"
 #include "core/game_static.h"
@@ -28,6 +29,22 @@ constexpr float kLeadInSlack = 1.0e-4f;
 DifficultMode PlayDifficulty() {
     LevelController* levels = LevelController::ins.Get();
     return levels ? levels->gameDifficultMode : DifficultMode::normal;
+}
+
+void PlayMotion::startGame(int mode) {
+    if (!play_.isReady) return;
+    MusicController* mc = play_.musicController.Get();
+    if (mode != 2 && !(mc && mc->CanStartGame())) return;
+    play_.session().CutScene(false);
+    isStarted = true;
+    if (mode >= 1 && mc) mc->SetCanGenerateNextNote(true);
+    StartCountdown(false);
+}
+
+void PlayMotion::OnStartAnimationsDone() {
+    if (AudioManager2* sound = AudioManager2::Instance()) sound->StopBGM();
+    play_.isReady = true;
+    if (!isStarted) startGame(1);
 }
 
 void PlayMotion::StartCountdown(bool isResume) {
@@ -101,10 +118,10 @@ void PlayMotion::PauseGame() {
 
 void PlayMotion::ResumeGame() {
     if (!play_.session().Resume()) return;
-    if (play_.isStarted)
+    if (isStarted)
         StartCountdown(play_.playTime > 0.0f);
     else
-        play_.startGame(1);
+        startGame(1);
     if (GameConstants::ISBINGAME < 1) play_.flow().ShowBanner(false);
 }
 

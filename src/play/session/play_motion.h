@@ -1,7 +1,7 @@
 #pragma once
-// What brings play in and out of motion: the countdown and the lead-in that start or resume it,
-// pauses by the player, by the window and by the tutorial, and the note speed with the travel
-// time the play's timing depends on.
+// What brings play in and out of motion: the start gate, the countdown and the lead-in that
+// start or resume it, pauses by the player, by the window and by the tutorial, and the note
+// speed with the travel time the play's timing depends on.
 #include "catalogue/song.h"
 #include "engine/time/routine.h"
 
@@ -14,6 +14,13 @@ DifficultMode PlayDifficulty();
 class PlayMotion {
 public:
     explicit PlayMotion(GameController& play) : play_(play) {}
+
+    bool isStarted = false;  // startGame has got past its checks once
+    // Starts play through a countdown once the song's audio is ready and no cut-scene runs.
+    // mode 1: an ordinary start; 0: after a revival; 2: without waiting for the audio.
+    void startGame(int mode);
+    // The start cut-scenes are over (or there are none).
+    void OnStartAnimationsDone();
 
     void StartCountdown(bool isResume);
     void WaitAndPlay(float seconds, bool isResume);

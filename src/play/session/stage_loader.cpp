@@ -180,11 +180,11 @@ eng::Routine StageLoader::Load(std::shared_ptr<const Song> song) {
         play_.isReady = false;
         play_.cutScenes().PlayStartAnimations();
     } else {
-        play_.OnStartAnimationsDone();
+        play_.motion().OnStartAnimationsDone();
     }
 
     if (MusicController* mc = play_.musicController.Get()) {
-        audioReadySub_ = mc->onAudioReady.Connect([this] { play_.startGame(1); });
+        audioReadySub_ = mc->onAudioReady.Connect([this] { play_.motion().startGame(1); });
         mc->Init(song, PlayDifficulty(), StageCharts(play_.mapData.Get()));
         mc->LoadMusic(song, StageClips(play_.mapData.Get()));
         // A tempo of 0 never turns the camera by time.

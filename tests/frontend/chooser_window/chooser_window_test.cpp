@@ -177,7 +177,7 @@ TEST_F(ChooserWindow, AnOpponentOpenedByTheHouseAdvertIsPutInUse) {
     GameController* play = nullptr;
     ASSERT_TRUE(RunUntil([&] {
         play = eng::FindFirstObjectByType<GameController>();
-        return play && play->isStarted;
+        return play && play->motion().isStarted;
     }, 900));
     ASSERT_TRUE(play->mapData.Get() && play->mapData->opPlayer.Get());
     const Character* opponent = play->mapData->opPlayer.Get();

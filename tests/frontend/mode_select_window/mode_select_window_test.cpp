@@ -119,7 +119,7 @@ TEST_F(ModeSelectWindow, HardThenTheStoryPanelALockedWeekAndTheReachedWeekPlaysO
     EXPECT_EQ(LevelController::ins->gameMode, GameMode::StoryMode);
     EXPECT_EQ(LevelController::ins->gameDifficultMode, DifficultMode::hard);
     EXPECT_EQ(LevelController::ins->GetCurrentSong()->id, LevelController::ins->GetWeekSong(0).front()->id);
-    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->isStarted; }, 900))
+    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->motion().isStarted; }, 900))
         << "the week's first song plays";
     Frames(30);
     Shoot("mode-select-then-play");
@@ -148,7 +148,7 @@ TEST_F(ModeSelectWindow, ThePackWeekLoadsBehindItsProgressAndPlaysOnItsOwnStage)
     }
     EXPECT_TRUE(progress) << "the pack's progress shows on the overlay";
     ASSERT_TRUE(InScene(kPlaySceneName));
-    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->isStarted; }, 900));
+    ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay() && play_test::CurrentPlay()->motion().isStarted; }, 900));
     ASSERT_TRUE(play_test::CurrentPlay()->mapData);
     EXPECT_EQ(play_test::CurrentPlay()->mapData->gameObject().name(), week.front()->id) << "the pack's own stage";
     Frames(30);

@@ -195,7 +195,7 @@ TEST_F(GameUIPause, TheButtonPausesOnlyWhilePlayingOrCountingDown) {
     };
     const Case cases[] = {
         {"waiting, no countdown", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilSongStarted()); s.gc().session().SetState(GameState::PREPARING); }, false},
-        {"counting down", [](PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().isStarted; }, 600)); s.Frames(2); }, true},
+        {"counting down", [](PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().motion().isStarted; }, 600)); s.Frames(2); }, true},
         {"playing", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); }, true},
         {"tutorial pause", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().motion().PauseTutorial(); }, false},
         {"song over", [](PlaySession& s) { ASSERT_TRUE(s.RunUntilPlaying()); s.gc().flow().EndSong(); }, false},

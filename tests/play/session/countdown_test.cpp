@@ -47,7 +47,7 @@ Timing RunCountdown(PlaySession& s, int maxFrames = 600) {
 }
 
 // Until the countdown has begun: the frame in which play was let start.
-void UntilStarted(PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().isStarted; }, 60)); }
+void UntilStarted(PlaySession& s) { ASSERT_TRUE(s.RunUntil([&] { return s.gc().motion().isStarted; }, 60)); }
 
 TEST(Countdown, AnOrdinaryStartPlaysAfterTheCountdownAndTheLeadIn) {
     struct Case {
@@ -100,7 +100,7 @@ TEST(Pause, PauseActsOnlyWhilePlayingOrCountingDownAndResumeOnlyFromPause) {
     EXPECT_EQ(gc.gameState(), GameState::PREPARING) << "no countdown runs yet";
     gc.motion().ResumeGame();
     EXPECT_EQ(gc.gameState(), GameState::PREPARING);
-    EXPECT_FALSE(gc.isStarted) << "not paused: nothing to resume";
+    EXPECT_FALSE(gc.motion().isStarted) << "not paused: nothing to resume";
     ASSERT_TRUE(s.RunUntilSongStarted());
     for (GameState other : {GameState::GAME_OVER, GameState::PRE_GAME_OVER, GameState::PAUSE_TUTORIAL}) {
         gc.session().SetState(other);

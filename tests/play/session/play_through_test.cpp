@@ -80,7 +80,7 @@ TEST_P(PlayThroughTest, EveryNoteCrossesTheJudgeLineWhenTheSongReachesItsTime) {
         20000);
     ASSERT_TRUE(ended) << "the song ends; state " << static_cast<int>(gc.gameState()) << " at "
                        << s.SongPosition() << " s, play time " << gc.playTime << ", started "
-                       << gc.isStarted << ", audio " << s.clock().CanStartGame();
+                       << gc.motion().isStarted << ", audio " << s.clock().CanStartGame();
     if (c.pause == Pause::MidSong) {
         EXPECT_TRUE(paused);
     }

@@ -35,11 +35,11 @@ TEST(StartGate, WithoutACutSceneTheAudioStartsPlayOnce) {
     PlaySession s;  // the tutorial's own audio: decoded, handed over by the next frame
     GameController& gc = s.gc();
     ASSERT_FALSE(s.clock().CanStartGame());
-    gc.startGame(1);
-    EXPECT_FALSE(gc.isStarted) << "refused while the audio loads";
+    gc.motion().startGame(1);
+    EXPECT_FALSE(gc.motion().isStarted) << "refused while the audio loads";
     s.Frame();
     ASSERT_TRUE(s.clock().CanStartGame());
-    EXPECT_TRUE(gc.isStarted) << "the song clock started play when the audio was ready";
+    EXPECT_TRUE(gc.motion().isStarted) << "the song clock started play when the audio was ready";
     ASSERT_TRUE(s.RunUntilPlaying());
     s.Frames(30);
     EXPECT_EQ(gc.gameUI->startGameCountCalls, 1) << "one countdown";
@@ -51,12 +51,12 @@ TEST(StartGate, ACutSceneThatEndsAfterTheAudioStartsPlayOnce) {
     gc.isReady = false;  // a start cut-scene runs
     s.Frame();
     ASSERT_TRUE(s.clock().CanStartGame());
-    EXPECT_FALSE(gc.isStarted) << "the audio alone does not start play under a cut-scene";
+    EXPECT_FALSE(gc.motion().isStarted) << "the audio alone does not start play under a cut-scene";
     s.Frames(10);
-    gc.OnStartAnimationsDone();
+    gc.motion().OnStartAnimationsDone();
     EXPECT_TRUE(gc.isReady);
-    EXPECT_TRUE(gc.isStarted);
-    gc.OnStartAnimationsDone();
+    EXPECT_TRUE(gc.motion().isStarted);
+    gc.motion().OnStartAnimationsDone();
     ASSERT_TRUE(s.RunUntilPlaying());
     s.Frames(30);
     EXPECT_EQ(gc.gameUI->startGameCountCalls, 1);
@@ -66,11 +66,11 @@ TEST(StartGate, ModeTwoDoesNotWaitForTheAudioButWaitsForTheCutScene) {
     PlaySession s;
     GameController& gc = s.gc();
     gc.isReady = false;
-    gc.startGame(2);
-    EXPECT_FALSE(gc.isStarted);
+    gc.motion().startGame(2);
+    EXPECT_FALSE(gc.motion().isStarted);
     gc.isReady = true;
-    gc.startGame(2);
-    EXPECT_TRUE(gc.isStarted);
+    gc.motion().startGame(2);
+    EXPECT_TRUE(gc.motion().isStarted);
     EXPECT_FALSE(s.clock().CanStartGame());
 }
 

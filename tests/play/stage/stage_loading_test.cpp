@@ -316,7 +316,7 @@ TEST_F(StageLoading, ASongOutOfTheBuildWithoutItsWeeksPackGoesHome) {
         EXPECT_FALSE(s.clock().currentSong());
         ASSERT_TRUE(s.gc().mapData);
         EXPECT_EQ(s.gc().mapData->gameObject().name(), "Stage");
-        EXPECT_FALSE(s.gc().isStarted);
+        EXPECT_FALSE(s.gc().motion().isStarted);
     }
 }
 

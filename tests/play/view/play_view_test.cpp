@@ -114,7 +114,7 @@ TEST_F(PlayViewTest, TheLaneKeysAreFingersOnlyWhileTheSongIsPlayed) {
     };
     const Case cases[] = {
         {"before the start", [] {}, false},
-        {"counting down", [&] { gc->startGame(2); }, true},
+        {"counting down", [&] { gc->motion().startGame(2); }, true},
         {"playing", [&] { gc->session().SetState(GameState::PLAYING); }, true},
         {"held by the tutorial", [&] { gc->session().SetState(GameState::PAUSE_TUTORIAL); }, true},
         {"paused", [&] { gc->session().SetState(GameState::PLAYING); gc->motion().PauseGame(); }, false},
