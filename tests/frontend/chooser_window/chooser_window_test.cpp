@@ -17,6 +17,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/widgets.h"
 #include "engine/tween/tween.h"
 #include "audio/bpm_tick.h"
@@ -75,6 +76,29 @@ protected:
             return;
         }
         ADD_FAILURE() << "the preview is not on the screen";
+    }
+    // The name (three lines for a stage) and the description each fit their box, between the
+    // preview's panel and the buttons, and clear of each other.
+    void ExpectWordsClear() {
+        Frames(2);
+        auto box = [](const eng::GameObject* g) -> const eng::PixelRect* {
+            for (const eng::UiNode& n : eng::UiLayout::Shared().nodes())
+                if (n.object == g) return &n.rect;
+            return nullptr;
+        };
+        const eng::PixelRect* panel = box(Screen().tCharacterShow->parent());
+        const eng::PixelRect* buttons = box(Screen().gButtonUse->gameObject().parent());
+        ASSERT_TRUE(panel && buttons);
+        float below = panel->y + panel->h;
+        for (const eng::Text* t : {Screen().tName.Get(), Screen().tDescription.Get()}) {
+            if (t->text.empty()) continue;
+            const eng::PixelRect* r = box(&t->gameObject());
+            ASSERT_TRUE(r) << t->text;
+            EXPECT_GE(r->h + 1.0f, eng::MeasureText(*t).y) << t->text;
+            EXPECT_GE(r->y + 1.0f, below) << t->text;
+            below = r->y + r->h;
+        }
+        EXPECT_LE(below, buttons->y + 1.0f);
     }
 };
 
@@ -236,6 +260,7 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     EXPECT_NE(Picture(), "Art/stages/week1-back.png");
     EXPECT_EQ(Picture().rfind("Art/stages/week", 0), 0u) << Picture();
     ExpectPreviewInShape();
+    ExpectWordsClear();
     Frames(5);
     Shot stages(Shoot("chooser-stages"));
     ASSERT_TRUE(stages.ok());
@@ -271,6 +296,7 @@ TEST_F(ChooserWindow, TheNoteThemesTheStagesAndThePropsHaveTheirRowsAndPreviews)
     EXPECT_EQ(player_keys::kInUseWeapon.Get(), "Silver-Mic");
     ClickOn(&Screen().cells()[1]->gameObject());
     EXPECT_EQ(Screen().tName->text, "Gold Mic");
+    ExpectWordsClear();
     EXPECT_TRUE(Shown(Screen().gButtonUnlockAds));
     Frames(5);
     Shot props(Shoot("chooser-props"));
