@@ -221,10 +221,16 @@ TEST_F(HighwayWindow, AMissShowsItsTextByTheLanesAndTheSingersMissPose) {
     auto along = [&](float at) { return static_cast<int>(bar->rect.x + bar->rect.w * at); };
     const Rgb theirs = shot.Mean(along(0.08f), barY - 3, along(0.15f), barY + 3);
     const Rgb mine = shot.Mean(along(0.85f), barY - 3, along(0.92f), barY + 3);
-    const Rgb rim = shot.Mean(along(0.3f), static_cast<int>(bar->rect.y), along(0.35f), static_cast<int>(bar->rect.y) + 1);
+    // The rim is a translucent dark edge: it darkens whatever part of the moving stage is behind
+    // it, so it is judged against the stage just above the bar rather than against a fixed level.
+    const int barTop = static_cast<int>(bar->rect.y);
+    const Rgb rim = shot.Mean(along(0.3f), barTop + 1, along(0.35f), barTop + 2);
+    const Rgb above = shot.Mean(along(0.3f), barTop - 6, along(0.35f), barTop - 3);
     EXPECT_TRUE(theirs.r > 0.7f && theirs.g < 0.4f) << "the opponent's side is red";
     EXPECT_TRUE(mine.g > 0.7f && mine.r < 0.4f) << "the player's side is green";
-    EXPECT_LT(rim.r + rim.g + rim.b, 0.2f) << "the frame's dark rim";
+    EXPECT_LT(rim.r + rim.g + rim.b, 0.5f * (above.r + above.g + above.b) + 0.06f)
+        << "the frame's dark rim: " << rim.r + rim.g + rim.b << " against the stage's "
+        << above.r + above.g + above.b;
     const eng::Animator* a = me->gameObject().GetComponent<eng::Animator>();
     ASSERT_TRUE(a);
     EXPECT_EQ(a->currentStateName().rfind("miss", 0), 0u) << "the player shows a miss pose, not "
