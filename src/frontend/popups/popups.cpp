@@ -1,5 +1,7 @@
 #include "frontend/popups/popups.h"
 
+#include <algorithm>
+
 #include "core/game_constants.h"
 #include "core/player_keys.h"
 #include "engine/engine.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/focus_scope.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/widgets.h"
 #include "play/session/play_flow.h"
 
@@ -152,7 +155,16 @@ void RatePopup::RandomShow() {
 
 void RatePopup::ShowStep() {
     const RatePopupRules::Step& s = rules_->step();
-    eng::ui::SetText(status, s.status);
+    if (eng::Text* t = status.Get()) {
+        // A question is one long line: broken to its box's width, and smaller when it must be.
+        if (statusSize_ == 0) statusSize_ = t->fontSize;
+        const auto* box = t->gameObject().GetComponent<eng::RectTransform>();
+        const eng::Vec2 size = box ? box->Size() : eng::Vec2{400, 160};
+        const int lines = std::max(1, static_cast<int>(size.y / eng::TextMetrics().LineHeight(statusSize_, t->bold)));
+        const eng::FittedText fit = eng::FitText(s.status, size.x, lines, statusSize_, 14, t->bold);
+        t->fontSize = fit.fontSize;
+        eng::ui::SetText(status, fit.lines);
+    }
     if (eng::Text* t = LabelOf(btnYes); t && t->text != s.yesLabel) t->text = s.yesLabel;
     if (eng::Text* t = LabelOf(btnNo); t && t->text != s.noLabel) t->text = s.noLabel;
 }

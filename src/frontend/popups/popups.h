@@ -72,6 +72,7 @@ private:
     std::optional<RatePopupRules> rules_;
     bool started_ = false;
     bool showWhenStarted_ = false;
+    int statusSize_ = 0;  // the question's size in the template
 };
 
 class ExitGamePopup : public eng::Component {

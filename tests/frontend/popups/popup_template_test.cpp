@@ -2,6 +2,7 @@
 // and buttons with the store page opened through the link opener, and the exit popup's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/binding.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/widgets.h"
 #include "frontend/popups/popups.h"
 #include "frontend/ui_components.h"
@@ -58,6 +60,17 @@ std::string Label(const eng::Ref<eng::Button>& b) {
     return b->gameObject().GetComponentInChildren<eng::Text>(true)->text;
 }
 
+// The question as it reads, whatever its line breaks; it must lie within its box.
+std::string Question(const RatePopup& rate) {
+    const eng::Text& t = *rate.status;
+    const eng::Vec2 needs = eng::MeasureText(t), box = t.gameObject().GetComponent<eng::RectTransform>()->Size();
+    EXPECT_LE(needs.x, box.x) << t.text;
+    EXPECT_LE(needs.y, box.y) << t.text;
+    std::string read = t.text;
+    std::replace(read.begin(), read.end(), '\n', ' ');
+    return read;
+}
+
 TEST_F(PopupTemplates, TheRatePopupAsksThenOpensTheStorePageOnce) {
     eng::GameObject* root = eng::ui::InstantiateScreen(kRatePopupTemplate, nullptr);
     ASSERT_NE(root, nullptr);
@@ -69,7 +82,7 @@ TEST_F(PopupTemplates, TheRatePopupAsksThenOpensTheStorePageOnce) {
     const eng::RectTransform* r = rate->gameObject().GetComponent<eng::RectTransform>();
     EXPECT_TRUE(rate->isShow());
     EXPECT_FLOAT_EQ(r->anchoredPosition.y, rate->showPos->anchoredPosition.y);
-    EXPECT_EQ(rate->status->text, RatePopupRules::enjoy);
+    EXPECT_EQ(Question(*rate), RatePopupRules::enjoy);
     EXPECT_EQ(Label(rate->btnYes), "Có chứ <3");
     EXPECT_EQ(Label(rate->btnNo), "Ghét vãi");
 
@@ -77,7 +90,7 @@ TEST_F(PopupTemplates, TheRatePopupAsksThenOpensTheStorePageOnce) {
     EXPECT_FLOAT_EQ(r->anchoredPosition.y, rate->hidePos->anchoredPosition.y) << "through the hidden place";
     Run(0.3f);
     EXPECT_TRUE(rate->isShow());
-    EXPECT_EQ(rate->status->text, RatePopupRules::like);
+    EXPECT_EQ(Question(*rate), RatePopupRules::like);
     EXPECT_EQ(Label(rate->btnYes), "Ngay và luôn");
     rate->btnYes->Press();
     EXPECT_FALSE(rate->isShow());
