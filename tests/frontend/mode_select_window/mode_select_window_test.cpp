@@ -2,8 +2,8 @@
 // hard, opens the story panel, browses to a locked week and back, and starts the week they have
 // reached; a returning player starts the week whose stage comes in a week pack and plays it on
 // that stage after the pack's progress; Escape on the title screen and the mode select asks
-// before quitting. Screenshots are kept in the
-// build folder.
+// before quitting, and brings the player back from the screens mode select opens. Screenshots
+// are kept in the build folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +192,26 @@ TEST_F(ModeSelectWindow, EscapeClosesThePanelThenAsksNoStaysYesQuits) {
     Click("Yes");
     EXPECT_TRUE(engine->quitRequested()) << "the program's loop ends and it exits 0";
     EXPECT_EQ(PlayCounter::GetPlayGameCount(), 2) << "what was stored stays";
+}
+
+// Escape is the way back from each screen mode select opens, as its back button is, and asks
+// nothing once there.
+TEST_F(ModeSelectWindow, EscapeOnAScreenOpenedFromHereComesBackWithoutAsking) {
+    StartGame(1, 0);
+    ReachModeSelect();
+    for (const char* button : {"FreePlay", "Characters", "Events", "YourSong"}) {
+        SCOPED_TRACE(button);
+        Click(button);
+        ASSERT_TRUE(RunUntil([this] { return !InScene(kModeSelectScene); }, 300));
+        Frames(60);
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(RunUntil([this] { return InScene(kModeSelectScene); }, 300))
+            << eng::SceneManager::ActiveSceneName();
+        Frames(40);
+        const ExitGamePopup* popup = eng::FindFirstObjectByType<ExitGamePopup>();
+        EXPECT_FALSE(popup && popup->shown()) << "not asked to quit";
+    }
+    EXPECT_FALSE(engine->quitRequested());
 }
 
 }  // namespace
