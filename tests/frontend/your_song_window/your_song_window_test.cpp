@@ -28,6 +28,7 @@
 #include "frontend/your_song/your_song_screen.h"
 #include "online/ads_manager.h"
 #include "online/house_ad_network.h"
+#include "play/hud/game_ui.h"
 #include "play/session/game_controller.h"
 #include "play/stage/map_data.h"
 #include "support/audio_file.h"
@@ -136,6 +137,20 @@ protected:
         Shot advert(Shoot(shots + "-advert"));
         ASSERT_TRUE(advert.ok());
         ASSERT_TRUE(RunUntil([this] { return InScene("Game") && play_test::CurrentPlay(); }, 1800));
+        // The stage drawn for the song may open with its own cut-scene: skipped, as a player would.
+        auto skip = [] {
+            const GameController* gc = play_test::CurrentPlay();
+            const GameUI* ui = gc->gameUI.Get();
+            const eng::GameObject* button = ui ? ui->gButtonSkip.Get() : nullptr;
+            return button && button->activeInHierarchy() ? button : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return play_test::CurrentPlay()->spawnedCount > 3 || skip(); }, 1200))
+            << "notes come, or the stage's cut-scene";
+        if (skip()) {
+            // Clicked once the loading cover has gone from over it.
+            ASSERT_TRUE(RunUntil([] { return !AlphaLoading::Existing() || AlphaLoading::Existing()->alpha() <= 0.0f; }, 600));
+            ClickOn(skip());
+        }
         ASSERT_TRUE(RunUntil([] { return play_test::CurrentPlay()->spawnedCount > 3; }, 1200)) << "notes come";
         EXPECT_NE(LevelController::ins->customSongData, nullptr);
         // On a stage song's stage, with its singers.
