@@ -37,8 +37,7 @@
 #include "play/hud/pause_panel.h"
 #include "play/session/play_scene.h"
 #include "scenes.h"
-#include "support/play_window.h"
-#include "support/scratch_folder.h"
+#include "support/menu_window.h"
 #include "support/screenshot.h"
 #include "support/window_pointer.h"
 
@@ -47,44 +46,9 @@ namespace {
 using screenshot::Rgb;
 using screenshot::Shot;
 
-const std::filesystem::path kShots = std::filesystem::path(GAME_BINARY_DIR) / "screenshots";
-
-class HomeWindow : public ::testing::Test {
+// Through the program's own start, with the shared menu window set-up.
+class HomeWindow : public menu_window::MenuWindowTest {
 protected:
-    // One start of the game over the stored settings of `data`, as the program makes it.
-    void StartGame() {
-        GameConstants::ResetToDefaults();
-        eng::SetContentRoot(GAME_BUILT_CONTENT_DIR);
-        eng::SetDataFolder(data.path());
-        eng::SetSettings(eng::SqliteSettings::Open(data / "settings.db"));
-        engine = std::make_unique<eng::Engine>(eng::EngineConfig{.headless = false});
-        std::string error;
-        desktop = play_window::OpenWindow(&error, "Lanesong");
-        ASSERT_TRUE(desktop) << error;
-        window = desktop->renderer()->window();
-        RegisterGameScenes();
-        std::filesystem::create_directories(kShots);
-    }
-    void TearDown() override { play_window::Close(desktop, engine); }
-
-    void Frame() { engine->Frame(desktop->NextFrameTime()); }
-    bool RunUntil(const std::function<bool()>& done, int frames) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-    bool InScene(const char* name) { return eng::SceneManager::ActiveSceneName() == name; }
-    std::filesystem::path Shoot(const std::string& name) {
-        const auto file = kShots / (name + ".png");
-        std::string error;
-        EXPECT_TRUE(desktop->renderer()->SaveScreenshot(file, &error)) << error;
-        return file;
-    }
-    void Click(const char* element) {
-        SDL_Point p{};
-        ASSERT_TRUE(window_pointer::PointIn(window, element, 0.5f, 0.5f, &p)) << element;
-        window_pointer::Click(window, p, [this] { Frame(); });
-    }
-    void Key(SDL_Keycode key) { window_pointer::Key(window, key, [this] { Frame(); }); }
     // Boot to the title screen, and on until its entrance is over.
     void ReachHome() {
         ASSERT_TRUE(BootIntoMenus());
@@ -95,11 +59,6 @@ protected:
         AudioManager2* sound = AudioManager2::Instance();
         return sound && sound->musicSource() ? eng::Audio().Volume(sound->musicSource()->voice()) : -1.0f;
     }
-
-    test_support::ScratchFolder data;
-    std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::Desktop> desktop;
-    SDL_Window* window = nullptr;
 };
 
 bool Black(Rgb c) { return c.r < 0.06f && c.g < 0.06f && c.b < 0.06f; }
